@@ -1,0 +1,48 @@
+// The reference board's loader: the stand-in for the platform module that, on a real board,
+// dispatches the setup engine from flash and starts the power-on flow.
+//
+// The machine's stock firmware starts it before any boot option. It connects every controller,
+// reads the firmware volume from the board's flash device, hands the volume to the dispatcher
+// and runs it, so that the engine is loaded from a volume like any platform driver.
+#include "board/loader/FlashVolume.h"
+#include "platform/Firmware.h"
+#include "platform/Trace.h"
+#include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/DxeServices.h"
+
+namespace {
+
+void ConnectAllControllers() {
+  UINTN count = 0;
+  EFI_HANDLE* handles = nullptr;
+  auto& boot = platform::BootServices();
+  if (EFI_ERROR(boot.LocateHandleBuffer(AllHandles, nullptr, nullptr, &count, &handles))) return;
+  for (UINTN i = 0; i < count; ++i) boot.ConnectController(handles[i], nullptr, nullptr, true);
+  boot.FreePool(handles);
+}
+
+EFI_STATUS DispatchVolume(const board::VolumeImage& volume) {
+  auto* dxe = static_cast<DXE_SERVICES*>(platform::FindConfigurationTable(DXE_SERVICES_TABLE_GUID));
+  if (dxe == nullptr) return EFI_NOT_FOUND;
+  EFI_HANDLE volumeHandle = nullptr;
+  EFI_STATUS status = dxe->ProcessFirmwareVolume(volume.data, volume.size, &volumeHandle);
+  if (EFI_ERROR(status)) return status;
+  return dxe->Dispatch();
+}
+
+}  // namespace
+
+EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  platform::BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
+  ConnectAllControllers();
+
+  board::VolumeImage volume;
+  EFI_STATUS status = board::ReadFlashVolume(volume);
+  if (EFI_ERROR(status)) {
+    platform::TraceHex("loader: no firmware volume, status ", status);
+    return status;
+  }
+  status = DispatchVolume(volume);
+  platform::TraceHex("loader: dispatched, status ", status);
+  return EFI_SUCCESS;
+}

@@ -1,0 +1,79 @@
+// The C allocator and the C++ operators new and delete, over the boot-services pool.
+// Every allocation carries a small header with its size so that realloc can copy it.
+#include <cstring>
+#include <new>
+
+#include "platform/Pool.h"
+#include "platform/runtime/Halt.h"
+
+namespace {
+
+struct alignas(16) AllocationHeader {
+  size_t size;
+  size_t reserved;
+};
+
+void* Allocate(size_t size) {
+  if (size > SIZE_MAX - sizeof(AllocationHeader)) return nullptr;
+  auto* header =
+      static_cast<AllocationHeader*>(platform::AllocatePoolChecked(sizeof(AllocationHeader) + size));
+  if (header == nullptr) return nullptr;
+  header->size = size;
+  return header + 1;
+}
+
+AllocationHeader* HeaderOf(void* block) { return static_cast<AllocationHeader*>(block) - 1; }
+
+void Release(void* block) {
+  if (block != nullptr) platform::FreePoolMemory(HeaderOf(block));
+}
+
+void* AllocateOrHalt(size_t size) {
+  void* block = Allocate(size);
+  if (block == nullptr) platform::runtime::Halt("out of pool memory");
+  return block;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(size_t size) { return Allocate(size); }
+
+void* calloc(size_t count, size_t size) {
+  if (size != 0 && count > SIZE_MAX / size) return nullptr;
+  return Allocate(count * size);  // pool memory is handed out zero-filled
+}
+
+void* realloc(void* block, size_t size) {
+  if (block == nullptr) return Allocate(size);
+  if (size == 0) {
+    Release(block);
+    return nullptr;
+  }
+  void* resized = Allocate(size);
+  if (resized == nullptr) return nullptr;
+  size_t old = HeaderOf(block)->size;
+  std::memcpy(resized, block, old < size ? old : size);
+  Release(block);
+  return resized;
+}
+
+void free(void* block) { Release(block); }
+
+void* aligned_alloc(size_t alignment, size_t size) {
+  return alignment <= alignof(AllocationHeader) ? Allocate(size) : nullptr;
+}
+
+}  // extern "C"
+
+void* operator new(size_t size) { return AllocateOrHalt(size); }
+void* operator new[](size_t size) { return AllocateOrHalt(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, size_t) noexcept { Release(block); }
+void operator delete[](void* block, size_t) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }

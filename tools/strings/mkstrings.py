@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Builds the firmware's HII package list of strings from one source file per language.
+
+A source file holds lines `NAME = "text"` (with \\n, \\r, \\t, \\" and \\\\ escapes) and comments
+starting with '#'. The first language given defines the string ids, in its order from 1; every
+other language must define exactly the same names, so no text is ever missing.
+
+Outputs: the binary package list, a C++ header of the ids, and a resource script that puts the
+package list into the image as its HII resource.
+"""
+import argparse
+import os
+import re
+import struct
+import sys
+import uuid
+
+PACKAGE_LIST_GUID = uuid.UUID("1E9538C9-2932-492A-B0AB-53E2C65EDFCF")
+PACKAGE_STRINGS = 0x04
+PACKAGE_END = 0xDF
+SIBT_STRING_UCS2 = 0x14
+SIBT_END = 0x00
+LINE = re.compile(r'^([A-Z][A-Z0-9_]*)\s*=\s*"((?:[^"\\]|\\.)*)"\s*$')
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+
+
+class SourceError(Exception):
+    pass
+
+
+def unescape(text, where):
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == "\\":
+            if i + 1 >= len(text) or text[i + 1] not in ESCAPES:
+                raise SourceError(f"{where}: unknown escape")
+            out.append(ESCAPES[text[i + 1]])
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def read_language(path):
+    strings = {}
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            match = LINE.match(line)
+            where = f"{path}:{number}"
+            if not match:
+                raise SourceError(f"{where}: expected NAME = \"text\"")
+            name, text = match.group(1), unescape(match.group(2), where)
+            if name in strings:
+                raise SourceError(f"{where}: {name} defined twice")
+            if any(ord(ch) > 0xFFFF for ch in text):
+                raise SourceError(f"{where}: {name} has a character outside UCS-2")
+            strings[name] = text
+    return strings
+
+
+def language_code(path):
+    return os.path.basename(path).rsplit(".", 1)[0]
+
+
+def string_package(code, names, strings):
+    blocks = b"".join(
+        bytes([SIBT_STRING_UCS2]) + (strings[n] + "\0").encode("utf-16-le") for n in names
+    ) + bytes([SIBT_END])
+    language = code.encode("ascii") + b"\0"
+    header_size = 4 + 4 + 4 + 32 + 2 + len(language)
+    length = header_size + len(blocks)
+    header = (
+        struct.pack("<I", length | (PACKAGE_STRINGS << 24))
+        + struct.pack("<II", header_size, header_size)
+        + bytes(32)
+        + struct.pack("<H", 1)  # the language's own name is string 1
+        + language
+    )
+    return header + blocks
+
+
+def package_list(languages, names):
+    packages = b"".join(string_package(code, names, strings) for code, strings in languages)
+    packages += struct.pack("<I", 4 | (PACKAGE_END << 24))
+    return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", 20 + len(packages)) + packages
+
+
+def header_text(names):
+    lines = [
+        "// Generated from the string sources; edit those, not this file.",
+        "#pragma once",
+        "#include <cstdint>",
+        "namespace strings {",
+        "enum StringId : uint16_t {",
+    ]
+    lines += [f"  STR_{name} = {i}," for i, name in enumerate(names, 1)]
+    lines += ["};", f"inline constexpr uint16_t kStringCount = {len(names)};", "}  // namespace strings", ""]
+    return "\n".join(lines)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--package", required=True)
+    parser.add_argument("--header", required=True)
+    parser.add_argument("--resource", required=True)
+    parser.add_argument("sources", nargs="+")
+    args = parser.parse_args(argv)
+    try:
+        languages = [(language_code(p), read_language(p)) for p in args.sources]
+        names = list(languages[0][1])
+        for code, strings in languages[1:]:
+            missing = [n for n in names if n not in strings]
+            extra = [n for n in strings if n not in languages[0][1]]
+            if missing or extra:
+                raise SourceError(f"{code}: missing {missing} extra {extra}")
+    except SourceError as error:
+        print(f"mkstrings: {error}", file=sys.stderr)
+        return 1
+    with open(args.package, "wb") as f:
+        f.write(package_list(languages, names))
+    with open(args.header, "w", encoding="utf-8") as f:
+        f.write(header_text(names))
+    with open(args.resource, "w", encoding="utf-8") as f:
+        package = os.path.abspath(args.package).replace("\\", "/")
+        f.write(f'HII HII "{package}"\n')
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
