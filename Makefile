@@ -1,0 +1,51 @@
+# Lumo: a thin front over the CMake presets and the machine runner.
+#   make build          firmware images and the board's volume (build/firmware/lumo.efi, lumo.fv)
+#   make run            builds everything and powers on the emulated board
+#                       FRESH=1 factory state, HEADLESS=1 no window, QEMU_FLAGS=... extra devices
+#   make test           host tests under ASan and UBSan, then the machine tests
+#   make host-tests     host tests only
+#   make machine-tests  machine scenarios (ONLY=name for one group)
+#   make format         reformat the sources in place
+
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+PYTHON ?= python3
+
+.PHONY: all build host-build run test host-tests machine-tests tools format check-format tidy clean
+
+all: build
+
+tools:
+	@tools/setup-machine
+
+build: tools
+	cmake --preset firmware >/dev/null
+	cmake --build --preset firmware -j $(JOBS)
+
+host-build: tools
+	cmake --preset host >/dev/null
+	cmake --build --preset host -j $(JOBS)
+
+host-tests: host-build
+	ctest --preset host -j $(JOBS)
+
+machine-tests: build
+	$(PYTHON) tests/machine/run_scenarios.py --build build/firmware $(if $(ONLY),--only $(ONLY))
+
+test: host-tests machine-tests
+
+run: build
+	$(PYTHON) tools/machine/run.py --build build/firmware $(if $(FRESH),--fresh) \
+	  $(if $(HEADLESS),--headless) $(if $(QEMU_FLAGS),--qemu-flags "$(QEMU_FLAGS)")
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i
+
+check-format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format-19 --dry-run --Werror
+
+tidy: host-build
+	git ls-files 'src/*.cpp' 'board/*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy-19 -p build/host --quiet
+
+clean:
+	rm -rf build
