@@ -1,7 +1,10 @@
-// The Lumo driver image: its entry is the setup engine's.
+// The Lumo driver image: its entry wires the build-time tables, then starts the setup engine.
+#include "driver/HookTable.h"
 #include "engine/entry/SetupEngine.h"
+#include "engine/hooks/HookDispatch.h"
 #include "platform/runtime/ModuleEntry.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
+  InstallHookTable(BuildTimeHookTable());
   return InitializeSetupEngine(image, system);
 }

@@ -1,12 +1,73 @@
 #include "engine/entry/SetupEngine.h"
 
+#include "engine/hii/EngineStrings.h"
+#include "engine/hii/HiiProtocols.h"
+#include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostScreen.h"
+#include "engine/post/TextScreenInfo.h"
 #include "platform/Firmware.h"
+#include "platform/Protocol.h"
 #include "platform/Trace.h"
+#include "platform/uefi/Console.h"
+
+namespace {
+
+// The one handle that carries the engine's interfaces, and what is installed on it.
+struct EngineInterfaces {
+  EFI_HANDLE handle = nullptr;
+  platform::InstalledProtocol postScreen;
+  platform::InstalledProtocol textScreenInfo;
+};
+EngineInterfaces gInterfaces;
+
+// Installs the POST screen interface on a new handle and, when that worked, the text-screen
+// information beside it. Failures of the second install are not fatal: other drivers then
+// simply cannot read the geometry.
+void InstallEngineInterfaces() {
+  gInterfaces.handle = nullptr;
+  if (EFI_ERROR(gInterfaces.postScreen.Install(&gInterfaces.handle, POST_SCREEN_PROTOCOL_GUID,
+                                               &EnginePostScreen())))
+    return;
+  gInterfaces.textScreenInfo.Install(&gInterfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
+                                     &EngineTextScreenInfo());
+}
+
+void UninstallEngineInterfaces() {
+  gInterfaces.textScreenInfo.Uninstall();
+  gInterfaces.postScreen.Uninstall();
+  gInterfaces.handle = nullptr;
+}
+
+// A failed entry leaves nothing behind: no interface, no string package, no engine state.
+EFI_STATUS AbandonEntry(EFI_STATUS status) {
+  platform::TraceHex("lumo: engine entry failed, status ", status);
+  UninstallEngineInterfaces();
+  RemoveEngineStrings();
+  return ReleaseEngineResources(status);
+}
+
+}  // namespace
 
 EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   platform::BindFirmware(image, system);
   platform::Trace("lumo: engine entry\n");
+  RegisterEngineStrings(image);
+
+  EFI_STATUS status = LocateHiiProtocols();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+
+  RunHook(HOOK_ENGINE_STARTED, nullptr);
+  gPostPhase = POST_PHASE_NOT_STARTED;
+  InstallEngineInterfaces();
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ReleaseEngineResources(EFI_STATUS status) { return status; }
+EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
+  if (console != nullptr) {
+    console->Reset(console, false);
+    console->ClearScreen(console);
+    console->EnableCursor(console, false);
+  }
+  return status;
+}

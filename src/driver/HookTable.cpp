@@ -1,0 +1,66 @@
+// The build-time hook table: who runs at each of the engine's extension points, in order.
+#include "driver/HookTable.h"
+
+#include "engine/hooks/HookDispatch.h"
+
+namespace {
+
+void EmptyHook() {}
+void EmptyHookWithArgs(void*, uint64_t) {}
+uint64_t SpareResult(void*) { return 0; }
+
+// Entry functions: each runs its hook with the engine's default, so that any module can run a
+// hook through one address.
+template <HOOK_ID id>
+void RunPlainHookEntry() {
+  RunHook(id, EmptyHook);
+}
+template <HOOK_ID id>
+void RunHookWithArgsEntry(void* pointer, uint64_t value) {
+  RunHookWithArgs(id, EmptyHookWithArgs, pointer, value);
+}
+template <HOOK_ID id>
+uint64_t RunSpareHookEntry(void* pointer) {
+  return RunHookWithResult(id, SpareResult, pointer);
+}
+
+using W = HOOK_TABLE_WORD;
+
+constexpr HookFunction kEmpty = EmptyHook;
+constexpr HookFunctionWithArgs kEmptyWithArgs = EmptyHookWithArgs;
+constexpr HookFunctionWithResult kSpareResult = SpareResult;
+
+template <HOOK_ID id>
+constexpr HookFunction kPlainEntry = RunPlainHookEntry<id>;
+template <HOOK_ID id>
+constexpr HookFunctionWithArgs kArgsEntry = RunHookWithArgsEntry<id>;
+template <HOOK_ID id>
+constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
+
+constexpr HOOK_TABLE_WORD kHookTable[] = {
+    W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
+    W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
+    W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
+    W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
+    W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
+    W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
+    W::Row(HOOK_SPARE_12), W::Entry(kSpareEntry<HOOK_SPARE_12>), W::Fn(kSpareResult),
+    W::Row(HOOK_SPARE_13), W::Entry(kSpareEntry<HOOK_SPARE_13>), W::Fn(kSpareResult),
+    W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
+    W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>),
+    W::Fn(kEmpty),
+    W::Row(HOOK_DEFAULT_ORDERS_BUILT), W::Entry(kPlainEntry<HOOK_DEFAULT_ORDERS_BUILT>),
+    W::Fn(kEmpty),
+    W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
+    W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
+    W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
+    W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
+    W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
+    W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),
+    W::Row(HOOK_TABLE_END), W::Entry(kEmpty),
+    W::End(),
+};
+
+}  // namespace
+
+std::span<const HOOK_TABLE_WORD> BuildTimeHookTable() { return kHookTable; }
