@@ -67,6 +67,9 @@ void* aligned_alloc(size_t alignment, size_t size) {
 
 }  // extern "C"
 
+// The library object that names the non-failing forms of new.
+const std::nothrow_t std::nothrow{};
+
 void* operator new(size_t size) { return AllocateOrHalt(size); }
 void* operator new[](size_t size) { return AllocateOrHalt(size); }
 void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }

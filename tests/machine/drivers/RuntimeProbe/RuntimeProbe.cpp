@@ -1,0 +1,42 @@
+// A test driver whose entry fails on purpose: the firmware runtime must have run its static
+// constructors before the entry and must run their destructors after the failed entry, and
+// `new` must hand out zero-filled memory.
+#include <memory>
+#include <new>
+
+#include "platform/Trace.h"
+#include "platform/runtime/ModuleEntry.h"
+
+namespace {
+
+struct Witness {
+  Witness() { platform::Trace("runtime probe: static object constructed\n"); }
+  ~Witness() { platform::Trace("runtime probe: static object destroyed\n"); }
+};
+Witness gWitness;
+
+bool AllZero(const uint8_t* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  platform::Trace("runtime probe: entry\n");
+  constexpr size_t kSize = 4096;
+  bool zeroed = true;
+  for (int round = 0; round < 8; ++round) {
+    // Allocate, dirty and free, so that later rounds are likely to get recycled pool memory.
+    std::unique_ptr<uint8_t[]> block(new uint8_t[kSize]);
+    zeroed = zeroed && AllZero(block.get(), kSize);
+    for (size_t i = 0; i < kSize; ++i) block[i] = 0xA5;
+  }
+  std::unique_ptr<uint8_t[]> nothrow(new (std::nothrow) uint8_t[kSize]);
+  zeroed = zeroed && nothrow && AllZero(nothrow.get(), kSize);
+  platform::Trace(zeroed ? "runtime probe: new gives zeroed memory\n"
+                         : "runtime probe: new gave dirty memory\n");
+  return EFI_ABORTED;
+}
