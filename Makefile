@@ -44,8 +44,8 @@ format:
 check-format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 --dry-run --Werror
 
-tidy: host-build
-	git ls-files 'src/*.cpp' 'board/*.cpp' | xargs -P $(JOBS) -n 8 clang-tidy-19 -p build/host --quiet
+tidy: host-build build
+	tools/run-tidy
 
 clean:
 	rm -rf build

@@ -18,7 +18,7 @@ void ConnectAllControllers() {
   auto& boot = platform::BootServices();
   if (EFI_ERROR(boot.LocateHandleBuffer(AllHandles, nullptr, nullptr, &count, &handles))) return;
   for (UINTN i = 0; i < count; ++i) boot.ConnectController(handles[i], nullptr, nullptr, true);
-  boot.FreePool(handles);
+  boot.FreePool(static_cast<void*>(handles));
 }
 
 EFI_STATUS DispatchVolume(const board::VolumeImage& volume) {

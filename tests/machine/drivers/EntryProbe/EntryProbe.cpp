@@ -34,7 +34,7 @@ UINTN CountInstalled(const EFI_GUID& guid) {
   if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(ByProtocol, &guid, nullptr, &count,
                                                             &handles)))
     return 0;
-  platform::FreePoolMemory(handles);
+  platform::FreePoolMemory(static_cast<void*>(handles));
   return count;
 }
 
