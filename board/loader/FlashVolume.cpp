@@ -18,7 +18,8 @@ uint64_t AnnouncedVolumeLength(EFI_BLOCK_IO_PROTOCOL& device) {
   const EFI_BLOCK_IO_MEDIA& media = *device.Media;
   if (!media.MediaPresent || media.LogicalPartition || media.BlockSize < 512) return 0;
   auto block = platform::MakePoolArray<uint8_t>(media.BlockSize);
-  if (!block || EFI_ERROR(device.ReadBlocks(&device, media.MediaId, 0, media.BlockSize, block.get())))
+  if (!block ||
+      EFI_ERROR(device.ReadBlocks(&device, media.MediaId, 0, media.BlockSize, block.get())))
     return 0;
   platform::ByteReader header(block.get(), media.BlockSize);
   if (header.Read<uint32_t>(kSignatureOffset) != EFI_FVH_SIGNATURE) return 0;
@@ -57,7 +58,8 @@ EFI_STATUS ReadFlashVolume(VolumeImage& volume) {
   if (EFI_ERROR(status)) return status;
   auto owned = platform::AdoptPool(handles);
   for (UINTN i = 0; i < count; ++i) {
-    auto* device = platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i], EFI_BLOCK_IO_PROTOCOL_GUID);
+    auto* device =
+        platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i], EFI_BLOCK_IO_PROTOCOL_GUID);
     if (device == nullptr) continue;
     uint64_t length = AnnouncedVolumeLength(*device);
     if (length != 0) return ReadWholeVolume(*device, length, volume);

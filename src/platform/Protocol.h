@@ -33,7 +33,10 @@ class InstalledProtocol {
   EFI_STATUS Install(EFI_HANDLE* handle, const EFI_GUID& guid, void* interface);
   EFI_STATUS Uninstall();
   // Leaves the interface installed for the life of the driver.
-  void Keep() { handle_ = nullptr; interface_ = nullptr; }
+  void Keep() {
+    handle_ = nullptr;
+    interface_ = nullptr;
+  }
 
   bool installed() const { return handle_ != nullptr; }
   EFI_HANDLE handle() const { return handle_; }

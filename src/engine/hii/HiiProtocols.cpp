@@ -23,7 +23,8 @@ EFI_STATUS LocateHiiProtocols() {
   if (EFI_ERROR(status)) return status;
   status = Locate(EFI_HII_STRING_PROTOCOL_GUID, gHii.string);
   if (EFI_ERROR(status)) return status;
-  if (gHii.configRouting == nullptr) Locate(EFI_HII_CONFIG_ROUTING_PROTOCOL_GUID, gHii.configRouting);
+  if (gHii.configRouting == nullptr)
+    Locate(EFI_HII_CONFIG_ROUTING_PROTOCOL_GUID, gHii.configRouting);
   return EFI_SUCCESS;
 }
 

@@ -26,7 +26,16 @@ using HookMapPointerFunction = uint64_t (*)(POINTER_ACTION_RECORD* event);
 
 struct HOOK_TABLE_WORD {
   enum class Kind : uint8_t { End, Id, Entry, Function };
-  enum class Form : uint8_t { None, Plain, WithArgs, WithResult, BootPassword, MapKey, Colours, MapPointer };
+  enum class Form : uint8_t {
+    None,
+    Plain,
+    WithArgs,
+    WithResult,
+    BootPassword,
+    MapKey,
+    Colours,
+    MapPointer
+  };
 
   Kind kind = Kind::End;
   Form form = Form::None;

@@ -16,7 +16,8 @@ POST_SCREEN_PROTOCOL gPostScreen = {
     .RunPostToBoot = NotAvailable<>,
     .PrintPostLine = NotAvailable<const char16_t*>,
     .PrintPostText = NotAvailable<const char16_t*, uint64_t>,
-    .DrawTextAsImage = NotAvailable<const char16_t*, uint64_t, uint64_t, uint32_t, uint32_t, uint32_t>,
+    .DrawTextAsImage =
+        NotAvailable<const char16_t*, uint64_t, uint64_t, uint32_t, uint32_t, uint32_t>,
     .ShowMessageDialog = NotAvailable<const char16_t*, const char16_t*, uint8_t, uint8_t*>,
     .LeaveLogoScreen = NotAvailable<>,
     .MoveCursor = NotAvailable<uint64_t, uint64_t>,
@@ -28,12 +29,11 @@ POST_SCREEN_PROTOCOL gPostScreen = {
     .SetTextColour = NotAvailable<uint32_t>,
     .ShowSelectionDialog = NotAvailable<EFI_HII_HANDLE, uint16_t, uint16_t,
                                         const POST_SELECTION_ITEM*, uint16_t, uint16_t*>,
-    .ShowMessageDialogEx =
-        NotAvailable<const char16_t*, const char16_t*, const char16_t*, uint8_t, uint8_t,
-                     const uint16_t*, uint16_t, const KEY_CODE_RECORD*, uint16_t, uint8_t*,
-                     KEY_CODE_RECORD*>,
-    .ShowProgressDialog = NotAvailable<uint8_t, const char16_t*, const char16_t*,
-                                       const char16_t*, uint8_t, void**, KEY_CODE_RECORD*>,
+    .ShowMessageDialogEx = NotAvailable<const char16_t*, const char16_t*, const char16_t*, uint8_t,
+                                        uint8_t, const uint16_t*, uint16_t, const KEY_CODE_RECORD*,
+                                        uint16_t, uint8_t*, KEY_CODE_RECORD*>,
+    .ShowProgressDialog = NotAvailable<uint8_t, const char16_t*, const char16_t*, const char16_t*,
+                                       uint8_t, void**, KEY_CODE_RECORD*>,
     .GetTextColour = NotAvailable<uint8_t*>,
     .ShowInputDialog =
         NotAvailable<EFI_HII_HANDLE, uint16_t, POST_INPUT_FIELD*, uint16_t, PostInputFilter>,

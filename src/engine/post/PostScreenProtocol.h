@@ -39,14 +39,14 @@ struct POST_SCREEN_PROTOCOL {
   EFI_STATUS (*ShowMessageDialogEx)(const char16_t* title, const char16_t* text,
                                     const char16_t* footer, uint8_t style, uint8_t type,
                                     const uint16_t* buttonIds, uint16_t buttonCount,
-                                    const KEY_CODE_RECORD* keys, uint16_t keyCount,
-                                    uint8_t* result, KEY_CODE_RECORD* key);
+                                    const KEY_CODE_RECORD* keys, uint16_t keyCount, uint8_t* result,
+                                    KEY_CODE_RECORD* key);
   EFI_STATUS (*ShowProgressDialog)(uint8_t action, const char16_t* title, const char16_t* text,
                                    const char16_t* footer, uint8_t percent, void** dialog,
                                    KEY_CODE_RECORD* key);
   EFI_STATUS (*GetTextColour)(uint8_t* attribute);
-  EFI_STATUS (*ShowInputDialog)(EFI_HII_HANDLE strings, uint16_t titleId,
-                                POST_INPUT_FIELD* fields, uint16_t count, PostInputFilter filter);
+  EFI_STATUS (*ShowInputDialog)(EFI_HII_HANDLE strings, uint16_t titleId, POST_INPUT_FIELD* fields,
+                                uint16_t count, PostInputFilter filter);
 };
 static_assert(sizeof(POST_SCREEN_PROTOCOL) == 18 * 8);
 

@@ -34,8 +34,9 @@ template void __sort<__less<long>&, long*>(long*, long*, __less<long>&);
 template void __sort<__less<unsigned long>&, unsigned long*>(unsigned long*, unsigned long*,
                                                              __less<unsigned long>&);
 template void __sort<__less<long long>&, long long*>(long long*, long long*, __less<long long>&);
-template void __sort<__less<unsigned long long>&, unsigned long long*>(
-    unsigned long long*, unsigned long long*, __less<unsigned long long>&);
+template void __sort<__less<unsigned long long>&, unsigned long long*>(unsigned long long*,
+                                                                       unsigned long long*,
+                                                                       __less<unsigned long long>&);
 template void __sort<__less<float>&, float*>(float*, float*, __less<float>&);
 template void __sort<__less<double>&, double*>(double*, double*, __less<double>&);
 

@@ -15,8 +15,8 @@ struct alignas(16) AllocationHeader {
 
 void* Allocate(size_t size) {
   if (size > SIZE_MAX - sizeof(AllocationHeader)) return nullptr;
-  auto* header =
-      static_cast<AllocationHeader*>(platform::AllocatePoolChecked(sizeof(AllocationHeader) + size));
+  auto* header = static_cast<AllocationHeader*>(
+      platform::AllocatePoolChecked(sizeof(AllocationHeader) + size));
   if (header == nullptr) return nullptr;
   header->size = size;
   return header + 1;

@@ -9,8 +9,9 @@ inline constexpr EFI_GUID DXE_SERVICES_TABLE_GUID = {
 
 struct DXE_SERVICES {
   EFI_TABLE_HEADER Hdr;
-  void* MemorySpaceServices[7];  // Add, Allocate, Free, Remove, GetDescriptor, SetAttributes, GetMap
-  void* IoSpaceServices[6];      // Add, Allocate, Free, Remove, GetDescriptor, GetMap
+  void*
+      MemorySpaceServices[7];  // Add, Allocate, Free, Remove, GetDescriptor, SetAttributes, GetMap
+  void* IoSpaceServices[6];    // Add, Allocate, Free, Remove, GetDescriptor, GetMap
   EFI_STATUS(EFIAPI* Dispatch)();
   EFI_STATUS(EFIAPI* Schedule)(EFI_HANDLE firmwareVolume, const EFI_GUID* file);
   EFI_STATUS(EFIAPI* Trust)(EFI_HANDLE firmwareVolume, const EFI_GUID* file);

@@ -39,8 +39,7 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
                                uint32_t* authenticationStatus);
   EFI_STATUS(EFIAPI* ReadSection)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name,
                                   EFI_SECTION_TYPE sectionType, UINTN sectionInstance,
-                                  void** buffer, UINTN* bufferSize,
-                                  uint32_t* authenticationStatus);
+                                  void** buffer, UINTN* bufferSize, uint32_t* authenticationStatus);
   void* WriteFile;
   EFI_STATUS(EFIAPI* GetNextFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, void* key,
                                   EFI_FV_FILETYPE* fileType, EFI_GUID* name,

@@ -58,7 +58,8 @@ inline constexpr EFI_HII_DATABASE_NOTIFY_TYPE EFI_HII_DATABASE_NOTIFY_REMOVE_PAC
 inline constexpr EFI_HII_DATABASE_NOTIFY_TYPE EFI_HII_DATABASE_NOTIFY_EXPORT_PACK = 0x04;
 inline constexpr EFI_HII_DATABASE_NOTIFY_TYPE EFI_HII_DATABASE_NOTIFY_ADD_PACK = 0x08;
 
-using EFI_HII_DATABASE_NOTIFY = EFI_STATUS(EFIAPI*)(uint8_t packageType, const EFI_GUID* packageGuid,
+using EFI_HII_DATABASE_NOTIFY = EFI_STATUS(EFIAPI*)(uint8_t packageType,
+                                                    const EFI_GUID* packageGuid,
                                                     const EFI_HII_PACKAGE_HEADER* package,
                                                     EFI_HII_HANDLE handle,
                                                     EFI_HII_DATABASE_NOTIFY_TYPE notifyType);
@@ -101,16 +102,15 @@ struct EFI_HII_STRING_PROTOCOL {
                                 const char16_t* languageName, const char16_t* text,
                                 const EFI_FONT_INFO* fontInfo);
   EFI_STATUS(EFIAPI* GetString)(const EFI_HII_STRING_PROTOCOL* self, const char* language,
-                                EFI_HII_HANDLE packageList, EFI_STRING_ID stringId,
-                                char16_t* text, UINTN* textSize, EFI_FONT_INFO** fontInfo);
+                                EFI_HII_HANDLE packageList, EFI_STRING_ID stringId, char16_t* text,
+                                UINTN* textSize, EFI_FONT_INFO** fontInfo);
   EFI_STATUS(EFIAPI* SetString)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE packageList,
-                                EFI_STRING_ID stringId, const char* language,
-                                const char16_t* text, const EFI_FONT_INFO* fontInfo);
-  EFI_STATUS(EFIAPI* GetLanguages)(const EFI_HII_STRING_PROTOCOL* self,
-                                   EFI_HII_HANDLE packageList, char* languages,
-                                   UINTN* languagesSize);
+                                EFI_STRING_ID stringId, const char* language, const char16_t* text,
+                                const EFI_FONT_INFO* fontInfo);
+  EFI_STATUS(EFIAPI* GetLanguages)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE packageList,
+                                   char* languages, UINTN* languagesSize);
   EFI_STATUS(EFIAPI* GetSecondaryLanguages)(const EFI_HII_STRING_PROTOCOL* self,
-                                            EFI_HII_HANDLE packageList,
-                                            const char* primaryLanguage, char* secondaryLanguages,
+                                            EFI_HII_HANDLE packageList, const char* primaryLanguage,
+                                            char* secondaryLanguages,
                                             UINTN* secondaryLanguagesSize);
 };

@@ -11,7 +11,12 @@ enum EFI_ALLOCATE_TYPE : uint32_t { AllocateAnyPages, AllocateMaxAddress, Alloca
 enum EFI_TIMER_DELAY : uint32_t { TimerCancel, TimerPeriodic, TimerRelative };
 enum EFI_INTERFACE_TYPE : uint32_t { EFI_NATIVE_INTERFACE };
 enum EFI_LOCATE_SEARCH_TYPE : uint32_t { AllHandles, ByRegisterNotify, ByProtocol };
-enum EFI_RESET_TYPE : uint32_t { EfiResetCold, EfiResetWarm, EfiResetShutdown, EfiResetPlatformSpecific };
+enum EFI_RESET_TYPE : uint32_t {
+  EfiResetCold,
+  EfiResetWarm,
+  EfiResetShutdown,
+  EfiResetPlatformSpecific
+};
 
 inline constexpr uint32_t EVT_TIMER = 0x80000000;
 inline constexpr uint32_t EVT_RUNTIME = 0x40000000;
@@ -126,8 +131,8 @@ struct EFI_RUNTIME_SERVICES {
   EFI_STATUS(EFIAPI* GetVariable)(const char16_t* name, const EFI_GUID* vendor,
                                   uint32_t* attributes, UINTN* dataSize, void* data);
   EFI_STATUS(EFIAPI* GetNextVariableName)(UINTN* nameSize, char16_t* name, EFI_GUID* vendor);
-  EFI_STATUS(EFIAPI* SetVariable)(const char16_t* name, const EFI_GUID* vendor,
-                                  uint32_t attributes, UINTN dataSize, const void* data);
+  EFI_STATUS(EFIAPI* SetVariable)(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                                  UINTN dataSize, const void* data);
   EFI_STATUS(EFIAPI* GetNextHighMonotonicCount)(uint32_t* highCount);
   void(EFIAPI* ResetSystem)(EFI_RESET_TYPE type, EFI_STATUS status, UINTN dataSize,
                             const void* data);

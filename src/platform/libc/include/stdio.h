@@ -1,7 +1,7 @@
 // The firmware has no streams; these declarations exist for the C++ headers and are never defined.
 #pragma once
-#include <stddef.h>
 #include <stdarg.h>
+#include <stddef.h>
 #ifdef __cplusplus
 extern "C" {
 #endif

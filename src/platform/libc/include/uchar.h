@@ -1,3 +1,5 @@
 // The C++ headers find the conversion state type here.
 #pragma once
-typedef struct { unsigned state; } mbstate_t;
+typedef struct {
+  unsigned state;
+} mbstate_t;

@@ -42,8 +42,8 @@ UINTN CountInstalled(const EFI_GUID& guid) {
 EFI_HII_HANDLE FindEngineStrings(EFI_HII_DATABASE_PROTOCOL* database) {
   EFI_HII_HANDLE handles[64];
   UINTN size = sizeof(handles);
-  if (EFI_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size,
-                                           handles)))
+  if (EFI_ERROR(
+          database->ListPackageLists(database, EFI_HII_PACKAGE_TYPE_ALL, nullptr, &size, handles)))
     return nullptr;
   for (UINTN i = 0; i < size / sizeof(EFI_HII_HANDLE); ++i) {
     EFI_HII_PACKAGE_LIST_HEADER header{};
@@ -73,12 +73,15 @@ void ReportString(EFI_HII_STRING_PROTOCOL* strings, EFI_HII_HANDLE list, const c
 
 EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::TraceHex("probe: post screen interfaces ", CountInstalled(POST_SCREEN_PROTOCOL_GUID));
-  platform::TraceHex("probe: text screen interfaces ", CountInstalled(TEXT_SCREEN_INFO_PROTOCOL_GUID));
-  if (auto* info = platform::LocateProtocol<TEXT_SCREEN_INFO_PROTOCOL>(TEXT_SCREEN_INFO_PROTOCOL_GUID)) {
+  platform::TraceHex("probe: text screen interfaces ",
+                     CountInstalled(TEXT_SCREEN_INFO_PROTOCOL_GUID));
+  if (auto* info =
+          platform::LocateProtocol<TEXT_SCREEN_INFO_PROTOCOL>(TEXT_SCREEN_INFO_PROTOCOL_GUID)) {
     platform::TraceHex("probe: text rows ", info->Rows);
     platform::TraceHex("probe: text columns ", info->Columns);
   }
-  auto* database = platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
   auto* strings = platform::LocateProtocol<EFI_HII_STRING_PROTOCOL>(EFI_HII_STRING_PROTOCOL_GUID);
   EFI_HII_HANDLE list = database != nullptr ? FindEngineStrings(database) : nullptr;
   if (list == nullptr || strings == nullptr) {
