@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "LibraryChecks.h"
 #include "ProbeInputs.h"

@@ -1,6 +1,8 @@
 // libpng: decode a PNG held in memory into 8-bit RGBA, as the board's artwork is decoded.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "LibraryChecks.h"
 #include "ProbeInputs.h"
