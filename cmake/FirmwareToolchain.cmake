@@ -18,8 +18,6 @@ set(LUMO_TARGET_FLAGS
 -ffunction-sections -fdata-sections -U_WIN32 -U_WIN64 -U__MINGW32__ -U__MINGW64__ -U_MSC_VER -U__WIN32__ -U__WIN64__")
 set(CMAKE_C_FLAGS_INIT "${LUMO_TARGET_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${LUMO_TARGET_FLAGS} -fno-rtti")
-set(CMAKE_C_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Os -DNDEBUG")
 set(CMAKE_ASM_FLAGS_INIT "--target=x86_64-unknown-windows-gnu")
 
 # Images are linked by lld-link directly; libraries are plain archives of COFF objects.

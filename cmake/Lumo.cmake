@@ -20,6 +20,10 @@ target_compile_options(lumo_options INTERFACE
 add_dependencies(lumo_options lumo_build_settings)
 
 if(LUMO_FIRMWARE)
+  # Firmware is built for size: the platform's default release flags would say -O3.
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+  endforeach()
   set(LIBCXX_HEADERS /usr/lib/llvm-19/include/c++/v1)
   # Our __config_site comes first, then the C++ headers, then our small C library.
   target_compile_options(lumo_options INTERFACE
