@@ -3,7 +3,7 @@
 #   make run            builds everything and powers on the emulated board
 #                       FRESH=1 factory state, HEADLESS=1 no window, QEMU_FLAGS=... extra devices
 #   make test           host tests under ASan and UBSan, then the machine tests
-#   make host-tests     host tests only
+#   make host-tests     host tests only (with the machine runner's own tests)
 #   make machine-tests  machine scenarios (ONLY=name for one group)
 #   make format         reformat the sources in place
 
@@ -28,6 +28,7 @@ host-build: tools
 
 host-tests: host-build
 	ctest --preset host -j $(JOBS)
+	$(PYTHON) -m unittest discover -s tests/machine/runner -q
 
 machine-tests: build
 	$(PYTHON) tests/machine/run_scenarios.py --build build/firmware $(if $(ONLY),--only $(ONLY))
