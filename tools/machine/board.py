@@ -5,7 +5,6 @@ storage images, its trace log and the emulator's own log.
 
 Every wait has a deadline and fails early when the emulator exits; none is a plain sleep.
 """
-import os
 import re
 import shutil
 import subprocess
@@ -255,8 +254,8 @@ class Machine:
         """Moves the tablet's pointer to screen pixel (x, y)."""
         screen = self.screenshot()  # the mode may have changed since the last look
         width, height = screen.width, screen.height
-        self._input({"type": "abs", "data": {"axis": "x", "value": _tablet_value(x, width)}},
-                    {"type": "abs", "data": {"axis": "y", "value": _tablet_value(y, height)}})
+        self._input({"type": "abs", "data": {"axis": "x", "value": tablet_coordinate(x, width)}},
+                    {"type": "abs", "data": {"axis": "y", "value": tablet_coordinate(y, height)}})
 
     def click(self, x, y, button="left"):
         self.move(x, y)
@@ -400,7 +399,7 @@ class Machine:
         return "\nemulator: " + "\nemulator: ".join(tail) if tail else ""
 
 
-def _tablet_value(pixel, size):
+def tablet_coordinate(pixel, size):
     """The tablet coordinate at the middle of a pixel, whichever way the guest rounds."""
     if not 0 <= pixel < size:
         raise ValueError(f"{pixel} lies outside the screen's {size} pixels")

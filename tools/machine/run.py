@@ -76,6 +76,8 @@ def main(argv):
         print("  Screen:    the emulator's window (Ctrl+Alt+G releases the mouse)")
     elif kind == "vnc":
         print(f"  Screen:    VNC at {vnc_address(machine)} (loopback only)")
+    else:
+        print("  Screen:    none (headless)")
     print(f"  Trace log: {machine.trace_path}")
     print(f"  Machine:   {machine.folder} (make run FRESH=1 starts from factory state)")
     quit_hint = "close the window or press Ctrl+C here" if kind == "window" else "press Ctrl+C here"

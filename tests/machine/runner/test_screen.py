@@ -5,7 +5,7 @@ import zlib
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools"))
-from machine.board import _tablet_value  # noqa: E402
+from machine.board import tablet_coordinate  # noqa: E402
 from machine.screen import Image, parse_ppm  # noqa: E402
 
 
@@ -66,7 +66,7 @@ class TabletCoordinates(unittest.TestCase):
     def test_every_pixel_comes_back_whichever_way_the_guest_scales(self):
         for size in (600, 768, 800, 1024, 1280):
             for pixel in range(size):
-                value = _tablet_value(pixel, size)
+                value = tablet_coordinate(pixel, size)
                 self.assertLessEqual(value, 0x7FFF)
                 self.assertEqual(value * size // 0x8000, pixel, (size, pixel))
                 self.assertEqual(round(value * (size - 1) / 0x7FFF), pixel, (size, pixel))
