@@ -15,7 +15,7 @@ import weakref
 from pathlib import Path
 
 from . import keys, media, varstore
-from .qmp import Qmp, QmpError
+from .qmp import Qmp, QmpClosed, QmpError
 from .screen import parse_ppm
 
 QEMU = "qemu-system-x86_64"
@@ -31,6 +31,7 @@ _TABLET_RANGE = 0x8000  # the tablet reports 0..0x7FFF on each axis
 _POLL_SECONDS = 0.05
 _START_SECONDS = 30
 _QUIT_SECONDS = 30
+_GONE_SECONDS = 5  # for an emulator that dropped its socket to finish exiting
 
 
 class MachineError(RuntimeError):
@@ -242,7 +243,8 @@ class Machine:
 
     # Keyboard and pointer.
     def key(self, *chords, hold_ms=100):
-        """Presses each chord in turn: key("ret"), key("down", "down", "ret"), key("ctrl-alt-delete")."""
+        """Presses each chord in turn: key("ret"), key("down", "down", "ret"),
+        key("ctrl-alt-delete")."""
         for name in chords:
             self._send_key(keys.chord(name), hold_ms)
 
@@ -297,7 +299,7 @@ class Machine:
         if self.running:
             try:
                 self.screenshot("failure")
-            except (MachineError, QmpError, OSError, ValueError):
+            except (MachineError, OSError, ValueError):
                 pass  # the logs still tell
         if self.artifacts != self.folder:
             for log in [self.qemu_log_path, *sorted(self.folder.glob("trace*.log"))]:
@@ -372,7 +374,17 @@ class Machine:
     def _command(self, command, **arguments):
         if not self.running:
             raise MachineExited(f"the machine is off ({command}){self._qemu_log_tail()}")
-        return self._qmp.execute(command, **arguments)
+        try:
+            return self._qmp.execute(command, **arguments)
+        except QmpClosed as e:
+            try:
+                self._process.wait(_GONE_SECONDS)
+            except subprocess.TimeoutExpired:
+                raise MachineError(f"the emulator dropped its control socket: {e}") from e
+            raise MachineExited(f"the machine went off during {command}"
+                                f"{self._qemu_log_tail()}") from e
+        except (QmpError, OSError) as e:
+            raise MachineError(str(e)) from e
 
     def _send_key(self, codes, hold_ms):
         self._command("send-key", keys=[{"type": "qcode", "data": c} for c in codes],

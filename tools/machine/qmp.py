@@ -8,6 +8,10 @@ class QmpError(RuntimeError):
     pass
 
 
+class QmpClosed(QmpError):
+    """The emulator went away in the middle of a command."""
+
+
 class Qmp:
     def __init__(self, path, timeout=30):
         self._sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -41,7 +45,10 @@ class Qmp:
         request = {"execute": command}
         if arguments:
             request["arguments"] = arguments
-        self._sock.sendall(json.dumps(request).encode() + b"\n")
+        try:
+            self._sock.sendall(json.dumps(request).encode() + b"\n")
+        except OSError as e:
+            raise QmpClosed(f"{command}: {e}") from e
         while True:
             reply = self._read()
             # Asynchronous events are not needed by anything yet and are dropped.
@@ -56,7 +63,10 @@ class Qmp:
         self._sock.close()
 
     def _read(self):
-        line = self._file.readline()
+        try:
+            line = self._file.readline()
+        except ConnectionError as e:
+            raise QmpClosed(str(e)) from e
         if not line:
-            raise QmpError("the emulator closed its control socket")
+            raise QmpClosed("the emulator closed its control socket")
         return json.loads(line)
