@@ -1,9 +1,10 @@
 # Lumo: a thin front over the CMake presets and the machine runner.
 #   make build          firmware images and the board's volume (build/firmware/lumo.efi, lumo.fv)
 #   make run            builds everything and powers on the emulated board
-#                       FRESH=1 factory state, HEADLESS=1 no window, QEMU_FLAGS=... extra devices
+#                       FRESH=1 factory state, HEADLESS=1 no window, QEMU_FLAGS=... extra devices,
+#                       VOLUME=lumo-probe.fv another volume of the build on the flash
 #   make test           host tests under ASan and UBSan, then the machine tests
-#   make host-tests     host tests only
+#   make host-tests     host tests only (with the machine runner's own tests)
 #   make machine-tests  machine scenarios (ONLY=name for one group)
 #   make format         reformat the sources in place
 
@@ -28,6 +29,7 @@ host-build: tools
 
 host-tests: host-build
 	ctest --preset host -j $(JOBS)
+	$(PYTHON) -m unittest discover -s tests/machine/runner -q
 
 machine-tests: build
 	$(PYTHON) tests/machine/run_scenarios.py --build build/firmware $(if $(ONLY),--only $(ONLY))
@@ -36,7 +38,8 @@ test: host-tests machine-tests
 
 run: build
 	$(PYTHON) tools/machine/run.py --build build/firmware $(if $(FRESH),--fresh) \
-	  $(if $(HEADLESS),--headless) $(if $(QEMU_FLAGS),--qemu-flags "$(QEMU_FLAGS)")
+	  $(if $(HEADLESS),--headless) $(if $(VOLUME),--volume "$(VOLUME)") \
+	  $(if $(QEMU_FLAGS),--qemu-flags "$(QEMU_FLAGS)")
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i
