@@ -61,7 +61,8 @@ class FakeFirmware {
   // Variables.
   std::map<VariableKey, Variable>& variables() { return variables_; }
   void SetVariable(const std::u16string& name, const EFI_GUID& vendor, std::vector<uint8_t> data,
-                   uint32_t attributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS |
+                   uint32_t attributes = EFI_VARIABLE_NON_VOLATILE |
+                                         EFI_VARIABLE_BOOTSERVICE_ACCESS |
                                          EFI_VARIABLE_RUNTIME_ACCESS);
   const Variable* GetVariable(const std::u16string& name, const EFI_GUID& vendor) const;
 
@@ -80,6 +81,8 @@ class FakeFirmware {
   struct EventRecord;
   struct HandleRecord {
     std::vector<std::pair<EFI_GUID, void*>> protocols;
+    // Who opened which protocol of the handle, as OpenProtocolInformation reports it.
+    std::vector<std::pair<EFI_GUID, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY>> opens;
   };
 
   EFI_SYSTEM_TABLE system_{};
