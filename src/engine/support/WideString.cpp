@@ -81,11 +81,3 @@ char* CopyNarrowString(std::u16string_view text) {
   copy[text.size()] = '\0';
   return copy;
 }
-
-char16_t* CopyWideString(std::u16string_view text) {
-  auto* copy = static_cast<char16_t*>(AllocBuffer((text.size() + 1) * sizeof(char16_t)));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text.data(), text.size() * sizeof(char16_t));
-  copy[text.size()] = u'\0';
-  return copy;
-}

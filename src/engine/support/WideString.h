@@ -26,8 +26,7 @@ char16_t* IntegerToDigits(int64_t value, char16_t* buffer, uint32_t radix, bool 
 // other character (stored in *end when `end` is not null). Clamps to the int32 range.
 int32_t ParseWideInteger(const char16_t* text, const char16_t** end);
 
-// New pool copies between ASCII and UCS-2 (language codes, names in configuration strings);
+// New pool copies of ASCII text and ASCII copies of UCS-2 text (language codes);
 // null when the pool is exhausted. A character outside ASCII becomes '?' in an ASCII copy.
 char* CopyAsciiString(std::string_view text);
 char* CopyNarrowString(std::u16string_view text);
-char16_t* CopyWideString(std::u16string_view text);
