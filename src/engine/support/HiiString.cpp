@@ -1,5 +1,6 @@
 #include "engine/support/HiiString.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
@@ -91,7 +92,8 @@ EFI_STATUS ReadHiiStringAnyLanguage(char* languages, EFI_HII_STRING_PROTOCOL* hi
   char* next = languages;
   while (status == EFI_INVALID_LANGUAGE && *next != '\0') {
     char* code = next;
-    next += std::strcspn(next, ";");
+    std::string_view rest(next);
+    next += std::min(rest.find(';'), rest.size());
     if (*next == ';') *next++ = '\0';
     status = hii->GetString(hii, code, handle, id, buffer, size, nullptr);
   }

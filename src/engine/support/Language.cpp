@@ -40,7 +40,10 @@ TagMatch MatchTag(const char* tag, const char* entry) {
   return sameLanguage ? TagMatch::kLanguage : TagMatch::kNone;
 }
 
-std::string_view EntryAt(const char* entry) { return {entry, std::strcspn(entry, ";")}; }
+std::string_view EntryAt(const char* entry) {
+  std::string_view rest(entry);
+  return rest.substr(0, rest.find(';'));
+}
 
 // The entry that a full match or else the last language match picks; empty for none.
 std::string_view BestEntryFor(const char* supported, const char* tag) {
