@@ -158,8 +158,7 @@ struct FakeFirmware::Impl {
     if (e == nullptr || e->closed) return EFI_INVALID_PARAMETER;
     e->closed = true;
     auto& n = F().notifies_;
-    n.erase(std::remove_if(n.begin(), n.end(), [&](auto& r) { return r->event == event; }),
-            n.end());
+    n.erase(std::remove_if(n.begin(), n.end(), [&](auto& r) { return r->event == event; }), n.end());
     return EFI_SUCCESS;
   }
 
@@ -375,8 +374,8 @@ struct FakeFirmware::Impl {
 
   static EFI_STATUS EFIAPI InstallConfigurationTable(const EFI_GUID* guid, void* table) {
     auto& tables = F().configTables_;
-    auto it =
-        std::find_if(tables.begin(), tables.end(), [&](auto& t) { return t.VendorGuid == *guid; });
+    auto it = std::find_if(tables.begin(), tables.end(),
+                           [&](auto& t) { return t.VendorGuid == *guid; });
     if (table == nullptr) {
       if (it == tables.end()) return EFI_NOT_FOUND;
       tables.erase(it);
@@ -464,9 +463,7 @@ struct FakeFirmware::Impl {
     F().console_ += text;
     return EFI_SUCCESS;
   }
-  static EFI_STATUS EFIAPI ConReset(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, BOOLEAN) {
-    return EFI_SUCCESS;
-  }
+  static EFI_STATUS EFIAPI ConReset(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, BOOLEAN) { return EFI_SUCCESS; }
   static EFI_STATUS EFIAPI ConClear(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*) {
     F().console_.clear();
     return EFI_SUCCESS;
@@ -663,8 +660,7 @@ void FakeFirmware::SetVariable(const std::u16string& name, const EFI_GUID& vendo
   variables_[VariableKey{name, vendor}] = {attributes, std::move(data)};
 }
 
-const Variable* FakeFirmware::GetVariable(const std::u16string& name,
-                                          const EFI_GUID& vendor) const {
+const Variable* FakeFirmware::GetVariable(const std::u16string& name, const EFI_GUID& vendor) const {
   auto it = variables_.find(VariableKey{name, vendor});
   return it == variables_.end() ? nullptr : &it->second;
 }

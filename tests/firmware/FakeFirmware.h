@@ -61,8 +61,7 @@ class FakeFirmware {
   // Variables.
   std::map<VariableKey, Variable>& variables() { return variables_; }
   void SetVariable(const std::u16string& name, const EFI_GUID& vendor, std::vector<uint8_t> data,
-                   uint32_t attributes = EFI_VARIABLE_NON_VOLATILE |
-                                         EFI_VARIABLE_BOOTSERVICE_ACCESS |
+                   uint32_t attributes = EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS |
                                          EFI_VARIABLE_RUNTIME_ACCESS);
   const Variable* GetVariable(const std::u16string& name, const EFI_GUID& vendor) const;
 
