@@ -31,11 +31,12 @@ char16_t* IntegerToDigits(int64_t value, char16_t* buffer, uint32_t radix, bool 
     buffer[0] = u'\0';
     return nullptr;
   }
+  // Radix 10 reads the value as signed; the others as unsigned, of 64 or 32 bits.
   bool negative = radix == 10 && value < 0;
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (negative) {
     magnitude = 0 - magnitude;
-  } else if (!is64Bit) {
+  } else if (radix != 10 && !is64Bit) {
     magnitude &= 0xFFFFFFFFu;
   }
   char16_t* next = buffer;

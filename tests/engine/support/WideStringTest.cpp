@@ -17,6 +17,7 @@ TEST(IntegerToDigits, WritesDigitsLeastSignificantFirst) {
       {0, 10, false, u"0"},
       {1234, 10, false, u"4321"},
       {-1234, 10, false, u"4321-"},
+      {0x100000000, 10, false, u"6927694924"},  // radix 10 is never cut to 32 bits
       {INT64_MIN, 10, true, u"8085774586302733229-"},
       {0xBEEF, 16, false, u"feeb"},
       {-1, 16, false, u"ffffffff"},  // only the low 32 bits without the flag
