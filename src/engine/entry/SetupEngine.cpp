@@ -6,6 +6,7 @@
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
 #include "platform/Firmware.h"
+#include "platform/PerBinding.h"
 #include "platform/Protocol.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
@@ -18,24 +19,26 @@ struct EngineInterfaces {
   platform::InstalledProtocol postScreen;
   platform::InstalledProtocol textScreenInfo;
 };
-EngineInterfaces gInterfaces;
+platform::PerBinding<EngineInterfaces> gInterfaces;
 
 // Installs the POST screen interface on a new handle and, when that worked, the text-screen
 // information beside it. Failures of the second install are not fatal: other drivers then
 // simply cannot read the geometry.
 void InstallEngineInterfaces() {
-  gInterfaces.handle = nullptr;
-  if (EFI_ERROR(gInterfaces.postScreen.Install(&gInterfaces.handle, POST_SCREEN_PROTOCOL_GUID,
-                                               &EnginePostScreen())))
+  EngineInterfaces& interfaces = gInterfaces.Get();
+  interfaces.handle = nullptr;
+  if (EFI_ERROR(interfaces.postScreen.Install(&interfaces.handle, POST_SCREEN_PROTOCOL_GUID,
+                                              &EnginePostScreen())))
     return;
-  gInterfaces.textScreenInfo.Install(&gInterfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
-                                     &EngineTextScreenInfo());
+  interfaces.textScreenInfo.Install(&interfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
+                                    &EngineTextScreenInfo());
 }
 
 void UninstallEngineInterfaces() {
-  gInterfaces.textScreenInfo.Uninstall();
-  gInterfaces.postScreen.Uninstall();
-  gInterfaces.handle = nullptr;
+  EngineInterfaces& interfaces = gInterfaces.Get();
+  interfaces.textScreenInfo.Uninstall();
+  interfaces.postScreen.Uninstall();
+  interfaces.handle = nullptr;
 }
 
 // A failed entry leaves nothing behind: no interface, no string package, no engine state.
