@@ -19,6 +19,7 @@ platform::PerBinding<VariableCacheArray> gVariableSnapshot;
 platform::PerBinding<VariableCacheArray> gVariableCache;
 platform::PerBinding<VariableCacheArray> gStdDefaultsCache;
 platform::PerBinding<VariableCacheArray> gMfgDefaultsCache;
+platform::PerBinding<VARIABLE_CACHE_ENTRY> gLanguageAtEntry;
 platform::PerBinding<bool> gValuesChanged;
 platform::PerBinding<bool> gResetNeeded;
 

@@ -73,6 +73,10 @@ extern platform::PerBinding<VariableCacheArray> gVariableCache;
 extern platform::PerBinding<VariableCacheArray> gStdDefaultsCache;
 extern platform::PerBinding<VariableCacheArray> gMfgDefaultsCache;
 
+// The language (index 1) as stored when the default caches were last built; a discard writes it
+// back.
+extern platform::PerBinding<VARIABLE_CACHE_ENTRY> gLanguageAtEntry;
+
 // A value changed since the front end last looked; a reset is due after the next save.
 extern platform::PerBinding<bool> gValuesChanged;
 extern platform::PerBinding<bool> gResetNeeded;
