@@ -94,6 +94,10 @@ uint8_t* ReadVariable(uint32_t index, UINTN* size);
 // written (SUCCESS). INVALID_PARAMETER for null data or an index past the list.
 EFI_STATUS WriteVariable(uint32_t index, const void* data, UINTN size);
 
+// Writes a whole variable to its storage and leaves the cache as it is; a read-only variable is
+// not written (SUCCESS).
+EFI_STATUS StoreVariable(uint32_t index, const void* data, UINTN size);
+
 // Reads `width` bytes at `offset` of a cache into `buffer`, or writes them from it. Reading past
 // the end gives zeros; writing past the end grows the entry with zeros. An empty entry is first
 // filled from storage. INVALID_PARAMETER for an index outside the cache, a null buffer, a width
