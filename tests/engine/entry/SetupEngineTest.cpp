@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr EFI_GUID kListGuid = {0x1E9538C9, 0x2932, 0x492A, {0xB0, 0xAB, 0x53, 0xE2, 0xC6, 0x5E, 0xDF, 0xCF}};
+constexpr EFI_GUID kListGuid = {
+    0x1E9538C9, 0x2932, 0x492A, {0xB0, 0xAB, 0x53, 0xE2, 0xC6, 0x5E, 0xDF, 0xCF}};
 
 // The HII font service is only located by the entry; an empty interface stands for it.
 struct FontStandIn {
@@ -24,7 +25,8 @@ class EngineEntry : public testing::Test {
   fake::FakeHii hii{firmware};
   FontStandIn font;
   std::vector<uint8_t> strings = fake::PackageList(
-      kListGuid, {fake::StringPackage("en-US", {u"English"}), fake::StringPackage("fr-FR", {u"Français"})});
+      kListGuid,
+      {fake::StringPackage("en-US", {u"English"}), fake::StringPackage("fr-FR", {u"Français"})});
 
   void InstallFont() {
     EFI_HANDLE handle = nullptr;
@@ -52,7 +54,8 @@ TEST_F(EngineEntry, StartedEngineHasItsInterfacesOnOneHandleAndItsStrings) {
       firmware.Find(textScreen[0], TEXT_SCREEN_INFO_PROTOCOL_GUID));
   EXPECT_EQ(info->Rows, 31u);
   EXPECT_EQ(info->Columns, 100u);
-  auto* post = static_cast<POST_SCREEN_PROTOCOL*>(firmware.Find(postScreen[0], POST_SCREEN_PROTOCOL_GUID));
+  auto* post =
+      static_cast<POST_SCREEN_PROTOCOL*>(firmware.Find(postScreen[0], POST_SCREEN_PROTOCOL_GUID));
   EXPECT_EQ(post->GetPostPhase(), POST_PHASE_NOT_STARTED);
 
   ASSERT_NE(EngineHiiHandle(), nullptr);
