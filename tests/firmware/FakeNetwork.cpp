@@ -53,9 +53,10 @@ StatusCodeSink::~StatusCodeSink() {
 }
 
 EFI_STATUS EFIAPI StatusCodeSink::Report(uint32_t type, uint32_t value, uint32_t /*instance*/,
-                                         const EFI_GUID* /*caller*/, EFI_STATUS_CODE_DATA* data) {
+                                         const EFI_GUID* /*caller*/,
+                                         const EFI_STATUS_CODE_DATA* data) {
   if (gSink == nullptr || type != EFI_DEBUG_CODE || data == nullptr) return EFI_SUCCESS;
-  auto* record = reinterpret_cast<EFI_STATUS_CODE_STRING_DATA*>(data);
+  auto* record = reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
   if (data->Type == EFI_STATUS_CODE_DATA_TYPE_STRING_GUID && record->StringType == EfiStringAscii)
     gSink->text_ += record->Ascii;
   ++gSink->reports_;

@@ -31,8 +31,8 @@ class StatusCodeSink {
 
  private:
   static EFI_STATUS EFIAPI Report(uint32_t type, uint32_t value, uint32_t instance,
-                                  const EFI_GUID* caller, EFI_STATUS_CODE_DATA* data);
-  EFI_STATUS_CODE_PROTOCOL protocol_{};
+                                  const EFI_GUID* caller, const EFI_STATUS_CODE_DATA* data);
+  EFI_STATUS_CODE_RUNTIME_PROTOCOL protocol_{};
   EFI_HANDLE handle_ = nullptr;
   std::string text_;
   size_t reports_ = 0;

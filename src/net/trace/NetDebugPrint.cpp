@@ -28,7 +28,7 @@ EFI_STATUS ReportNetTrace(std::string_view format, std::span<const TraceArg> arg
   EFI_STATUS status = platform::BootServices().LocateProtocol(
       &EFI_STATUS_CODE_RUNTIME_PROTOCOL_GUID, nullptr, &found);
   if (EFI_ERROR(status) || found == nullptr) return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
-  auto* service = static_cast<EFI_STATUS_CODE_PROTOCOL*>(found);
+  auto* service = static_cast<EFI_STATUS_CODE_RUNTIME_PROTOCOL*>(found);
   EFI_STATUS_CODE_STRING_DATA record{};
   record.DataHeader.HeaderSize = sizeof(EFI_STATUS_CODE_DATA);
   // The size of what follows the header: a consumer copies exactly this much.
