@@ -394,3 +394,195 @@ void FakeTcp4Service::CompleteTransmits() {
 }
 
 }  // namespace fake
+
+namespace fake {
+
+// ---- MNP --------------------------------------------------------------------------------------
+
+struct MnpDelivered {
+  EFI_MANAGED_NETWORK_RECEIVE_DATA data{};
+  Bytes bytes;
+};
+
+struct FakeMnpService::Child {
+  EFI_MANAGED_NETWORK_PROTOCOL protocol{};  // first
+  FakeMnpService* service = nullptr;
+  EFI_HANDLE handle = nullptr;
+  bool destroyed = false;
+  bool configured = false;
+  uint16_t filter = 0;
+  std::deque<EFI_MANAGED_NETWORK_COMPLETION_TOKEN*> receives;
+  std::vector<EFI_MANAGED_NETWORK_COMPLETION_TOKEN*> transmits;
+  std::vector<std::unique_ptr<MnpDelivered>> delivered;
+  EFI_EVENT recycle = nullptr;
+  static Child* Of(EFI_MANAGED_NETWORK_PROTOCOL* self) { return reinterpret_cast<Child*>(self); }
+};
+
+struct FakeMnpService::Impl {
+  static EFI_STATUS EFIAPI GetModeData(EFI_MANAGED_NETWORK_PROTOCOL* self,
+                                       EFI_MANAGED_NETWORK_CONFIG_DATA*,
+                                       EFI_SIMPLE_NETWORK_MODE* snp) {
+    if (snp != nullptr) {
+      *snp = {};
+      snp->HwAddressSize = 6;
+      snp->MediaHeaderSize = 14;
+      snp->MaxPacketSize = 1500;
+      std::memcpy(snp->CurrentAddress.Addr, Child::Of(self)->service->mac_.data(), 6);
+    }
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Configure(EFI_MANAGED_NETWORK_PROTOCOL* self,
+                                     EFI_MANAGED_NETWORK_CONFIG_DATA* config) {
+    Child* child = Child::Of(self);
+    child->configured = config != nullptr;
+    if (config != nullptr) {
+      child->filter = config->ProtocolTypeFilter;
+      child->service->filter = config->ProtocolTypeFilter;
+    }
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Transmit(EFI_MANAGED_NETWORK_PROTOCOL* self,
+                                    EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) {
+    Child* child = Child::Of(self);
+    FakeMnpService& service = *child->service;
+    EFI_MANAGED_NETWORK_TRANSMIT_DATA* tx = token->Packet.TxData;
+    if (tx->DestinationAddress != nullptr) return EFI_UNSUPPORTED;  // frames carry their header
+    Bytes frame;
+    for (uint16_t i = 0; i < tx->FragmentCount; ++i) {
+      auto* p = static_cast<const uint8_t*>(tx->FragmentTable[i].FragmentBuffer);
+      frame.insert(frame.end(), p, p + tx->FragmentTable[i].FragmentLength);
+    }
+    if (frame.size() != tx->HeaderLength + tx->DataLength) return EFI_INVALID_PARAMETER;
+    service.sent.push_back(frame);
+    if (service.peer) {
+      for (Datagram& d : service.peer(frame)) service.Inject(d.bytes, d.delay);
+    }
+    child->transmits.push_back(token);
+    ++service.pendingTransmits;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Receive(EFI_MANAGED_NETWORK_PROTOCOL* self,
+                                   EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) {
+    Child::Of(self)->receives.push_back(token);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Cancel(EFI_MANAGED_NETWORK_PROTOCOL* self,
+                                  EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token) {
+    Child* child = Child::Of(self);
+    auto it = std::find(child->receives.begin(), child->receives.end(), token);
+    if (it == child->receives.end()) return EFI_NOT_FOUND;
+    child->receives.erase(it);
+    token->Status = EFI_ABORTED;
+    Bs().SignalEvent(token->Event);
+    return EFI_SUCCESS;
+  }
+  static void Deliver(FakeMnpService& service) {
+    uint64_t now = FakeFirmware::Current().Now();
+    for (size_t i = 0; i < service.wire_.size();) {
+      if (service.wire_[i].first > now) {
+        ++i;
+        continue;
+      }
+      Bytes frame = std::move(service.wire_[i].second);
+      service.wire_.erase(service.wire_.begin() + static_cast<ptrdiff_t>(i));
+      if (frame.size() < 14) continue;  // a runt never leaves the card
+      uint16_t etherType = static_cast<uint16_t>((frame[12] << 8) | frame[13]);
+      for (auto& child : service.children_) {
+        if (child->destroyed || !child->configured || child->receives.empty()) continue;
+        if (child->filter != 0 && child->filter != etherType) continue;
+        auto record = std::make_unique<MnpDelivered>();
+        record->bytes = frame;
+        record->data.RecycleEvent = child->recycle;
+        record->data.PacketLength = static_cast<uint32_t>(frame.size());
+        record->data.HeaderLength = 14;
+        record->data.AddressLength = 6;
+        record->data.DataLength = static_cast<uint32_t>(frame.size() - 14);
+        record->data.ProtocolType = etherType;
+        record->data.MediaHeader = record->bytes.data();
+        record->data.DestinationAddress = record->bytes.data();
+        record->data.SourceAddress = record->bytes.data() + 6;
+        record->data.PacketData = record->bytes.data() + 14;
+        EFI_MANAGED_NETWORK_COMPLETION_TOKEN* token = child->receives.front();
+        child->receives.pop_front();
+        token->Packet.RxData = &record->data;
+        token->Status = EFI_SUCCESS;
+        child->delivered.push_back(std::move(record));
+        Bs().SignalEvent(token->Event);
+      }
+    }
+  }
+  static EFI_STATUS EFIAPI Poll(EFI_MANAGED_NETWORK_PROTOCOL* self) {
+    FakeMnpService& service = *Child::Of(self)->service;
+    FakeFirmware::Current().AdvanceTime(10'000);
+    for (auto& child : service.children_) {
+      for (auto* token : std::exchange(child->transmits, {})) {
+        token->Status = EFI_SUCCESS;
+        --service.pendingTransmits;
+        Bs().SignalEvent(token->Event);
+      }
+    }
+    Deliver(service);
+    return EFI_SUCCESS;
+  }
+  static void EFIAPI Recycled(EFI_EVENT, void*) {}
+  static EFI_STATUS EFIAPI CreateChild(EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) {
+    auto* service = OwnedBinding::Owner<FakeMnpService>(self);
+    auto child = std::make_unique<Child>();
+    child->service = service;
+    child->protocol.GetModeData = GetModeData;
+    child->protocol.Configure = Configure;
+    child->protocol.Transmit = Transmit;
+    child->protocol.Receive = Receive;
+    child->protocol.Cancel = Cancel;
+    child->protocol.Poll = Poll;
+    Bs().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, Recycled, nullptr, &child->recycle);
+    child->handle = NewChildHandle(EFI_MANAGED_NETWORK_PROTOCOL_GUID, &child->protocol);
+    *handle = child->handle;
+    service->children_.push_back(std::move(child));
+    ++service->childrenCreated;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI DestroyChild(EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE handle) {
+    auto* service = OwnedBinding::Owner<FakeMnpService>(self);
+    for (auto& child : service->children_) {
+      if (child->handle == handle && !child->destroyed) {
+        child->destroyed = true;
+        FakeFirmware::Current().Uninstall(handle, EFI_MANAGED_NETWORK_PROTOCOL_GUID,
+                                          &child->protocol);
+        ++service->childrenDestroyed;
+        return EFI_SUCCESS;
+      }
+    }
+    return EFI_INVALID_PARAMETER;
+  }
+};
+
+FakeMnpService::FakeMnpService(EFI_HANDLE controller, std::array<uint8_t, 6> mac)
+    : controller_(controller), mac_(mac) {
+  binding_.protocol = {Impl::CreateChild, Impl::DestroyChild};
+  binding_.owner = this;
+  FakeFirmware::Current().Install(&controller_, EFI_MANAGED_NETWORK_SERVICE_BINDING_PROTOCOL_GUID,
+                                  &binding_.protocol);
+}
+
+// Frames still in flight are aborted, as a stopping service would, so their owners free them.
+FakeMnpService::~FakeMnpService() {
+  for (auto& child : children_) {
+    for (auto* token : std::exchange(child->transmits, {})) {
+      token->Status = EFI_ABORTED;
+      Bs().SignalEvent(token->Event);
+    }
+  }
+}
+
+void FakeMnpService::Inject(Bytes frame, uint64_t delay) {
+  wire_.emplace_back(FakeFirmware::Current().Now() + delay, std::move(frame));
+}
+
+size_t FakeMnpService::PendingReceives() const {
+  size_t count = 0;
+  for (auto& child : children_) count += child->receives.size();
+  return count;
+}
+
+}  // namespace fake

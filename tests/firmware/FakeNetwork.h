@@ -3,6 +3,7 @@
 // Time moves only when the product polls or stalls, so loss, delay and time-outs are exact.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/uefi/Dhcp4.h"
+#include "platform/uefi/ManagedNetwork.h"
 #include "platform/uefi/StatusCode.h"
 #include "platform/uefi/Tcp4.h"
 #include "platform/uefi/Udp4.h"
@@ -146,6 +148,36 @@ class FakeTcp4Service {
   EFI_HANDLE controller_;
   struct Child;
   std::vector<std::unique_ptr<Child>> children_;
+};
+
+// A controller with a managed-network service binding: raw Ethernet frames to and from a
+// scripted peer on the same segment.
+class FakeMnpService {
+ public:
+  explicit FakeMnpService(EFI_HANDLE controller, std::array<uint8_t, 6> mac);
+  ~FakeMnpService();
+
+  // What the segment sends back for each transmitted frame.
+  std::function<std::vector<Datagram>(const Bytes& frame)> peer;
+  // Frames the segment sends unasked, `delay` from now.
+  void Inject(Bytes frame, uint64_t delay = 0);
+
+  std::vector<Bytes> sent;
+  uint16_t filter = 0xFFFF;  // the last configured EtherType filter
+  size_t childrenCreated = 0;
+  size_t childrenDestroyed = 0;
+  size_t pendingTransmits = 0;  // transmit tokens not yet completed
+  size_t PendingReceives() const;
+
+  struct Impl;
+
+ private:
+  OwnedBinding binding_;
+  EFI_HANDLE controller_;
+  std::array<uint8_t, 6> mac_;
+  struct Child;
+  std::vector<std::unique_ptr<Child>> children_;
+  std::vector<std::pair<uint64_t, Bytes>> wire_;
 };
 
 }  // namespace fake
