@@ -11,7 +11,7 @@ Event Event::Create(uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void* c
 }
 
 void Event::Reset(EFI_EVENT event) {
-  if (event_ != nullptr) BootServices().CloseEvent(event_);
+  if (event_ != nullptr && Firmware().boot != nullptr) BootServices().CloseEvent(event_);
   event_ = event;
 }
 

@@ -3,11 +3,12 @@
 namespace platform {
 namespace {
 FirmwareServices gServices;
-}
+uint32_t gBindings = 0;
+}  // namespace
 
 void BindFirmware(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   if (gServices.system != nullptr || system == nullptr) return;
-  gServices = {image, system, system->BootServices, system->RuntimeServices};
+  gServices = {image, system, system->BootServices, system->RuntimeServices, ++gBindings};
 }
 
 void UnbindFirmware() { gServices = {}; }

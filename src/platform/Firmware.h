@@ -11,6 +11,9 @@ struct FirmwareServices {
   EFI_SYSTEM_TABLE* system = nullptr;
   EFI_BOOT_SERVICES* boot = nullptr;
   EFI_RUNTIME_SERVICES* runtime = nullptr;
+  // Counts the bindings. State that a module keeps about the firmware (a located interface, a
+  // pool buffer) belongs to one binding; the host's tests bind a new fake for every case.
+  uint32_t binding = 0;
 };
 
 // Binds the tables unless they are bound already; the first caller wins.

@@ -14,7 +14,8 @@ EFI_STATUS InstalledProtocol::Install(EFI_HANDLE* handle, const EFI_GUID& guid, 
 }
 
 EFI_STATUS InstalledProtocol::Uninstall() {
-  if (handle_ == nullptr) return EFI_SUCCESS;
+  // Without boot services (after the firmware went away) there is nothing left to remove from.
+  if (handle_ == nullptr || Firmware().boot == nullptr) return EFI_SUCCESS;
   EFI_STATUS status = BootServices().UninstallProtocolInterface(handle_, &guid_, interface_);
   handle_ = nullptr;
   interface_ = nullptr;

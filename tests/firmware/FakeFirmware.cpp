@@ -195,15 +195,75 @@ struct FakeFirmware::Impl {
   }
 
   static EFI_STATUS EFIAPI OpenProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** out,
-                                        EFI_HANDLE, EFI_HANDLE, uint32_t attributes) {
+                                        EFI_HANDLE agent, EFI_HANDLE controller,
+                                        uint32_t attributes) {
     void* interface = nullptr;
     EFI_STATUS status = HandleProtocol(handle, guid, &interface);
     if (out != nullptr && attributes != EFI_OPEN_PROTOCOL_TEST_PROTOCOL)
       *out = EFI_ERROR(status) ? nullptr : interface;
+    if (!EFI_ERROR(status) && agent != nullptr && attributes != EFI_OPEN_PROTOCOL_TEST_PROTOCOL)
+      RecordOpen(F().handles_[handle].opens, *guid, {agent, controller, attributes, 1});
     return status;
   }
 
-  static EFI_STATUS EFIAPI CloseProtocol(EFI_HANDLE, const EFI_GUID*, EFI_HANDLE, EFI_HANDLE) {
+  static void RecordOpen(
+      std::vector<std::pair<EFI_GUID, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY>>& opens,
+      const EFI_GUID& guid, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY entry) {
+    for (auto& [g, e] : opens) {
+      if (g == guid && e.AgentHandle == entry.AgentHandle &&
+          e.ControllerHandle == entry.ControllerHandle && e.Attributes == entry.Attributes) {
+        ++e.OpenCount;
+        return;
+      }
+    }
+    opens.emplace_back(guid, entry);
+  }
+
+  static EFI_STATUS EFIAPI CloseProtocol(EFI_HANDLE handle, const EFI_GUID* guid, EFI_HANDLE agent,
+                                         EFI_HANDLE controller) {
+    auto it = F().handles_.find(handle);
+    if (it == F().handles_.end()) return EFI_INVALID_PARAMETER;
+    auto& opens = it->second.opens;
+    auto closed = std::remove_if(opens.begin(), opens.end(), [&](auto& open) {
+      return open.first == *guid && open.second.AgentHandle == agent &&
+             open.second.ControllerHandle == controller;
+    });
+    if (closed == opens.end()) return EFI_NOT_FOUND;
+    opens.erase(closed, opens.end());
+    return EFI_SUCCESS;
+  }
+
+  static EFI_STATUS EFIAPI OpenProtocolInformation(EFI_HANDLE handle, const EFI_GUID* guid,
+                                                   EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries,
+                                                   UINTN* count) {
+    auto it = F().handles_.find(handle);
+    if (it == F().handles_.end() || F().Find(handle, *guid) == nullptr) return EFI_NOT_FOUND;
+    std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> found;
+    for (auto& [g, entry] : it->second.opens) {
+      if (g == *guid) found.push_back(entry);
+    }
+    void* memory = nullptr;
+    if (AllocatePool(EfiBootServicesData, found.size() * sizeof(found[0]), &memory) != EFI_SUCCESS)
+      return EFI_OUT_OF_RESOURCES;
+    std::copy(found.begin(), found.end(),
+              static_cast<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY*>(memory));
+    *entries = static_cast<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY*>(memory);
+    *count = found.size();
+    return EFI_SUCCESS;
+  }
+
+  static EFI_STATUS EFIAPI ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** guids, UINTN* count) {
+    auto it = F().handles_.find(handle);
+    if (it == F().handles_.end()) return EFI_INVALID_PARAMETER;
+    auto& protocols = it->second.protocols;
+    void* memory = nullptr;
+    if (AllocatePool(EfiBootServicesData, protocols.size() * sizeof(EFI_GUID*), &memory) !=
+        EFI_SUCCESS)
+      return EFI_OUT_OF_RESOURCES;
+    auto** out = static_cast<EFI_GUID**>(memory);
+    for (size_t i = 0; i < protocols.size(); ++i) out[i] = &protocols[i].first;
+    *guids = out;
+    *count = protocols.size();
     return EFI_SUCCESS;
   }
 
@@ -256,6 +316,47 @@ struct FakeFirmware::Impl {
     *buffer = static_cast<EFI_HANDLE*>(memory);
     *count = size / sizeof(EFI_HANDLE);
     return status;
+  }
+
+  // The bytes of a device path before its end node.
+  static size_t PathNodesSize(const EFI_DEVICE_PATH_PROTOCOL* path) {
+    size_t size = 0;
+    for (auto* node = reinterpret_cast<const uint8_t*>(path);
+         node[0] != END_DEVICE_PATH_TYPE &&
+         DevicePathNodeLength(*reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(node)) >= 4;) {
+      size_t length =
+          DevicePathNodeLength(*reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(node));
+      size += length;
+      node += length;
+    }
+    return size;
+  }
+
+  // The handle with the protocol whose device path is the longest start of *path.
+  static EFI_STATUS EFIAPI LocateDevicePath(const EFI_GUID* guid, EFI_DEVICE_PATH_PROTOCOL** path,
+                                            EFI_HANDLE* device) {
+    if (guid == nullptr || path == nullptr || *path == nullptr || device == nullptr)
+      return EFI_INVALID_PARAMETER;
+    size_t wanted = PathNodesSize(*path);
+    EFI_HANDLE best = nullptr;
+    size_t bestSize = 0;
+    for (EFI_HANDLE h : F().HandlesWith(*guid)) {
+      auto* own =
+          static_cast<EFI_DEVICE_PATH_PROTOCOL*>(F().Find(h, EFI_DEVICE_PATH_PROTOCOL_GUID));
+      if (own == nullptr) continue;
+      size_t size = PathNodesSize(own);
+      // Node headers carry their lengths, so a byte prefix of whole nodes ends on a node.
+      bool prefix = size <= wanted && std::memcmp(own, *path, size) == 0;
+      if (prefix && (best == nullptr || size > bestSize)) {
+        best = h;
+        bestSize = size;
+      }
+    }
+    if (best == nullptr) return EFI_NOT_FOUND;
+    *device = best;
+    *path =
+        reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(reinterpret_cast<uint8_t*>(*path) + bestSize);
+    return EFI_SUCCESS;
   }
 
   static EFI_STATUS EFIAPI LocateProtocol(const EFI_GUID* guid, void*, void** out) {
@@ -415,9 +516,12 @@ FakeFirmware::FakeFirmware() {
   boot_.LocateHandle = Impl::LocateHandle;
   boot_.LocateHandleBuffer = Impl::LocateHandleBuffer;
   boot_.LocateProtocol = Impl::LocateProtocol;
+  boot_.LocateDevicePath = Impl::LocateDevicePath;
   boot_.InstallConfigurationTable = Impl::InstallConfigurationTable;
   boot_.OpenProtocol = Impl::OpenProtocol;
   boot_.CloseProtocol = Impl::CloseProtocol;
+  boot_.OpenProtocolInformation = Impl::OpenProtocolInformation;
+  boot_.ProtocolsPerHandle = Impl::ProtocolsPerHandle;
   boot_.Stall = Impl::Stall;
   boot_.SetWatchdogTimer = Impl::SetWatchdogTimer;
   boot_.CalculateCrc32 = Impl::CalculateCrc32;
@@ -497,6 +601,7 @@ EFI_STATUS FakeFirmware::Uninstall(EFI_HANDLE handle, const EFI_GUID& guid, void
   for (auto p = protocols.begin(); p != protocols.end(); ++p) {
     if (p->first == guid && p->second == interface) {
       protocols.erase(p);
+      std::erase_if(it->second.opens, [&](auto& open) { return open.first == guid; });
       if (protocols.empty() && handle != imageHandle_) {
         handles_.erase(it);
         handleOrder_.erase(std::find(handleOrder_.begin(), handleOrder_.end(), handle));

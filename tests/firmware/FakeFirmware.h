@@ -81,6 +81,8 @@ class FakeFirmware {
   struct EventRecord;
   struct HandleRecord {
     std::vector<std::pair<EFI_GUID, void*>> protocols;
+    // Who opened which protocol of the handle, as OpenProtocolInformation reports it.
+    std::vector<std::pair<EFI_GUID, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY>> opens;
   };
 
   EFI_SYSTEM_TABLE system_{};

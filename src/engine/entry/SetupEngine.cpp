@@ -1,11 +1,15 @@
 #include "engine/entry/SetupEngine.h"
 
+#include "LumoStrings.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
 #include "platform/Firmware.h"
+#include "platform/PerBinding.h"
 #include "platform/Protocol.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
@@ -18,24 +22,26 @@ struct EngineInterfaces {
   platform::InstalledProtocol postScreen;
   platform::InstalledProtocol textScreenInfo;
 };
-EngineInterfaces gInterfaces;
+platform::PerBinding<EngineInterfaces> gInterfaces;
 
 // Installs the POST screen interface on a new handle and, when that worked, the text-screen
 // information beside it. Failures of the second install are not fatal: other drivers then
 // simply cannot read the geometry.
 void InstallEngineInterfaces() {
-  gInterfaces.handle = nullptr;
-  if (EFI_ERROR(gInterfaces.postScreen.Install(&gInterfaces.handle, POST_SCREEN_PROTOCOL_GUID,
-                                               &EnginePostScreen())))
+  EngineInterfaces& interfaces = gInterfaces.Get();
+  interfaces.handle = nullptr;
+  if (EFI_ERROR(interfaces.postScreen.Install(&interfaces.handle, POST_SCREEN_PROTOCOL_GUID,
+                                              &EnginePostScreen())))
     return;
-  gInterfaces.textScreenInfo.Install(&gInterfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
-                                     &EngineTextScreenInfo());
+  interfaces.textScreenInfo.Install(&interfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
+                                    &EngineTextScreenInfo());
 }
 
 void UninstallEngineInterfaces() {
-  gInterfaces.textScreenInfo.Uninstall();
-  gInterfaces.postScreen.Uninstall();
-  gInterfaces.handle = nullptr;
+  EngineInterfaces& interfaces = gInterfaces.Get();
+  interfaces.textScreenInfo.Uninstall();
+  interfaces.postScreen.Uninstall();
+  interfaces.handle = nullptr;
 }
 
 // A failed entry leaves nothing behind: no interface, no string package, no engine state.
@@ -43,7 +49,15 @@ EFI_STATUS AbandonEntry(EFI_STATUS status) {
   platform::TraceHex("lumo: engine entry failed, status ", status);
   UninstallEngineInterfaces();
   RemoveEngineStrings();
+  engine::ReleaseSetupData();
   return ReleaseEngineResources(status);
+}
+
+// Pages without a title of their own show the setup utility's title and version lines.
+void SetDefaultScreenStrings() {
+  engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
+  screen->defaultTitle = strings::STR_SETUP_TITLE;
+  screen->defaultSecondLine = strings::STR_VERSION_LINE;
 }
 
 }  // namespace
@@ -55,6 +69,12 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 
   EFI_STATUS status = LocateHiiProtocols();
   if (EFI_ERROR(status)) return AbandonEntry(status);
+
+  status = engine::LoadSetupData(image);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = engine::IndexSetupData();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  SetDefaultScreenStrings();
 
   RunHook(HOOK_ENGINE_STARTED, nullptr);
   gPostPhase = POST_PHASE_NOT_STARTED;

@@ -2,10 +2,6 @@
 
 #include "platform/Firmware.h"
 
-namespace {
-EFI_HII_HANDLE gEngineHiiHandle = nullptr;
-}
-
 void RegisterEngineStrings(EFI_HANDLE image) {
   void* list = nullptr;
   auto& boot = platform::BootServices();
@@ -19,15 +15,14 @@ void RegisterEngineStrings(EFI_HANDLE image) {
   EFI_HII_HANDLE handle = nullptr;
   if (!EFI_ERROR(database->NewPackageList(
           database, static_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list), nullptr, &handle)))
-    gEngineHiiHandle = handle;
+    SetEngineHiiHandle(handle);
 }
 
 void RemoveEngineStrings() {
-  if (gEngineHiiHandle == nullptr) return;
+  EFI_HII_HANDLE handle = EngineHiiHandle();
+  if (handle == nullptr) return;
   auto* database =
       platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
-  if (database != nullptr) database->RemovePackageList(database, gEngineHiiHandle);
-  gEngineHiiHandle = nullptr;
+  if (database != nullptr) database->RemovePackageList(database, handle);
+  SetEngineHiiHandle(nullptr);
 }
-
-EFI_HII_HANDLE EngineHiiHandle() { return gEngineHiiHandle; }

@@ -1,10 +1,11 @@
 #include "engine/hii/HiiProtocols.h"
 
 #include "platform/Firmware.h"
+#include "platform/PerBinding.h"
 
 namespace {
 
-HII_PROTOCOLS gHii;
+platform::PerBinding<HII_PROTOCOLS> gHii;
 
 template <typename Protocol>
 EFI_STATUS Locate(const EFI_GUID& guid, Protocol*& slot) {
@@ -17,15 +18,15 @@ EFI_STATUS Locate(const EFI_GUID& guid, Protocol*& slot) {
 }  // namespace
 
 EFI_STATUS LocateHiiProtocols() {
-  EFI_STATUS status = Locate(EFI_HII_FONT_PROTOCOL_GUID, gHii.font);
+  HII_PROTOCOLS& hii = gHii.Get();
+  EFI_STATUS status = Locate(EFI_HII_FONT_PROTOCOL_GUID, hii.font);
   if (EFI_ERROR(status)) return status;
-  status = Locate(EFI_HII_DATABASE_PROTOCOL_GUID, gHii.database);
+  status = Locate(EFI_HII_DATABASE_PROTOCOL_GUID, hii.database);
   if (EFI_ERROR(status)) return status;
-  status = Locate(EFI_HII_STRING_PROTOCOL_GUID, gHii.string);
+  status = Locate(EFI_HII_STRING_PROTOCOL_GUID, hii.string);
   if (EFI_ERROR(status)) return status;
-  if (gHii.configRouting == nullptr)
-    Locate(EFI_HII_CONFIG_ROUTING_PROTOCOL_GUID, gHii.configRouting);
+  if (hii.configRouting == nullptr) Locate(EFI_HII_CONFIG_ROUTING_PROTOCOL_GUID, hii.configRouting);
   return EFI_SUCCESS;
 }
 
-const HII_PROTOCOLS& HiiProtocols() { return gHii; }
+const HII_PROTOCOLS& HiiProtocols() { return gHii.Get(); }

@@ -1,0 +1,30 @@
+#include "engine/support/Variables.h"
+
+#include "engine/support/Memory.h"
+#include "platform/Firmware.h"
+
+void* ReadVariableAlloc(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
+                        UINTN* size) {
+  EFI_RUNTIME_SERVICES& runtime = platform::RuntimeServices();
+  *size = 0;
+  if (runtime.GetVariable(name, vendor, attributes, size, nullptr) != EFI_BUFFER_TOO_SMALL)
+    return nullptr;
+  if (*size == UINTN(-1)) return nullptr;
+  void* data = AllocZeroedBuffer(*size + 1);
+  if (data == nullptr) return nullptr;
+  if (EFI_ERROR(runtime.GetVariable(name, vendor, attributes, size, data))) FreeAndClear(&data);
+  return data;
+}
+
+EFI_STATUS ReadVariableRealloc(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
+                               UINTN* size, void** buffer) {
+  EFI_RUNTIME_SERVICES& runtime = platform::RuntimeServices();
+  if (*buffer == nullptr) *size = 0;
+  EFI_STATUS status = runtime.GetVariable(name, vendor, attributes, size, *buffer);
+  if (status != EFI_BUFFER_TOO_SMALL) return status;
+  // The old buffer goes first: *size now names the new size, which it does not have.
+  FreeAndClear(buffer);
+  *buffer = AllocZeroedBuffer(*size);
+  if (*buffer == nullptr) return EFI_OUT_OF_RESOURCES;
+  return runtime.GetVariable(name, vendor, attributes, size, *buffer);
+}
