@@ -1,10 +1,13 @@
 #include "engine/entry/SetupEngine.h"
 
+#include "LumoStrings.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Protocol.h"
@@ -46,7 +49,15 @@ EFI_STATUS AbandonEntry(EFI_STATUS status) {
   platform::TraceHex("lumo: engine entry failed, status ", status);
   UninstallEngineInterfaces();
   RemoveEngineStrings();
+  engine::ReleaseSetupData();
   return ReleaseEngineResources(status);
+}
+
+// Pages without a title of their own show the setup utility's title and version lines.
+void SetDefaultScreenStrings() {
+  engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
+  screen->defaultTitle = strings::STR_SETUP_TITLE;
+  screen->defaultSecondLine = strings::STR_VERSION_LINE;
 }
 
 }  // namespace
@@ -58,6 +69,12 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 
   EFI_STATUS status = LocateHiiProtocols();
   if (EFI_ERROR(status)) return AbandonEntry(status);
+
+  status = engine::LoadSetupData(image);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = engine::IndexSetupData();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  SetDefaultScreenStrings();
 
   RunHook(HOOK_ENGINE_STARTED, nullptr);
   gPostPhase = POST_PHASE_NOT_STARTED;

@@ -3,15 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataLayout.h"
+#include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
 #include "platform/Firmware.h"
+#include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeHii.h"
 
 namespace {
 
-constexpr EFI_GUID kListGuid = {0x1E9538C9, 0x2932, 0x492A, {0xB0, 0xAB, 0x53, 0xE2, 0xC6, 0x5E, 0xDF, 0xCF}};
+constexpr EFI_GUID kListGuid = {
+    0x1E9538C9, 0x2932, 0x492A, {0xB0, 0xAB, 0x53, 0xE2, 0xC6, 0x5E, 0xDF, 0xCF}};
+
+constexpr EFI_GUID kDriverFile = {
+    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // The HII font service is only located by the entry; an empty interface stands for it.
 struct FontStandIn {
@@ -20,11 +36,15 @@ struct FontStandIn {
 
 class EngineEntry : public testing::Test {
  protected:
+  ~EngineEntry() override { engine::ReleaseSetupData(); }
+
   fake::FakeFirmware firmware;
   fake::FakeHii hii{firmware};
+  fake::FakeFirmwareVolume volume{firmware};
   FontStandIn font;
   std::vector<uint8_t> strings = fake::PackageList(
-      kListGuid, {fake::StringPackage("en-US", {u"English"}), fake::StringPackage("fr-FR", {u"Français"})});
+      kListGuid,
+      {fake::StringPackage("en-US", {u"English"}), fake::StringPackage("fr-FR", {u"Français"})});
 
   void InstallFont() {
     EFI_HANDLE handle = nullptr;
@@ -35,10 +55,27 @@ class EngineEntry : public testing::Test {
     EFI_HANDLE image = firmware.image();
     firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data());
   }
+  // The driver's file as the board's volume holds it, with the section the build made.
+  void DispatchFrom(const char* setupData) {
+    std::vector<fake::FakeSection> sections;
+    if (setupData != nullptr)
+      sections.push_back(
+          fake::SubtypeGuidSection(engine::kSetupDataSectionGuid, ReadFile(setupData)));
+    volume.AddFile(kDriverFile, std::move(sections));
+    volume.LoadImageFrom(kDriverFile);
+  }
   EFI_STATUS Enter() { return InitializeSetupEngine(firmware.image(), firmware.system()); }
+  void ExpectNothingLeft() {
+    EXPECT_EQ(firmware.InstalledCount(POST_SCREEN_PROTOCOL_GUID), 0u);
+    EXPECT_EQ(firmware.InstalledCount(TEXT_SCREEN_INFO_PROTOCOL_GUID), 0u);
+    EXPECT_EQ(hii.PackageListCount(), 0u);
+    EXPECT_EQ(EngineHiiHandle(), nullptr);
+    EXPECT_FALSE(engine::LoadedSetupData());
+  }
 };
 
 TEST_F(EngineEntry, StartedEngineHasItsInterfacesOnOneHandleAndItsStrings) {
+  DispatchFrom(LUMO_BOARD_SETUP_DATA);
   InstallFont();
   GiveImageItsStrings();
   ASSERT_EQ(Enter(), EFI_SUCCESS);
@@ -52,14 +89,21 @@ TEST_F(EngineEntry, StartedEngineHasItsInterfacesOnOneHandleAndItsStrings) {
       firmware.Find(textScreen[0], TEXT_SCREEN_INFO_PROTOCOL_GUID));
   EXPECT_EQ(info->Rows, 31u);
   EXPECT_EQ(info->Columns, 100u);
-  auto* post = static_cast<POST_SCREEN_PROTOCOL*>(firmware.Find(postScreen[0], POST_SCREEN_PROTOCOL_GUID));
+  auto* post =
+      static_cast<POST_SCREEN_PROTOCOL*>(firmware.Find(postScreen[0], POST_SCREEN_PROTOCOL_GUID));
   EXPECT_EQ(post->GetPostPhase(), POST_PHASE_NOT_STARTED);
 
   ASSERT_NE(EngineHiiHandle(), nullptr);
   EXPECT_EQ(hii.StringAt(EngineHiiHandle(), "fr-FR", 1), u"Français");
+
+  // Pages without a title of their own show the setup title and the version line.
+  ASSERT_NE(engine::gSetupDataTables.screenStrings, nullptr);
+  EXPECT_EQ(+engine::gSetupDataTables.screenStrings->defaultTitle, 3);
+  EXPECT_EQ(+engine::gSetupDataTables.screenStrings->defaultSecondLine, 4);
 }
 
 TEST_F(EngineEntry, AnImageWithoutStringsStillStarts) {
+  DispatchFrom(LUMO_BOARD_SETUP_DATA);
   InstallFont();
   ASSERT_EQ(Enter(), EFI_SUCCESS);
   EXPECT_EQ(EngineHiiHandle(), nullptr);
@@ -68,16 +112,39 @@ TEST_F(EngineEntry, AnImageWithoutStringsStillStarts) {
 }
 
 TEST_F(EngineEntry, AFailedEntryLeavesNoInterfaceAndNoStringPackage) {
+  DispatchFrom(LUMO_BOARD_SETUP_DATA);
   GiveImageItsStrings();  // no HII font service: the entry fails after registering its strings
-  EFI_STATUS status = Enter();
-  EXPECT_TRUE(EFI_ERROR(status));
-  EXPECT_EQ(firmware.InstalledCount(POST_SCREEN_PROTOCOL_GUID), 0u);
-  EXPECT_EQ(firmware.InstalledCount(TEXT_SCREEN_INFO_PROTOCOL_GUID), 0u);
-  EXPECT_EQ(hii.PackageListCount(), 0u);
-  EXPECT_EQ(EngineHiiHandle(), nullptr);
+  EXPECT_TRUE(EFI_ERROR(Enter()));
+  ExpectNothingLeft();
 }
 
-TEST_F(EngineEntry, TheTextScreenAlsoInstallsWhenThePostScreenCannot) {
+TEST_F(EngineEntry, AMissingOrCorruptSetupDataSectionFailsTheEntry) {
+  for (const char* section : {static_cast<const char*>(nullptr), LUMO_BOARD_BAD_SETUP_DATA}) {
+    SCOPED_TRACE(section == nullptr ? "missing" : "corrupt");
+    fake::FakeFirmware firmware;
+    fake::FakeHii hii(firmware);
+    fake::FakeFirmwareVolume volume(firmware);
+    std::vector<fake::FakeSection> sections;
+    if (section != nullptr)
+      sections.push_back(
+          fake::SubtypeGuidSection(engine::kSetupDataSectionGuid, ReadFile(section)));
+    volume.AddFile(kDriverFile, std::move(sections));
+    volume.LoadImageFrom(kDriverFile);
+    EFI_HANDLE fontHandle = nullptr;
+    firmware.Install(&fontHandle, EFI_HII_FONT_PROTOCOL_GUID, &font);
+    EFI_HANDLE image = firmware.image();
+    firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data());
+
+    EXPECT_TRUE(EFI_ERROR(InitializeSetupEngine(firmware.image(), firmware.system())));
+    EXPECT_EQ(firmware.InstalledCount(POST_SCREEN_PROTOCOL_GUID), 0u);
+    EXPECT_EQ(firmware.InstalledCount(TEXT_SCREEN_INFO_PROTOCOL_GUID), 0u);
+    EXPECT_EQ(hii.PackageListCount(), 0u);
+    EXPECT_FALSE(engine::LoadedSetupData());
+  }
+}
+
+TEST_F(EngineEntry, AnInterfaceThatCannotBeInstalledDoesNotFailTheEntry) {
+  DispatchFrom(LUMO_BOARD_SETUP_DATA);
   InstallFont();
   firmware.FailNextInstall(POST_SCREEN_PROTOCOL_GUID, EFI_OUT_OF_RESOURCES);
   ASSERT_EQ(Enter(), EFI_SUCCESS);  // install failures of the interfaces are not fatal
