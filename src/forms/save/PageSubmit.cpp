@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/cache/VariableCache.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/IfrAccessors.h"
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
@@ -35,7 +36,7 @@ bool MovesWhole(uint32_t index) {
 
 UINTN ValueWidth(SETUP_CONTROL_RECORD& control) {
   const uint8_t* op = Opcode(control);
-  if (ControlKind(control) != SETUP_CONTROL_KIND::ORDERED_LIST) return GetQuestionWidth(op);
+  if (ControlKind(control) != SETUP_CONTROL_KIND::ORDERED_LIST) return ifr::GetQuestionWidth(op);
   if (op[0] != kIfrOrderedListOp) return 0;
   uint8_t type = 0;
   uint8_t size = 1;
@@ -58,7 +59,7 @@ EFI_STATUS SubmitControl(SETUP_CONTROL_RECORD& control) {
   }
   UINTN width = ValueWidth(control);
   if (width != 0) {
-    UINTN offset = GetVariableOffset(Opcode(control));
+    UINTN offset = ifr::GetVariableOffset(control);
     UINTN end = offset + width;
     if (end > storedSize) {
       platform::PoolPtr<uint8_t> grown = platform::MakePoolArray<uint8_t>(end);
@@ -87,7 +88,7 @@ EFI_STATUS DiscardControl(SETUP_CONTROL_RECORD& control) {
   }
   UINTN width = ValueWidth(control);
   if (width == 0) return EFI_SUCCESS;
-  UINTN offset = GetVariableOffset(Opcode(control));
+  UINTN offset = ifr::GetVariableOffset(control);
   std::vector<uint8_t> value(width, 0);
   if (EFI_ERROR(GetVariableValue(index, offset, width, value.data(), false))) return EFI_SUCCESS;
   std::fill(value.begin(), value.end(), 0);

@@ -12,13 +12,9 @@
 #include "tests/engine/setupdata/SetupDataFixture.h"
 #include "tests/engine/setupdata/SetupDataImage.h"
 
-// The opcode accessors as the parser provides them, for the one-byte and two-byte ONE_OF
-// questions of this form: width from the flags' size bits, offset from the var-store info.
+// The option lists belong to the parser; these ONE_OF questions have none that the submit asks
+// for.
 namespace forms {
-uint16_t GetQuestionWidth(const uint8_t* op) { return op[0] == 0x05 ? 1u << (op[13] & 3) : 0; }
-uint16_t GetVariableOffset(const uint8_t* op) {
-  return static_cast<uint16_t>(op[10] | op[11] << 8);
-}
 void GetOptionValueType(SETUP_CONTROL_RECORD*, uint8_t*, uint8_t*) {}
 }  // namespace forms
 
