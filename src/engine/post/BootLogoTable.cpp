@@ -27,7 +27,7 @@ void RememberBootLogoTable(const std::array<uint8_t, kBootLogoTableSize>& table,
   gLogoTable = InstalledLogoTable{table, key};
 }
 
-EFI_STATUS MarkBootLogoRemoved() {
+EFI_STATUS EFIAPI MarkBootLogoRemoved() {
   if (!gLogoTable) return EFI_SUCCESS;
   auto& bytes = gLogoTable->bytes;
   // The table sums to zero: whatever the status byte loses, the checksum byte gains.
