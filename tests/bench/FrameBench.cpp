@@ -1,5 +1,6 @@
 // One full 1024×768 frame as the setup screens draw it, for counting instructions:
-//   valgrind --tool=callgrind build/bench/tests/bench/frame_bench [frames]
+//   valgrind --tool=callgrind build/bench/tests/bench/frame_bench [frames [picture.png]]
+// With a file name it also writes the last frame as a PNG, to look at.
 // A background picture, a panel of translucent anti-aliased frames with borders and a soft
 // glow, forty lines of labels, a round gauge with a radial gradient and turned caption.
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include <png.h>
+
 #include "gui/canvas/Canvas.h"
 #include "tests/firmware/FakeFirmware.h"
 
@@ -17,6 +20,25 @@ namespace {
 std::vector<uint8_t> ReadFile(const char* name) {
   std::ifstream in(std::filesystem::path(LUMO_FONT_DIR) / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The screen's pixels as straight RGBA, written with the host's libpng.
+bool WritePng(const canvas::Bitmap& bitmap, const char* path) {
+  std::vector<uint8_t> rgba;
+  for (int32_t y = 0; y < bitmap.Height(); ++y)
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      const canvas::Color c = canvas::Unpremultiply(bitmap.At(x, y));
+      rgba.insert(
+          rgba.end(),
+          {static_cast<uint8_t>(canvas::RedOf(c)), static_cast<uint8_t>(canvas::GreenOf(c)),
+           static_cast<uint8_t>(canvas::BlueOf(c)), static_cast<uint8_t>(canvas::AlphaOf(c))});
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<uint32_t>(bitmap.Width());
+  image.height = static_cast<uint32_t>(bitmap.Height());
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path, 0, rgba.data(), 0, nullptr) != 0;
 }
 
 void DrawFrame(canvas::Canvas& c, const canvas::Bitmap& background, const canvas::Font& font) {
@@ -73,6 +95,25 @@ int main(int argc, char** argv) {
   // The first frame also fills the glyph cache; the difference of two runs with different
   // frame counts is the cost of a frame with a warm cache.
   for (int i = 0; i < frames; ++i) DrawFrame(canvas, background, font);
+  if (argc > 2) {
+    // The languages' own names, through the fallback faces.
+    auto cjkBytes = ReadFile("LumoCjk.ttf");
+    auto hangulBytes = ReadFile("LumoHangul.ttf");
+    auto cjk = canvas::Typeface::FromMemory(cjkBytes);
+    auto hangul = canvas::Typeface::FromMemory(hangulBytes);
+    if (cjk && hangul) {
+      typeface->SetFallback(cjk.get());
+      cjk->SetFallback(hangul.get());
+    }
+    canvas::Paint white;
+    white.color = canvas::kWhite;
+    white.antiAlias = true;
+    canvas.DrawText(canvas::Font(typeface.get(), 20),
+                    u"English  Fran\u00e7ais  Deutsch  Espa\u00f1ol  Italiano  \u65e5\u672c\u8a9e  "
+                    u"\u7b80\u4f53\u4e2d\u6587  \u7e41\u9ad4\u4e2d\u6587  \ud55c\uad6d\uc5b4",
+                    40, 60, white);
+    if (!WritePng(screen, argv[2])) return 1;
+  }
   std::printf("frame drawn: %08x\n", screen.At(512, 384));
   return 0;
 }
