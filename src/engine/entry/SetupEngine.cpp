@@ -1,10 +1,14 @@
 #include "engine/entry/SetupEngine.h"
 
+#include "engine/console/ConsoleScreen.h"
+#include "engine/entry/EngineStarted.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
+#include "engine/hii/TextWidth.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Protocol.h"
@@ -58,14 +62,19 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 
   EFI_STATUS status = LocateHiiProtocols();
   if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = AllocateScreenBuffers(nullptr);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
 
-  RunHook(HOOK_ENGINE_STARTED, nullptr);
+  RunHook(HOOK_ENGINE_STARTED, OnEngineStarted);
   gPostPhase = POST_PHASE_NOT_STARTED;
   InstallEngineInterfaces();
+  status = RegisterConsoleNotifications();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
+  ReleaseGlyphWidths();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {
     console->Reset(console, false);
