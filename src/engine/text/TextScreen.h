@@ -93,7 +93,8 @@ void DrawFrame(uint64_t column, uint64_t row, uint64_t width, uint64_t height);
 void DrawWindow(uint64_t column, uint64_t row, uint64_t width, uint64_t height, uint8_t attribute,
                 bool frame, bool shadow);
 
-// Measuring and wrapping. Display widths are whole columns: a wide glyph takes two.
+// Measuring and wrapping. Display widths are whole columns: a wide glyph takes two, a colour
+// sequence none.
 // A new pool text in which every line ends with a line feed, or null on exhausted pool.
 char16_t* WrapText(const char16_t* text, uint64_t width, uint64_t* lineCount);
 // The number of leading characters whose display widths add up to no more than `columns`.
