@@ -62,3 +62,5 @@ function(lumo_efi_image name)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ARG_RESOURCES})
   endif()
 endfunction()
+
+include(${CMAKE_SOURCE_DIR}/cmake/SetupData.cmake)

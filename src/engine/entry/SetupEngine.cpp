@@ -1,5 +1,6 @@
 #include "engine/entry/SetupEngine.h"
 
+#include "LumoStrings.h"
 #include "engine/console/ConsoleScreen.h"
 #include "engine/entry/EngineStarted.h"
 #include "engine/hii/EngineStrings.h"
@@ -8,7 +9,10 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
 #include "engine/text/TextScreen.h"
+#include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Protocol.h"
@@ -50,7 +54,15 @@ EFI_STATUS AbandonEntry(EFI_STATUS status) {
   platform::TraceHex("lumo: engine entry failed, status ", status);
   UninstallEngineInterfaces();
   RemoveEngineStrings();
+  engine::ReleaseSetupData();
   return ReleaseEngineResources(status);
+}
+
+// Pages without a title of their own show the setup utility's title and version lines.
+void SetDefaultScreenStrings() {
+  engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
+  screen->defaultTitle = strings::STR_SETUP_TITLE;
+  screen->defaultSecondLine = strings::STR_VERSION_LINE;
 }
 
 }  // namespace
@@ -65,6 +77,14 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   status = AllocateScreenBuffers(nullptr);
   if (EFI_ERROR(status)) return AbandonEntry(status);
 
+  status = engine::LoadSetupData(image);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = engine::IndexSetupData();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+  SetDefaultScreenStrings();
+  status = forms::LoadVariableCache(nullptr);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
+
   RunHook(HOOK_ENGINE_STARTED, OnEngineStarted);
   gPostPhase = POST_PHASE_NOT_STARTED;
   InstallEngineInterfaces();
@@ -74,6 +94,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 }
 
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
+  forms::FreeVariableSnapshot();
+  forms::gVariableCache->Release();
   ReleaseGlyphWidths();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {

@@ -30,7 +30,7 @@ void RememberBootLogoTable(const std::array<uint8_t, kBootLogoTableSize>& table,
 uint8_t* InstalledBootLogoTable() { return gLogoTable ? gLogoTable->bytes.data() : nullptr; }
 UINTN* InstalledBootLogoKey() { return gLogoTable ? &gLogoTable->key : nullptr; }
 
-EFI_STATUS MarkBootLogoRemoved() {
+EFI_STATUS EFIAPI MarkBootLogoRemoved() {
   if (!gLogoTable) return EFI_SUCCESS;
   auto& bytes = gLogoTable->bytes;
   // The table sums to zero: whatever the status byte loses, the checksum byte gains.

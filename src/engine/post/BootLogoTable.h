@@ -20,4 +20,4 @@ UINTN* InstalledBootLogoKey();
 
 // Marks the logo as no longer displayed: clears the table's status byte, keeps its checksum
 // right and installs the changed table in place of the old one. Returns 0.
-EFI_STATUS MarkBootLogoRemoved();
+EFI_STATUS EFIAPI MarkBootLogoRemoved();

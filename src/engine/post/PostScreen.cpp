@@ -27,15 +27,15 @@ POST_SCREEN_OVERRIDE_PROTOCOL* Override() {
   return EFI_ERROR(LocatePostScreenOverride()) ? nullptr : PostScreenOverride();
 }
 
-EFI_STATUS NotBuilt() { return EFI_UNSUPPORTED; }
+EFI_STATUS EFIAPI NotBuilt() { return EFI_UNSUPPORTED; }
 
-EFI_STATUS PrintPostLine(const char16_t* text) {
+EFI_STATUS EFIAPI PrintPostLine(const char16_t* text) {
   if (!PostScreenState().postOutput) return EFI_UNSUPPORTED;
   if (!HasConsole()) return EFI_NOT_READY;
   return PrintPostMessage(text, POST_MESSAGE_LINE);
 }
 
-EFI_STATUS PrintPostText(const char16_t* text, uint64_t mode) {
+EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
   if (!PostScreenState().postOutput || mode != kPrintTextMode) return EFI_UNSUPPORTED;
   if (!HasConsole()) return EFI_NOT_READY;
   return PrintPostMessage(text, POST_MESSAGE_CONTINUE);
@@ -43,7 +43,8 @@ EFI_STATUS PrintPostText(const char16_t* text, uint64_t mode) {
 
 // Rendering text over the logo needs the logo display's image drawing; until it is in the
 // build the service refuses after checking what it can.
-EFI_STATUS DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t, uint32_t) {
+EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t,
+                                  uint32_t) {
   if (!HasConsole()) return EFI_NOT_READY;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
   if (graphics == nullptr || graphics->Mode == nullptr || !PostScreenState().logoShown)
@@ -52,15 +53,15 @@ EFI_STATUS DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, u
   return NotBuilt();
 }
 
-EFI_STATUS ShowMessageDialog(const char16_t* title, const char16_t* text, uint8_t boxType,
-                             uint8_t* pressed) {
+EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text, uint8_t boxType,
+                                    uint8_t* pressed) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowMessageDialog(title, text, boxType, pressed);
   return NotBuilt();
 }
 
-EFI_STATUS LeaveLogoScreen() {
+EFI_STATUS EFIAPI LeaveLogoScreen() {
   POST_SCREEN_STATE& post = PostScreenState();
   if (!post.postOutput || !post.logoShown) return EFI_UNSUPPORTED;
   RefreshGraphicsOutput(nullptr, nullptr);
@@ -74,14 +75,14 @@ EFI_STATUS LeaveLogoScreen() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS MoveCursor(uint64_t column, uint64_t row) {
+EFI_STATUS EFIAPI MoveCursor(uint64_t column, uint64_t row) {
   if (column >= TextColumns() || row >= TextRows()) return EFI_UNSUPPORTED;
   PostArea().cursorColumn = column;
   PostArea().cursorRow = row;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ReadCursor(uint64_t* column, uint64_t* row) {
+EFI_STATUS EFIAPI ReadCursor(uint64_t* column, uint64_t* row) {
   if (column == nullptr || row == nullptr) return EFI_INVALID_PARAMETER;
   const POST_MESSAGE_AREA& area = PostArea();
   *column = TextColumns() == 0 ? 0 : std::min(area.cursorColumn, TextColumns() - 1);
@@ -93,8 +94,8 @@ EFI_STATUS ReadCursor(uint64_t* column, uint64_t* row) {
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarBackground = {0, 0, 0, 0};
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarGrey = {0xC0, 0xC0, 0xC0, 0};
 
-EFI_STATUS StartProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
-                            uint64_t steps) {
+EFI_STATUS EFIAPI StartProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+                                   uint64_t steps) {
   if (auto* override = Override()) return override->StartProgressBar(x, y, width, height, steps);
   // A bar of no steps has no step width.
   if (steps == 0) return EFI_INVALID_PARAMETER;
@@ -114,13 +115,13 @@ EFI_STATUS StartProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t hei
 }
 
 // Drawing a step needs the logo display's graphics routines.
-EFI_STATUS StepProgressBar() {
+EFI_STATUS EFIAPI StepProgressBar() {
   if (auto* override = Override()) return override->StepProgressBar();
   if (!ProgressBarState().started) return EFI_UNSUPPORTED;
   return NotBuilt();
 }
 
-uint32_t GetPostPhase() {
+uint32_t EFIAPI GetPostPhase() {
   if (OverrideOwnsPostPhase()) {
     if (auto* override = Override()) return override->GetPostPhase();
   }
@@ -129,32 +130,33 @@ uint32_t GetPostPhase() {
 
 // The engine's own text-mode dialogs are not in this build: without an override the dialog
 // services answer UNSUPPORTED.
-EFI_STATUS ShowInfoDialog(const char16_t* title, const char16_t* text, uint64_t seconds,
-                          EFI_EVENT* closeEvent) {
+EFI_STATUS EFIAPI ShowInfoDialog(const char16_t* title, const char16_t* text, uint64_t seconds,
+                                 EFI_EVENT* closeEvent) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowInfoDialog(title, text, seconds, closeEvent);
   return NotBuilt();
 }
 
-EFI_STATUS SetTextColour(uint32_t attribute) {
+EFI_STATUS EFIAPI SetTextColour(uint32_t attribute) {
   PostArea().textAttribute = static_cast<uint8_t>(attribute);
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowSelectionDialog(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
-                               const POST_SELECTION_ITEM* items, uint16_t count,
-                               uint16_t* selection) {
+EFI_STATUS EFIAPI ShowSelectionDialog(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
+                                      const POST_SELECTION_ITEM* items, uint16_t count,
+                                      uint16_t* selection) {
   if (!HasConsole() || gPostPhase < POST_PHASE_HOT_KEY_WAIT) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowSelectionDialog(strings, titleId, helpId, items, count, selection);
   return NotBuilt();
 }
 
-EFI_STATUS ShowMessageDialogEx(const char16_t* title, const char16_t* text, const char16_t* footer,
-                               uint8_t style, uint8_t type, const uint16_t* buttonIds,
-                               uint16_t buttonCount, const KEY_CODE_RECORD* keys, uint16_t keyCount,
-                               uint8_t* result, KEY_CODE_RECORD* key) {
+EFI_STATUS EFIAPI ShowMessageDialogEx(const char16_t* title, const char16_t* text,
+                                      const char16_t* footer, uint8_t style, uint8_t type,
+                                      const uint16_t* buttonIds, uint16_t buttonCount,
+                                      const KEY_CODE_RECORD* keys, uint16_t keyCount,
+                                      uint8_t* result, KEY_CODE_RECORD* key) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowMessageDialogEx(title, text, footer, style, type, buttonIds, buttonCount,
@@ -162,23 +164,24 @@ EFI_STATUS ShowMessageDialogEx(const char16_t* title, const char16_t* text, cons
   return NotBuilt();
 }
 
-EFI_STATUS ShowProgressDialog(uint8_t action, const char16_t* title, const char16_t* text,
-                              const char16_t* footer, uint8_t percent, void** dialog,
-                              KEY_CODE_RECORD* key) {
+EFI_STATUS EFIAPI ShowProgressDialog(uint8_t action, const char16_t* title, const char16_t* text,
+                                     const char16_t* footer, uint8_t percent, void** dialog,
+                                     KEY_CODE_RECORD* key) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowProgressDialog(action, title, text, footer, percent, dialog, key);
   return NotBuilt();
 }
 
-EFI_STATUS GetTextColour(uint8_t* attribute) {
+EFI_STATUS EFIAPI GetTextColour(uint8_t* attribute) {
   if (attribute == nullptr) return EFI_INVALID_PARAMETER;
   *attribute = PostArea().textAttribute;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId, POST_INPUT_FIELD* fields,
-                           uint16_t count, PostInputFilter filter) {
+EFI_STATUS EFIAPI ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId,
+                                  POST_INPUT_FIELD* fields, uint16_t count,
+                                  PostInputFilter filter) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowInputDialog(strings, titleId, fields, count, filter);

@@ -28,16 +28,16 @@ struct POST_SCREEN_OVERRIDE_PROTOCOL {
   decltype(POST_SCREEN_PROTOCOL::ShowProgressDialog) ShowProgressDialog;
   decltype(POST_SCREEN_PROTOCOL::ShowInputDialog) ShowInputDialog;
   // TIMEOUT ends the tries as failed.
-  EFI_STATUS (*ReadPassword)(char16_t* buffer, uint64_t maxCharacters, uint64_t column,
-                             uint64_t row, uint64_t reserved);
-  EFI_STATUS (*DrawPasswordBox)(uint16_t titleId, uint64_t minimumWidth, uint64_t* column,
-                                uint64_t* row);
-  EFI_STATUS (*ShowPasswordMessage)(uint64_t width, uint16_t stringId, uint64_t column,
-                                    uint64_t row, uint8_t wait);
-  EFI_STATUS (*ReceiveImage)(EFI_HANDLE image, EFI_SYSTEM_TABLE* system);
+  EFI_STATUS(EFIAPI* ReadPassword)(char16_t* buffer, uint64_t maxCharacters, uint64_t column,
+                                   uint64_t row, uint64_t reserved);
+  EFI_STATUS(EFIAPI* DrawPasswordBox)(uint16_t titleId, uint64_t minimumWidth, uint64_t* column,
+                                      uint64_t* row);
+  EFI_STATUS(EFIAPI* ShowPasswordMessage)(uint64_t width, uint16_t stringId, uint64_t column,
+                                          uint64_t row, uint8_t wait);
+  EFI_STATUS(EFIAPI* ReceiveImage)(EFI_HANDLE image, EFI_SYSTEM_TABLE* system);
   void* Reserved13;
-  EFI_STATUS (*ReceiveEngineData)(uint64_t id, uint64_t one, void* first, void* second);
-  uint64_t (*RunPasswordPrompt)(uint8_t kind, uint8_t* tries, uint64_t reserved);
+  EFI_STATUS(EFIAPI* ReceiveEngineData)(uint64_t id, uint64_t one, void* first, void* second);
+  uint64_t(EFIAPI* RunPasswordPrompt)(uint8_t kind, uint8_t* tries, uint64_t reserved);
 };
 static_assert(sizeof(POST_SCREEN_OVERRIDE_PROTOCOL) == 16 * 8);
 static_assert(offsetof(POST_SCREEN_OVERRIDE_PROTOCOL, ReceiveEngineData) == 14 * 8);

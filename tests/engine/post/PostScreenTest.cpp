@@ -93,25 +93,31 @@ struct RecordingOverride {
   static inline uint32_t phase = 0;
   POST_SCREEN_OVERRIDE_PROTOCOL protocol{};
 
+  static EFI_STATUS EFIAPI Message(const char16_t*, const char16_t*, uint8_t, uint8_t* pressed) {
+    ++messages;
+    if (pressed != nullptr) *pressed = 2;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Start(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t count) {
+    steps = count;
+    return EFI_SUCCESS;
+  }
+  static uint32_t EFIAPI Phase() { return phase; }
+  static EFI_STATUS EFIAPI Data(uint64_t id, uint64_t, void*, void*) {
+    dataIds.push_back(id);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Image(EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; }
+
   RecordingOverride() {
     messages = 0;
     steps = 0;
     dataIds.clear();
-    protocol.ShowMessageDialog = [](const char16_t*, const char16_t*, uint8_t, uint8_t* pressed) {
-      ++messages;
-      if (pressed != nullptr) *pressed = 2;
-      return EFI_SUCCESS;
-    };
-    protocol.StartProgressBar = [](uint64_t, uint64_t, uint64_t, uint64_t, uint64_t s) {
-      steps = s;
-      return EFI_SUCCESS;
-    };
-    protocol.GetPostPhase = [] { return phase; };
-    protocol.ReceiveEngineData = [](uint64_t id, uint64_t, void*, void*) {
-      dataIds.push_back(id);
-      return EFI_SUCCESS;
-    };
-    protocol.ReceiveImage = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_SUCCESS; };
+    protocol.ShowMessageDialog = Message;
+    protocol.StartProgressBar = Start;
+    protocol.GetPostPhase = Phase;
+    protocol.ReceiveEngineData = Data;
+    protocol.ReceiveImage = Image;
   }
 };
 

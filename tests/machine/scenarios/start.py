@@ -42,3 +42,15 @@ def libraries_decode_and_refuse_corrupt_input(run):
     with run.machine(volume="lumo-probe.fv") as m:
         done = m.wait_for_trace(r"^probe: deps done, (\d+) passed, (\d+) failed$", timeout=90)
         assert done.group(2) == "0", f"library checks failed: {done.group(0)}"
+
+
+@scenario
+def missing_or_corrupt_setup_data_fails_the_entry_and_leaves_nothing(run):
+    for volume, status in (("lumo-nosetupdata.fv", "800000000000000E"),     # not found
+                           ("lumo-badsetupdata.fv", "800000000000000A")):   # volume corrupted
+        with run.machine(volume=volume) as m:
+            m.wait_for_trace(rf"^lumo: engine entry failed, status {status}$", timeout=60)
+            m.wait_for_trace(r"^probe: post screen interfaces 0$", timeout=30)
+            m.wait_for_trace(r"^probe: text screen interfaces 0$", timeout=30)
+            m.wait_for_trace(r"^probe: engine strings absent$", timeout=30)
+            m.wait_for_trace(r"^probe: entry report done$", timeout=30)
