@@ -14,10 +14,12 @@ namespace {
 constexpr uint64_t kFallbackRows = 24;
 constexpr uint64_t kFallbackColumns = 80;
 
+// The console is blank afterwards, whatever the flushed copy said it showed.
 void HideCursorAndClear(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
   console->EnableCursor(console, false);
   console->SetAttribute(console, kAttributeReset);
   console->ClearScreen(console);
+  MarkConsoleCleared();
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ void MarkRowsDirty(uint64_t first, uint64_t last);
 
 // Signature "SACT", every attribute 7, every character a space.
 void ResetScreenBuffer();
+// Records that the console was cleared: the flushed copy then holds what the console shows, a
+// space in attribute 7 in every cell, so the next flush writes every cell that is not blank.
+void MarkConsoleCleared();
 // ResetScreenBuffer, clears the console and marks every row dirty (no flush).
 void ClearScreen();
 // A pool copy of the live buffer with signature "SSAV", or null when the pool is exhausted.

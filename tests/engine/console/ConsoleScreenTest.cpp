@@ -134,10 +134,13 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
   EXPECT_TRUE(ProgressBarState().shownOnLogo);
   EXPECT_FALSE(PostArea().shown);
 
-  // Leaving the logo brings up the text POST screen.
+  // Leaving the logo brings up the text POST screen with the lines printed meanwhile, although
+  // the flush before the console was cleared had written them once already.
+  PrintPostMessage(u"While the logo showed", POST_MESSAGE_LINE);
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_SUCCESS);
   EXPECT_FALSE(PostScreenState().logoShown);
   EXPECT_TRUE(PostArea().shown);
+  EXPECT_EQ(console.RowText(0).substr(0, 21), u"While the logo showed");
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_UNSUPPORTED);
 }
 
