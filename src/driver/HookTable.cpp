@@ -2,6 +2,7 @@
 #include "driver/HookTable.h"
 
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostHotKeys.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ void RunPlainHookEntry() {
 template <HOOK_ID id>
 void RunHookWithArgsEntry(void* pointer, uint64_t value) {
   RunHookWithArgs(id, EmptyHookWithArgs, pointer, value);
+}
+// The 0.5-second POST timer runs this entry as its notify function.
+void PollHotKeysEntry(void* pointer, uint64_t value) {
+  RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, pointer, value);
 }
 template <HOOK_ID id>
 uint64_t RunSpareHookEntry(void* pointer) {
@@ -41,6 +46,8 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
+    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),

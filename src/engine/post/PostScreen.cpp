@@ -1,5 +1,7 @@
 #include "engine/post/PostScreen.h"
 
+#include "engine/post/PostToBoot.h"
+
 uint32_t gPostPhase = POST_PHASE_NOT_STARTED;
 
 namespace {
@@ -13,7 +15,7 @@ EFI_STATUS EFIAPI NotAvailable(Args...) {
 }
 
 POST_SCREEN_PROTOCOL gPostScreen = {
-    .RunPostToBoot = NotAvailable<>,
+    .RunPostToBoot = RunPostToBoot,
     .PrintPostLine = NotAvailable<const char16_t*>,
     .PrintPostText = NotAvailable<const char16_t*, uint64_t>,
     .DrawTextAsImage =
