@@ -69,6 +69,7 @@ EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
 void PrintNoOptionAndWaitForKey() {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) console->OutputString(console, kNoOptionToBootTo);
+  platform::Trace("lumo: no option to boot to\n");
   WaitForAnyKey();
 }
 

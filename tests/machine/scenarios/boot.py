@@ -48,3 +48,19 @@ def boot_next_boots_first_and_is_gone(run):
         assert current == "0200", f"BootCurrent is {current} while BootNext's option runs"
         assert next_boot == "absent", f"BootNext is still {next_boot}"
         assert not _traced(m, r"^lumo: boot option 1$"), "BootOrder ran before BootNext"
+
+
+@scenario
+def no_option_without_setup_says_so_after_each_key(run):
+    # BootFlow 5 and no boot option: no wait, nothing to boot, and setup may not open; the
+    # message comes again after each key (queued keys are dropped, so keys are paced).
+    with run.machine(volume="lumo-nooption.fv") as m:
+        m.wait_for_trace(r"^probe: no option and no setup, status 0$", timeout=60)
+        m.wait_for_trace(r"^lumo: no option to boot to$", timeout=60)
+        m.screenshot("no-option")
+        for _ in range(2):
+            m.key("a")
+            m.wait_for_trace(r"^lumo: no option to boot to$", timeout=30)
+        m.screenshot("no-option-after-keys")
+        assert not _traced(m, r"^lumo: boot option "), "an option was booted"
+        assert not _traced(m, r"^lumo: setup requested$"), "setup was requested"
