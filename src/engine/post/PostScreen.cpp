@@ -9,6 +9,7 @@
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
+#include "engine/post/PostToBoot.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
@@ -189,7 +190,7 @@ EFI_STATUS EFIAPI ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId,
 }
 
 POST_SCREEN_PROTOCOL gPostScreen = {
-    .RunPostToBoot = NotBuilt,
+    .RunPostToBoot = RunPostToBoot,
     .PrintPostLine = PrintPostLine,
     .PrintPostText = PrintPostText,
     .DrawTextAsImage = DrawTextAsImage,
