@@ -48,7 +48,9 @@ FormsPackageCopy ExportFormPackage(EFI_HII_HANDLE handle, uint64_t& listSize) {
   platform::ByteReader exported(list.bytes.get(), list.size);
   auto declared = exported.Read<uint32_t>(kListLengthOffset);
   if (!declared || *declared < kListHeaderSize || *declared > exported.size()) return {};
-  platform::ByteReader packages = *exported.Sub(0, *declared);
+  auto listed = exported.Sub(0, *declared);
+  if (!listed) return {};
+  const platform::ByteReader& packages = *listed;
 
   for (size_t at = kListHeaderSize; at < packages.size();) {
     auto length = packages.ReadU24(at);

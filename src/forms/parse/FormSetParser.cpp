@@ -97,11 +97,15 @@ bool OpcodesHoldTogether(const platform::ByteReader& package) {
 }
 
 // The offset past the scope the opcode at `offset` opens (past the opcode without one).
+// The package's opcodes have been checked, so the walk ends inside it; an opcode that cannot be
+// read ends it at the package's end.
 size_t ScopeEnd(const platform::ByteReader& package, size_t offset) {
   auto first = ifr::OpcodeAt(package, offset);
+  if (!first) return package.size();
   size_t at = offset + first->length();
   for (size_t depth = first->opensScope() ? 1 : 0; depth != 0;) {
     auto op = ifr::OpcodeAt(package, at);
+    if (!op) return package.size();
     if (op->code() == ifr::END)
       --depth;
     else if (op->opensScope())
@@ -235,6 +239,7 @@ EFI_STATUS Parser::Control(const ifr::IfrOp& op, size_t& offset, size_t conditio
   // Each check of the question's scope follows it, once, as its own record.
   for (size_t check : details->checks) {
     auto checkOp = ifr::OpcodeAt(package_, check);
+    if (!checkOp) return EFI_VOLUME_CORRUPTED;
     SETUP_CONTROL_RECORD checkRecord{};
     checkRecord.hiiHandle = handle_;
     checkRecord.kind = static_cast<uint16_t>(checkOp->code() == ifr::INCONSISTENT_IF
@@ -304,6 +309,7 @@ EFI_STATUS Parser::Form(const ifr::IfrOp& op, size_t& offset) {
   offset += op.length();
   for (;;) {
     auto next = ifr::OpcodeAt(package_, offset);
+    if (!next) return EFI_VOLUME_CORRUPTED;
     const uint8_t code = next->code();
     if (code == ifr::END) {
       offset += next->length();
@@ -324,8 +330,8 @@ EFI_STATUS Parser::Form(const ifr::IfrOp& op, size_t& offset) {
       stores_.AddVarStore(*next, handle_);
     const bool control =
         ifr::IsQuestion(code) || code == ifr::TEXT || code == ifr::SUBTITLE || code == ifr::RULE;
-    if (code == ifr::SUBTITLE && next->opensScope() &&
-        ifr::OpcodeAt(package_, offset + next->length())->code() != ifr::END) {
+    auto inside = ifr::OpcodeAt(package_, offset + next->length());
+    if (code == ifr::SUBTITLE && next->opensScope() && inside && inside->code() != ifr::END) {
       // A subtitle that holds statements: its record, then its contents as part of the form.
       size_t at = offset;
       EFI_STATUS status = Control(*next, at, condition, locked, page, controls);
@@ -388,6 +394,7 @@ EFI_STATUS Parser::Run() {
   size_t depth = 1;
   for (size_t at = kPackageHeaderSize + first->length(); depth != 0;) {
     auto op = ifr::OpcodeAt(package_, at);
+    if (!op) return EFI_VOLUME_CORRUPTED;
     const uint8_t code = op->code();
     if (code == ifr::FORM || code == ifr::FORM_MAP) {
       status = Form(*op, at);
