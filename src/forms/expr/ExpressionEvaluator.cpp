@@ -432,16 +432,26 @@ std::expected<ExpressionResult, EFI_STATUS> EvaluateExpression(const platform::B
   auto start = ifr::OpcodeAt(package, offset);
   if (!start) return std::unexpected(EFI_INVALID_PARAMETER);
   if (!StartsExpression(start->code()))
-    return ExpressionResult{HiiValue::Number(IFR_TYPE_OTHER, 0), 0};
+    return ExpressionResult{HiiValue::Number(IFR_TYPE_OTHER, 0), 0, offset};
   Evaluator evaluator(package, context);
   size_t end = 0;
   EFI_STATUS status = evaluator.Run(offset + start->length(), end);
   if (EFI_ERROR(status)) return std::unexpected(status);
   auto value = evaluator.Result();
   if (!value) return std::unexpected(value.error());
-  auto stop = ifr::OpcodeAt(package, end);
-  if (stop && stop->code() == ifr::END) end += stop->length();
-  return ExpressionResult{std::move(*value), end - offset};
+  const size_t stop = end;
+  auto closing = ifr::OpcodeAt(package, end);
+  if (closing && closing->code() == ifr::END) end += closing->length();
+  return ExpressionResult{std::move(*value), end - offset, stop};
+}
+
+std::expected<HiiValue, EFI_STATUS> EvaluateOperations(const platform::ByteReader& package,
+                                                       size_t offset, ExpressionContext& context) {
+  Evaluator evaluator(package, context);
+  size_t end = 0;
+  EFI_STATUS status = evaluator.Run(offset, end);
+  if (EFI_ERROR(status)) return std::unexpected(status);
+  return evaluator.Result();
 }
 
 std::expected<HiiValue, EFI_STATUS> EvaluateScopedExpression(const platform::ByteReader& package,

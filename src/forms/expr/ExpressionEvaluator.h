@@ -11,7 +11,13 @@ namespace forms {
 struct ExpressionResult {
   HiiValue value;
   size_t length = 0;  // bytes from the starting opcode to just past the END that closed it
+  size_t stop = 0;    // offset of the opcode that ended the expression (its END, or a statement)
 };
+
+// The operations from the opcode at `offset` up to an END or an opcode that is not one, as a
+// rule's expression stands; the one value they leave.
+std::expected<HiiValue, EFI_STATUS> EvaluateOperations(const platform::ByteReader& package,
+                                                       size_t offset, ExpressionContext& context);
 
 // The expression after the opcode at `offset` of `package` (whose opcodes have been checked).
 // For a starting opcode that opens no expression the result is a value of type OTHER and length
