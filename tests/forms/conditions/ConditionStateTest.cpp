@@ -21,7 +21,9 @@ constexpr EFI_GUID kNetVendor = {
     0x5A6B7C8D, 0x1111, 0x4222, {0x83, 0x33, 0x94, 0x44, 0x55, 0x55, 0x66, 0x66}};
 // The fixture's page: the check box, the retries numeric under SUPPRESS_IF (Enable == 0) and
 // GRAYOUT_IF (Enable == 1), then its checks (== 9, == 8 inconsistent; == 7 no submit).
-enum { kEnable, kRetries, kTooMany, kStillTooMany, kNotSeven };
+// Last, a check box inside a subtitle's scope, under SUPPRESS_IF (Retries == 5) outside the
+// subtitle and GRAYOUT_IF (Enable == 1) inside it.
+enum { kEnable, kRetries, kTooMany, kStillTooMany, kNotSeven, kInner = 9 };
 
 class ConditionStateTest : public test::FormTablesTest {
  protected:
@@ -73,12 +75,16 @@ class ConditionStateTest : public test::FormTablesTest {
 };
 
 TEST_F(ConditionStateTest, SuppressWinsOverAnInnerGrayOut) {
-  ASSERT_EQ(controls.size(), 8u);
+  ASSERT_EQ(controls.size(), 10u);
   EXPECT_EQ(State(kEnable), CONDITION_NONE);
   Set(kEnable, 0);
   EXPECT_EQ(State(kRetries), CONDITION_SUPPRESS);
   Set(kEnable, 1);
   EXPECT_EQ(State(kRetries), CONDITION_GRAYOUT);
+  // The walk enters the subtitle that holds the check box, so the GRAYOUT_IF inside counts.
+  EXPECT_EQ(State(kInner), CONDITION_GRAYOUT);
+  Set(kRetries, 5);
+  EXPECT_EQ(State(kInner), CONDITION_SUPPRESS);
 }
 
 TEST_F(ConditionStateTest, ChecksFireOnTheirOwnExpression) {

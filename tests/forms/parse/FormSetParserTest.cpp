@@ -126,7 +126,7 @@ TEST_F(FormSetParserTest, ChecksStoresAndDefaultsOfADriversForm) {
   ASSERT_EQ(ParseList("checks.hpk"), EFI_SUCCESS);  // admitted by its second class GUID
   Install();
   auto controls = Controls(1);
-  ASSERT_EQ(controls.size(), 8u);
+  ASSERT_EQ(controls.size(), 10u);  // a subtitle that holds a check box: both are controls
   SETUP_CONTROL_RECORD& enable = *controls[0];
   EXPECT_EQ(enable.valueWidth, 1);
   EXPECT_EQ(Standard(enable), 0);
