@@ -1,13 +1,17 @@
 #include "engine/entry/SetupEngine.h"
 
 #include "LumoStrings.h"
+#include "engine/console/ConsoleScreen.h"
+#include "engine/entry/EngineStarted.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
+#include "engine/hii/TextWidth.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
+#include "engine/text/TextScreen.h"
 #include "forms/browser/FormBrowser.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
@@ -76,6 +80,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 
   EFI_STATUS status = LocateHiiProtocols();
   if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = AllocateScreenBuffers(nullptr);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
 
   status = engine::LoadSetupData(image);
   if (EFI_ERROR(status)) return AbandonEntry(status);
@@ -85,15 +91,18 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   status = forms::LoadVariableCache(nullptr);
   if (EFI_ERROR(status)) return AbandonEntry(status);
 
-  RunHook(HOOK_ENGINE_STARTED, nullptr);
+  RunHook(HOOK_ENGINE_STARTED, OnEngineStarted);
   gPostPhase = POST_PHASE_NOT_STARTED;
   InstallEngineInterfaces();
+  status = RegisterConsoleNotifications();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
   forms::FreeVariableSnapshot();
   forms::gVariableCache->Release();
+  ReleaseGlyphWidths();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {
     console->Reset(console, false);
