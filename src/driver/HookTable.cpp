@@ -60,6 +60,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::End(),
 };
 // clang-format on
+static_assert(IsWellFormedHookTable(kHookTable));
 
 }  // namespace
 

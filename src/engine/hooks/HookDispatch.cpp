@@ -15,7 +15,8 @@ bool ForEachHookFunction(uint32_t id, Form form, Run run) {
   size_t last = 0;
   if (!FindHookFunctions(id, &first, &last)) return false;
   for (size_t i = first; i <= last && i < gHookTable.size(); ++i) {
-    // A word of another calling form would be called with the wrong arguments: skip it.
+    // A word of another calling form would be called with the wrong arguments: skip it (a
+    // build-time table cannot hold one, see IsWellFormedHookTable).
     if (gHookTable[i].form == form) run(gHookTable[i]);
   }
   return true;
@@ -24,8 +25,6 @@ bool ForEachHookFunction(uint32_t id, Form form, Run run) {
 }  // namespace
 
 void InstallHookTable(std::span<const HOOK_TABLE_WORD> table) { gHookTable = table; }
-
-std::span<const HOOK_TABLE_WORD> CurrentHookTable() { return gHookTable; }
 
 bool FindHookFunctions(uint32_t id, size_t* first, size_t* last) {
   *first = 0;

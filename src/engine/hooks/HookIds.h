@@ -46,5 +46,3 @@ enum HOOK_ID : uint32_t {
   HOOK_SETUP_VARIABLES_READY = 0xFFFF0026,
   HOOK_SPARE_27 = 0xFFFF0027,
 };
-
-inline constexpr uint32_t kHookCount = 39;

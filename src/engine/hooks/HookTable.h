@@ -89,6 +89,36 @@ struct HOOK_TABLE_WORD {
   }
 };
 
+// True when the table has the stored form the dispatcher walks: rows in id order, each opened by
+// an id and an entry function, every listed function of the entry's calling form (a function of
+// another form would never run, and it would still keep the default from running), closed by
+// the end row and the end word. Build-time tables check this with a static_assert.
+constexpr bool IsWellFormedHookTable(std::span<const HOOK_TABLE_WORD> table) {
+  using Kind = HOOK_TABLE_WORD::Kind;
+  uint32_t previousId = 0;
+  HOOK_TABLE_WORD::Form rowForm = HOOK_TABLE_WORD::Form::None;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const HOOK_TABLE_WORD& word = table[i];
+    switch (word.kind) {
+      case Kind::Id:
+        if (word.id <= previousId && word.id != HOOK_TABLE_END) return false;
+        if (i + 1 >= table.size() || table[i + 1].kind != Kind::Entry) return false;
+        previousId = word.id;
+        rowForm = table[i + 1].form;
+        break;
+      case Kind::Entry:
+        if (i == 0 || table[i - 1].kind != Kind::Id) return false;
+        break;
+      case Kind::Function:
+        if (word.form != rowForm) return false;
+        break;
+      case Kind::End:
+        return i + 1 == table.size() && i >= 2 && table[i - 2].kind == Kind::Id &&
+               table[i - 2].id == HOOK_TABLE_END;
+    }
+  }
+  return false;
+}
+
 // The driver installs its build-time table before the engine starts.
 void InstallHookTable(std::span<const HOOK_TABLE_WORD> table);
-std::span<const HOOK_TABLE_WORD> CurrentHookTable();

@@ -15,4 +15,4 @@ void RememberBootLogoTable(const std::array<uint8_t, kBootLogoTableSize>& table,
 
 // Marks the logo as no longer displayed: clears the table's status byte, keeps its checksum
 // right and installs the changed table in place of the old one. Returns 0.
-EFI_STATUS MarkBootLogoRemoved();
+EFI_STATUS EFIAPI MarkBootLogoRemoved();

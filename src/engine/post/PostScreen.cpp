@@ -4,11 +4,11 @@ uint32_t gPostPhase = POST_PHASE_NOT_STARTED;
 
 namespace {
 
-uint32_t GetPostPhase() { return gPostPhase; }
+uint32_t EFIAPI GetPostPhase() { return gPostPhase; }
 
 // Services whose module is not part of this build answer that they do not apply.
 template <typename... Args>
-EFI_STATUS NotAvailable(Args...) {
+EFI_STATUS EFIAPI NotAvailable(Args...) {
   return EFI_UNSUPPORTED;
 }
 

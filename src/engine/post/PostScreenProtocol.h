@@ -13,40 +13,41 @@ struct POST_SELECTION_ITEM;
 struct POST_INPUT_FIELD;
 struct KEY_CODE_RECORD;
 
-using PostInputFilter = BOOLEAN (*)(char16_t character);
+using PostInputFilter = BOOLEAN(EFIAPI*)(char16_t character);
 
 struct POST_SCREEN_PROTOCOL {
-  EFI_STATUS (*RunPostToBoot)();
-  EFI_STATUS (*PrintPostLine)(const char16_t* text);
-  EFI_STATUS (*PrintPostText)(const char16_t* text, uint64_t mode);
-  EFI_STATUS (*DrawTextAsImage)(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
-                                uint32_t foreground, uint32_t background);
-  EFI_STATUS (*ShowMessageDialog)(const char16_t* title, const char16_t* text, uint8_t boxType,
-                                  uint8_t* pressedButton);
-  EFI_STATUS (*LeaveLogoScreen)();
-  EFI_STATUS (*MoveCursor)(uint64_t column, uint64_t row);
-  EFI_STATUS (*ReadCursor)(uint64_t* column, uint64_t* row);
-  EFI_STATUS (*StartProgressBar)(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
-                                 uint64_t steps);
-  EFI_STATUS (*StepProgressBar)();
-  uint32_t (*GetPostPhase)();
-  EFI_STATUS (*ShowInfoDialog)(const char16_t* title, const char16_t* text, uint64_t seconds,
-                               EFI_EVENT* closeEvent);
-  EFI_STATUS (*SetTextColour)(uint32_t attribute);
-  EFI_STATUS (*ShowSelectionDialog)(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
-                                    const POST_SELECTION_ITEM* items, uint16_t count,
-                                    uint16_t* selection);
-  EFI_STATUS (*ShowMessageDialogEx)(const char16_t* title, const char16_t* text,
-                                    const char16_t* footer, uint8_t style, uint8_t type,
-                                    const uint16_t* buttonIds, uint16_t buttonCount,
-                                    const KEY_CODE_RECORD* keys, uint16_t keyCount, uint8_t* result,
-                                    KEY_CODE_RECORD* key);
-  EFI_STATUS (*ShowProgressDialog)(uint8_t action, const char16_t* title, const char16_t* text,
-                                   const char16_t* footer, uint8_t percent, void** dialog,
-                                   KEY_CODE_RECORD* key);
-  EFI_STATUS (*GetTextColour)(uint8_t* attribute);
-  EFI_STATUS (*ShowInputDialog)(EFI_HII_HANDLE strings, uint16_t titleId, POST_INPUT_FIELD* fields,
-                                uint16_t count, PostInputFilter filter);
+  EFI_STATUS(EFIAPI* RunPostToBoot)();
+  EFI_STATUS(EFIAPI* PrintPostLine)(const char16_t* text);
+  EFI_STATUS(EFIAPI* PrintPostText)(const char16_t* text, uint64_t mode);
+  EFI_STATUS(EFIAPI* DrawTextAsImage)(const char16_t* text, uint64_t x, uint64_t y,
+                                      uint32_t placement, uint32_t foreground, uint32_t background);
+  EFI_STATUS(EFIAPI* ShowMessageDialog)(const char16_t* title, const char16_t* text,
+                                        uint8_t boxType, uint8_t* pressedButton);
+  EFI_STATUS(EFIAPI* LeaveLogoScreen)();
+  EFI_STATUS(EFIAPI* MoveCursor)(uint64_t column, uint64_t row);
+  EFI_STATUS(EFIAPI* ReadCursor)(uint64_t* column, uint64_t* row);
+  EFI_STATUS(EFIAPI* StartProgressBar)(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+                                       uint64_t steps);
+  EFI_STATUS(EFIAPI* StepProgressBar)();
+  uint32_t(EFIAPI* GetPostPhase)();
+  EFI_STATUS(EFIAPI* ShowInfoDialog)(const char16_t* title, const char16_t* text, uint64_t seconds,
+                                     EFI_EVENT* closeEvent);
+  EFI_STATUS(EFIAPI* SetTextColour)(uint32_t attribute);
+  EFI_STATUS(EFIAPI* ShowSelectionDialog)(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
+                                          const POST_SELECTION_ITEM* items, uint16_t count,
+                                          uint16_t* selection);
+  EFI_STATUS(EFIAPI* ShowMessageDialogEx)(const char16_t* title, const char16_t* text,
+                                          const char16_t* footer, uint8_t style, uint8_t type,
+                                          const uint16_t* buttonIds, uint16_t buttonCount,
+                                          const KEY_CODE_RECORD* keys, uint16_t keyCount,
+                                          uint8_t* result, KEY_CODE_RECORD* key);
+  EFI_STATUS(EFIAPI* ShowProgressDialog)(uint8_t action, const char16_t* title,
+                                         const char16_t* text, const char16_t* footer,
+                                         uint8_t percent, void** dialog, KEY_CODE_RECORD* key);
+  EFI_STATUS(EFIAPI* GetTextColour)(uint8_t* attribute);
+  EFI_STATUS(EFIAPI* ShowInputDialog)(EFI_HII_HANDLE strings, uint16_t titleId,
+                                      POST_INPUT_FIELD* fields, uint16_t count,
+                                      PostInputFilter filter);
 };
 static_assert(sizeof(POST_SCREEN_PROTOCOL) == 18 * 8);
 

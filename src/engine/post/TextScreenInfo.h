@@ -8,7 +8,7 @@ inline constexpr EFI_GUID TEXT_SCREEN_INFO_PROTOCOL_GUID = {
     0x73905351, 0xEB4D, 0x4637, {0xA8, 0x3B, 0xD1, 0xBF, 0x6C, 0x1C, 0x48, 0xEB}};
 
 struct TEXT_SCREEN_INFO_PROTOCOL {
-  EFI_STATUS (*MarkLogoRemoved)();
+  EFI_STATUS(EFIAPI* MarkLogoRemoved)();
   uint64_t Rows;
   uint64_t Columns;
 };

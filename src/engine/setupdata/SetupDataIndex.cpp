@@ -76,8 +76,7 @@ bool FormSetsInside(const OffsetTable& formSets) {
 bool RecordsAllInside(const SetupDataTables& tables) {
   return PagesInside(tables) &&
          RecordsInside(tables.variables, sizeof(forms::SETUP_VARIABLE_RECORD)) &&
-         RecordsInside(tables.varStores, sizeof(forms::SETUP_VARIABLE_RECORD)) &&
-         FormSetsInside(tables.formSets);
+         RecordsInside(tables.varStores, sizeof(EFI_GUID)) && FormSetsInside(tables.formSets);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct SetupDataTables {
   std::span<uint8_t> controls;
   forms::OffsetTable variables;
   std::span<uint8_t> formPackageTable;  // its size is the table's byte size
-  // Records that open with a var store's GUID, in the layout of a variable record.
+  // Records that open with a var store's GUID; only the GUID is promised.
   forms::OffsetTable varStores;
   forms::OffsetTable formSets;  // the first FORM_SET_INFO: forms::FormSetAt(formSets, 0)
 };

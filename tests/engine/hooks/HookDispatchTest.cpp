@@ -67,6 +67,23 @@ constexpr HOOK_TABLE_WORD kTable[] = {
     W::End(),
 };
 
+static_assert(IsWellFormedHookTable(kTable));
+
+// Tables the dispatcher could not walk as written are refused at build time.
+constexpr HOOK_TABLE_WORD kUnordered[] = {W::Row(HOOK_BOOT_BEGINS),
+                                          W::Entry(kEmpty),
+                                          W::Row(HOOK_DRAW_POST_LOGO),
+                                          W::Entry(kEmpty),
+                                          W::Row(HOOK_TABLE_END),
+                                          W::Entry(kEmpty),
+                                          W::End()};
+constexpr HOOK_TABLE_WORD kMixedForms[] = {W::Row(HOOK_POLL_HOT_KEYS), W::Entry(kRecord), W::Fn(kA),
+                                           W::Row(HOOK_TABLE_END),     W::Entry(kEmpty),  W::End()};
+constexpr HOOK_TABLE_WORD kUnclosed[] = {W::Row(HOOK_BOOT_BEGINS), W::Entry(kEmpty), W::Fn(kEmpty)};
+static_assert(!IsWellFormedHookTable(kUnordered));
+static_assert(!IsWellFormedHookTable(kMixedForms));
+static_assert(!IsWellFormedHookTable(kUnclosed));
+
 class HookDispatch : public testing::Test {
  protected:
   void SetUp() override {
