@@ -153,7 +153,7 @@ EFI_STATUS EFIAPI PppoeStop(NET_PPPOE_PROTOCOL* /*self*/, PPPOE_CONTEXT* context
 
 void ReleasePppoeContext(PPPOE_CONTEXT* context) { delete context; }
 
-NET_PPPOE_PROTOCOL gNetPppoe = {nullptr,       nullptr,      PppoeDeviceHandle, PppoeInit,
-                                PppoeDiscover, PppoeSession, PppoeStop};
+constinit NET_PPPOE_PROTOCOL gNetPppoe = {nullptr,       nullptr,      PppoeDeviceHandle, PppoeInit,
+                                          PppoeDiscover, PppoeSession, PppoeStop};
 
 }  // namespace net

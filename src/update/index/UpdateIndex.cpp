@@ -113,7 +113,7 @@ std::vector<IndexEntry> ParseUpdateIndex(std::string_view text) {
       break;
     }
     position = path + kPathTag.size();
-    if (ReadPath(LineFrom(text, position), entry)) entries.push_back(std::move(entry));
+    if (ReadPath(LineFrom(text, position), entry)) entries.push_back(entry);
   }
   return entries;
 }

@@ -58,13 +58,13 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   EFI_STATUS status = net::gNetCable.DeviceHandle(&net::gNetCable, &count, &handles);
   Report("net probe: dhcp controllers %d, status %x\n", count, status);
   if (!EFI_ERROR(status) && count > 0) ProbeLease(handles[0]);
-  platform::FreePoolMemory(handles);
+  platform::FreePoolMemory(static_cast<void*>(handles));
 
   handles = nullptr;
   status = net::gNetPppoe.DeviceHandle(&net::gNetPppoe, &count, &handles);
   Report("net probe: ethernet controllers %d, status %x\n", count, status);
   if (!EFI_ERROR(status) && count > 0) ProbePppoe(handles[0]);
-  platform::FreePoolMemory(handles);
+  platform::FreePoolMemory(static_cast<void*>(handles));
   platform::Trace("net probe: done\n");
   return EFI_SUCCESS;
 }
