@@ -426,6 +426,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
     parser.add_argument("--resource")
+    parser.add_argument("--forms", help="also write the forms package alone to this file")
     parser.add_argument("source")
     args = parser.parse_args(argv)
     try:
@@ -437,6 +438,10 @@ def main(argv):
         return 1
     with open(args.out, "wb") as f:
         f.write(data)
+    if args.forms:
+        length = struct.unpack_from("<I", data, 20)[0] & 0xFFFFFF
+        with open(args.forms, "wb") as f:
+            f.write(data[20:20 + length])
     if args.resource:
         with open(args.resource, "w", encoding="utf-8") as f:
             package = os.path.abspath(args.out).replace("\\", "/")

@@ -183,6 +183,7 @@ TEST_F(FormSetParserTest, MalformedPackagesAreSkippedAndOthersStillParse) {
       {"opcode of length 1", withByte(second + 1, 1), EFI_VOLUME_CORRUPTED},
       {"opcode past the end", withByte(good.size() - 1, 3), EFI_VOLUME_CORRUPTED},
       {"scope never closed", unclosed, EFI_VOLUME_CORRUPTED},
+      {"form set without a scope", withByte(5, good[5] & 0x7F), EFI_VOLUME_CORRUPTED},
       {"not a forms package", withByte(3, 4), EFI_UNSUPPORTED},
       {"no form set first", withByte(4, ifr::FORM), EFI_UNSUPPORTED},
   };
