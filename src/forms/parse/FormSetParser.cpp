@@ -180,6 +180,8 @@ EFI_STATUS Parser::AppendControl(SETUP_CONTROL_RECORD header, const QuestionDeta
       values.insert(values.end(), entry.value.begin(), entry.value.end());
     }
   }
+  header.keyA = header.questionId;
+  if (header.keyB == 0) header.keyB = header.prompt;
   uint32_t offset = 0;
   EFI_STATUS status = context_.tables.AppendControl(header, values, offset);
   if (!EFI_ERROR(status)) controls.push_back(offset);
@@ -250,6 +252,7 @@ EFI_STATUS Parser::Control(const ifr::IfrOp& op, size_t& offset, size_t conditio
     checkRecord.flags = SETUP_CONTROL_ACTIVE;
     checkRecord.questionId = record.questionId;
     checkRecord.conditionOpcode = Address(check);
+    checkRecord.keyB = checkOp->Get<uint16_t>(ifr::kPromptOffset);  // its message
     status = AppendControl(checkRecord, nullptr, controls);
     if (EFI_ERROR(status)) return status;
   }

@@ -102,6 +102,10 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   EXPECT_EQ(ratio.defaultCount, 2);
   EXPECT_NE(ratio.flags & SETUP_CONTROL_RESET_REQUIRED, 0u);
   EXPECT_EQ(VariableName(*GetVariable(ratio.variableIndex)), u"Setup");
+  // The keys that name it across boots: its question and its prompt.
+  EXPECT_EQ(ratio.keyA, ratio.questionId);
+  EXPECT_EQ(ratio.keyB, ratio.prompt);
+  EXPECT_NE(tuning[9]->keyB, 0);  // the check: its message
   EXPECT_EQ(GetVariable(ratio.variableIndex)->flags, SETUP_STORE_EFI_VARIABLE);
   EXPECT_EQ(OpcodeByte(tuning[6]->conditionOpcode), ifr::SUPPRESS_IF);
   EXPECT_EQ(ControlKind(*tuning[9]), SETUP_CONTROL_KIND::INCONSISTENT);
