@@ -107,6 +107,7 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   EXPECT_EQ(ratio.keyB, ratio.prompt);
   EXPECT_NE(tuning[9]->keyB, 0);  // the check: its message
   EXPECT_EQ(GetVariable(ratio.variableIndex)->flags, SETUP_STORE_EFI_VARIABLE);
+  EXPECT_EQ(GetVariable(ratio.variableIndex)->varStoreInfo, 70);  // the last question: the name
   EXPECT_EQ(OpcodeByte(tuning[6]->conditionOpcode), ifr::SUPPRESS_IF);
   EXPECT_EQ(ControlKind(*tuning[9]), SETUP_CONTROL_KIND::INCONSISTENT);
   EXPECT_EQ(OpcodeByte(tuning[9]->conditionOpcode), ifr::INCONSISTENT_IF);
