@@ -264,3 +264,29 @@ TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
 
 }  // namespace
 }  // namespace forms
+
+namespace forms {
+namespace {
+
+constexpr EFI_GUID kBoardFormSet = {
+    0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+
+TEST_F(FormSetParserTest, TopFormsOfRunTimeFormSetsHangUnderTheDynamicPage) {
+  context.dynamicPagesParent = 9;
+  ASSERT_EQ(ParseList("board-forms.hpk"), EFI_SUCCESS);
+  const EFI_GUID covered[] = {kBoardFormSet};
+  context.coveredGuids = covered;
+  ASSERT_EQ(ParseList("board-forms.hpk"), EFI_SUCCESS);
+  Install();
+  const SETUP_PAGE_RECORD& live = *GetPage(1);
+  EXPECT_EQ(live.flags, SETUP_PAGE_DYNAMIC_TOP | SETUP_PAGE_NESTED);
+  EXPECT_EQ(live.parentPageId, 9);
+  const SETUP_PAGE_RECORD& known = *GetPage(12);  // the same form, of a covered form set
+  EXPECT_EQ(known.formId, 10001);
+  EXPECT_EQ(known.flags, 0u);
+  EXPECT_EQ(known.parentPageId, 0);
+  EXPECT_EQ(GetPage(2)->flags, 0u);  // only top forms
+}
+
+}  // namespace
+}  // namespace forms
