@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleScreen.h"
 #include "engine/console/TextPostScreen.h"
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/post/BootLogoTable.h"
@@ -53,7 +54,7 @@ void FitTextGeometry(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, bool logoShown) {
 void ShowFullScreenLogo() {
   gPostPhase = POST_PHASE_LOGO_SHOWN;
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
-    control->SetMode(control, CONSOLE_CONTROL_SCREEN_GRAPHICS);
+    control->SetMode(control, ConsoleControlScreenGraphics);
   RunHook(HOOK_DRAW_POST_LOGO, nullptr);
   PROGRESS_BAR_STATE& bar = ProgressBarState();
   bar.shownOnLogo = true;
@@ -70,16 +71,15 @@ void ShowSignOnScreen() {
   SignOnState& state = gSignOn.Get();
   state.signOnDone = true;
   state.signOnMarker = ConsoleControl();
-  POST_SCREEN_STATE& post = PostScreenState();
-  post.logoShown =
+  gLogoShown =
       ReadVariableByte(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID, kVedadaQuietBoot)
           .value_or(0) != 0;
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
-  if (console != nullptr) FitTextGeometry(console, post.logoShown);
-  if (post.graphicsOutput != nullptr && post.logoShown) ShowFullScreenLogo();
+  if (console != nullptr) FitTextGeometry(console, gLogoShown);
+  if (gGraphicsOutput != nullptr && gLogoShown) ShowFullScreenLogo();
   if (console == nullptr) return;
-  if (!post.logoShown || post.graphicsOutput == nullptr) {
+  if (!gLogoShown || gGraphicsOutput == nullptr) {
     ClearGraphicsScreen();
     MarkBootLogoRemoved();
     SetUpTextPostScreen();
@@ -117,7 +117,7 @@ EFI_STATUS SetConsoleTextMode() {
 }
 
 void ClearGraphicsScreen() {
-  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = gGraphicsOutput;
   if (graphics == nullptr || graphics->Mode == nullptr || graphics->Mode->Info == nullptr) return;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {0, 0, 0, 0};
   graphics->Blt(graphics, &black, EfiBltVideoFill, 0, 0, 0, 0,

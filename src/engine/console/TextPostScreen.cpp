@@ -31,7 +31,7 @@ void SetUpTextPostScreen() {
   if (console == nullptr) return;
   if (gPostPhase <= POST_PHASE_FRONT_END) gPostPhase = POST_PHASE_TEXT_SETUP;
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
-    control->SetMode(control, CONSOLE_CONTROL_SCREEN_TEXT);
+    control->SetMode(control, ConsoleControlScreenText);
   UINTN columns = 0;
   UINTN rows = 0;
   if (console->Mode == nullptr ||

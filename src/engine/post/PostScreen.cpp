@@ -6,6 +6,7 @@
 
 #include "engine/console/ConsoleScreen.h"
 #include "engine/console/TextPostScreen.h"
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
@@ -46,9 +47,8 @@ EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
 EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t,
                                   uint32_t) {
   if (!HasConsole()) return EFI_NOT_READY;
-  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
-  if (graphics == nullptr || graphics->Mode == nullptr || !PostScreenState().logoShown)
-    return EFI_UNSUPPORTED;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = gGraphicsOutput;
+  if (graphics == nullptr || graphics->Mode == nullptr || !gLogoShown) return EFI_UNSUPPORTED;
   if (text == nullptr || text[0] == u'\0') return EFI_SUCCESS;
   return NotBuilt();
 }
@@ -62,11 +62,10 @@ EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text,
 }
 
 EFI_STATUS EFIAPI LeaveLogoScreen() {
-  POST_SCREEN_STATE& post = PostScreenState();
-  if (!post.postOutput || !post.logoShown) return EFI_UNSUPPORTED;
+  if (!PostScreenState().postOutput || !gLogoShown) return EFI_UNSUPPORTED;
   RefreshGraphicsOutput(nullptr, nullptr);
-  if (post.graphicsOutput == nullptr) return EFI_UNSUPPORTED;
-  post.logoShown = false;
+  if (gGraphicsOutput == nullptr) return EFI_UNSUPPORTED;
+  gLogoShown = false;
   ClearGraphicsScreen();
   MarkBootLogoRemoved();
   MarkRowsDirty(0, TextRows() - 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/entry/EngineStarted.h"
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
@@ -92,15 +93,15 @@ TEST_F(ConsoleScreenTest, TheSignOnWaitsForGraphicsControlAndTextOutput) {
   ArriveControl();
   EXPECT_FALSE(SignOnDone());
   EXPECT_EQ(ConsoleBits(), CONSOLE_BIT_GRAPHICS | CONSOLE_BIT_CONTROL);
-  EXPECT_EQ(PostScreenState().graphicsOutput, &graphics.protocol);
+  EXPECT_EQ(gGraphicsOutput, &graphics.protocol);
 
   PrintPostMessage(u"Early line", POST_MESSAGE_LINE);
   ArriveTextOutput();
   EXPECT_TRUE(SignOnDone());
   // Not quiet boot: the graphics screen is cleared and the text POST screen shows the lines.
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
   EXPECT_GE(FakeGraphics::fills, 1);
-  EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_TEXT);
+  EXPECT_EQ(FakeControl::lastMode, ConsoleControlScreenText);
   EXPECT_EQ(gPostPhase, POST_PHASE_TEXT_SETUP);
   EXPECT_TRUE(PostArea().shown);
   EXPECT_EQ(console.RowText(0).substr(0, 10), u"Early line");
@@ -128,9 +129,9 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
   ArriveGraphics();
   ArriveControl();
   ArriveTextOutput();
-  EXPECT_TRUE(PostScreenState().logoShown);
+  EXPECT_TRUE(gLogoShown);
   EXPECT_EQ(gPostPhase, POST_PHASE_LOGO_SHOWN);
-  EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_GRAPHICS);
+  EXPECT_EQ(FakeControl::lastMode, ConsoleControlScreenGraphics);
   EXPECT_TRUE(ProgressBarState().shownOnLogo);
   EXPECT_FALSE(PostArea().shown);
 
@@ -138,7 +139,7 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
   // the flush before the console was cleared had written them once already.
   PrintPostMessage(u"While the logo showed", POST_MESSAGE_LINE);
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_SUCCESS);
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
   EXPECT_TRUE(PostArea().shown);
   EXPECT_EQ(console.RowText(0).substr(0, 21), u"While the logo showed");
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_UNSUPPORTED);
@@ -148,7 +149,7 @@ TEST_F(ConsoleScreenTest, AShortVedadaSetupMeansNoQuietBoot) {
   firmware.SetVariable(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID,
                        std::vector<uint8_t>(80, 1));
   ShowSignOnScreen();
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
 }
 
 TEST_F(ConsoleScreenTest, ASmallerConsoleModeIsKeptAndTheGeometryFollowsIt) {

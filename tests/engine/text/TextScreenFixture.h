@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/post/ConsoleNotifications.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/text/TextScreen.h"
 #include "tests/firmware/FakeHii.h"
@@ -27,6 +29,9 @@ class TextScreenTest : public testing::Test {
     console.protocol()->SetMode(console.protocol(), 1);
     TextRows() = 31;
     TextColumns() = 100;
+    // Engine globals that outlive a fake firmware.
+    gGraphicsOutput = nullptr;
+    gLogoShown = false;
     ASSERT_EQ(AllocateScreenBuffers(nullptr), EFI_SUCCESS);
   }
   void TearDown() override {
