@@ -1,12 +1,13 @@
 #include "engine/console/ConsoleScreen.h"
-#include "engine/console/TextPostScreen.h"
 #include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -56,9 +57,10 @@ void ShowFullScreenLogo() {
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
     control->SetMode(control, ConsoleControlScreenGraphics);
   RunHook(HOOK_DRAW_POST_LOGO, nullptr);
-  PROGRESS_BAR_STATE& bar = ProgressBarState();
-  bar.shownOnLogo = true;
-  if (bar.started) EnginePostScreen().StepProgressBar();
+  if (engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get()) {
+    bar->shownOnLogo = 1;
+    if (bar->started != 0) EnginePostScreen().StepProgressBar();
+  }
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/uefi/GraphicsOutput.h"
-
 // The logo-shown flag is gLogoShown (engine/graphics/LogoScreenState.h), the graphics output
 // gGraphicsOutput (engine/post/ConsoleNotifications.h).
 struct POST_SCREEN_STATE {
@@ -13,19 +11,3 @@ struct POST_SCREEN_STATE {
   bool postOutput = true;
 };
 POST_SCREEN_STATE& PostScreenState();
-
-// The graphics progress bar drawn over the logo.
-struct PROGRESS_BAR_STATE {
-  uint64_t x = 0;
-  uint64_t y = 0;
-  uint64_t barWidth = 0;
-  uint64_t height = 0;
-  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* background = nullptr;
-  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* frame = nullptr;
-  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* fill = nullptr;
-  uint64_t stepWidth = 0;
-  uint64_t filledWidth = 0;
-  bool shownOnLogo = false;
-  bool started = false;
-};
-PROGRESS_BAR_STATE& ProgressBarState();

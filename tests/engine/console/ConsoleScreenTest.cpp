@@ -132,7 +132,7 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
   EXPECT_TRUE(gLogoShown);
   EXPECT_EQ(gPostPhase, POST_PHASE_LOGO_SHOWN);
   EXPECT_EQ(FakeControl::lastMode, ConsoleControlScreenGraphics);
-  EXPECT_TRUE(ProgressBarState().shownOnLogo);
+  EXPECT_EQ(engine::gProgressBarState->shownOnLogo, 1);
   EXPECT_FALSE(PostArea().shown);
 
   // Leaving the logo brings up the text POST screen with the lines printed meanwhile, although

@@ -20,7 +20,7 @@ struct QueuedKeys {
   }
   QueuedKeys() {
     waiting.clear();
-    protocol.ReadKeyCode = Read;
+    protocol.ReadKey = Read;
   }
 };
 

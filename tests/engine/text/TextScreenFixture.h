@@ -9,6 +9,7 @@
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/post/ConsoleNotifications.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/firmware/FakeHiiFont.h"
@@ -32,9 +33,11 @@ class TextScreenTest : public testing::Test {
     // Engine globals that outlive a fake firmware.
     gGraphicsOutput = nullptr;
     gLogoShown = false;
+    engine::gProgressBarState = platform::MakePoolArray<engine::PROGRESS_BAR_STATE>(1);
     ASSERT_EQ(AllocateScreenBuffers(nullptr), EFI_SUCCESS);
   }
   void TearDown() override {
+    engine::gProgressBarState.reset();
     TextRows() = kDefaultTextRows;
     TextColumns() = kDefaultTextColumns;
   }
