@@ -1,9 +1,10 @@
 #include "engine/console/ConsoleScreen.h"
 #include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/QuietBootSetting.h"
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
-#include "engine/post/BoardSetupVariables.h"
 #include "engine/post/BootLogoTable.h"
+#include "engine/post/PostLogo.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
@@ -56,7 +57,7 @@ void ShowFullScreenLogo() {
   gPostPhase = POST_PHASE_LOGO_SHOWN;
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
     control->SetMode(control, ConsoleControlScreenGraphics);
-  RunHook(HOOK_DRAW_POST_LOGO, nullptr);
+  RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo);
   if (engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get()) {
     bar->shownOnLogo = 1;
     if (bar->started != 0) EnginePostScreen().StepProgressBar();
@@ -73,9 +74,7 @@ void ShowSignOnScreen() {
   SignOnState& state = gSignOn.Get();
   state.signOnDone = true;
   state.signOnMarker = ConsoleControl();
-  gLogoShown =
-      ReadVariableByte(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID, kVedadaQuietBoot)
-          .value_or(0) != 0;
+  gLogoShown = ReadQuietBootSetting().value_or(0) != 0;
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) FitTextGeometry(console, gLogoShown);

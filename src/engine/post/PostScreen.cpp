@@ -8,9 +8,11 @@
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/graphics/ProgressBar.h"
 #include "engine/graphics/TextPostScreen.h"
+#include "engine/hii/HiiProtocols.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
+#include "engine/post/TextAsImage.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
@@ -44,15 +46,14 @@ EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
   return PrintPostMessage(text, POST_MESSAGE_CONTINUE);
 }
 
-// Rendering text over the logo needs the logo display's image drawing; until it is in the
-// build the service refuses after checking what it can.
-EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t,
-                                  uint32_t) {
+EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
+                                  uint32_t foreground, uint32_t background) {
   if (!HasConsole()) return EFI_NOT_READY;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = gGraphicsOutput;
-  if (graphics == nullptr || graphics->Mode == nullptr || !gLogoShown) return EFI_UNSUPPORTED;
-  if (text == nullptr || text[0] == u'\0') return EFI_SUCCESS;
-  return NotBuilt();
+  if (EFI_ERROR(LocateHiiProtocols()) || graphics == nullptr || graphics->Mode == nullptr ||
+      !gLogoShown)
+    return EFI_UNSUPPORTED;
+  return RenderTextImage(text, x, y, placement, foreground, background);
 }
 
 EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text, uint8_t boxType,

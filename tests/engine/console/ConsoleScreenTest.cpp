@@ -6,7 +6,7 @@
 
 #include "engine/entry/EngineStarted.h"
 #include "engine/graphics/LogoScreenState.h"
-#include "engine/post/BoardSetupVariables.h"
+#include "engine/graphics/QuietBootSetting.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "platform/uefi/DevicePath.h"
@@ -123,9 +123,9 @@ TEST_F(ConsoleScreenTest, TheConsoleInputStartsTheKeyTimerAndLeavesTheSystemTabl
 }
 
 TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
-  std::vector<uint8_t> vedada(kVedadaSetupVariableSize, 0);
-  vedada[kVedadaQuietBoot] = 1;
-  firmware.SetVariable(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID, vedada);
+  std::vector<uint8_t> vedada(kVedaSetupSize, 0);
+  vedada[kQuietBootOffset] = 1;
+  firmware.SetVariable(kVedaSetupName, VEDA_SETUP_GUID, vedada);
   ArriveGraphics();
   ArriveControl();
   ArriveTextOutput();
@@ -146,8 +146,7 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
 }
 
 TEST_F(ConsoleScreenTest, AShortVedadaSetupMeansNoQuietBoot) {
-  firmware.SetVariable(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID,
-                       std::vector<uint8_t>(80, 1));
+  firmware.SetVariable(kVedaSetupName, VEDA_SETUP_GUID, std::vector<uint8_t>(80, 1));
   ShowSignOnScreen();
   EXPECT_FALSE(gLogoShown);
 }
