@@ -78,9 +78,8 @@ TEST_F(PostLogoTest, TextAsImageDrawsNoMoreRowsThanItRendered) {
   font.textHeight = 10;
   POST_SCREEN_PROTOCOL& post = EnginePostScreen();
   ASSERT_EQ(post.DrawTextAsImage(u"abc", 0, 0, 0, kWhite, 0), EFI_SUCCESS);
-  auto box = graphics.DrawnBox(kBlack);
-  ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(*box, (fake::FakeGraphics::Box{0, 0, 24, 10}));
+  EXPECT_EQ(graphics.DrawnBox(kBlack),
+            std::optional<fake::FakeGraphics::Box>(fake::FakeGraphics::Box{0, 0, 24, 10}));
   EXPECT_EQ(post.DrawTextAsImage(u"", 0, 0, 0, kWhite, 0), EFI_SUCCESS);
   gLogoShown = false;
   EXPECT_EQ(post.DrawTextAsImage(u"abc", 0, 0, 0, kWhite, 0), EFI_UNSUPPORTED);
