@@ -25,20 +25,20 @@ EFI_STATUS EFIAPI GetMode(CONSOLE_CONTROL_PROTOCOL*, CONSOLE_CONTROL_SCREEN_MODE
 }
 
 EFI_STATUS EFIAPI SetMode(CONSOLE_CONTROL_PROTOCOL*, CONSOLE_CONTROL_SCREEN_MODE mode) {
-  if (mode != ConsoleControlScreenText && mode != ConsoleControlScreenGraphics)
+  if (mode != CONSOLE_CONTROL_SCREEN_TEXT && mode != CONSOLE_CONTROL_SCREEN_GRAPHICS)
     return EFI_INVALID_PARAMETER;
   gControl.mode = mode;
   return EFI_SUCCESS;
 }
 
 // The board's console input has no password lock.
-EFI_STATUS EFIAPI LockStdIn(CONSOLE_CONTROL_PROTOCOL*, char16_t*) { return EFI_UNSUPPORTED; }
+EFI_STATUS EFIAPI LockStdIn(CONSOLE_CONTROL_PROTOCOL*, const char16_t*) { return EFI_UNSUPPORTED; }
 
 }  // namespace
 
 EFI_STATUS InstallConsoleControl() {
   gControl.protocol = {GetMode, SetMode, LockStdIn};
-  gControl.mode = ConsoleControlScreenText;
+  gControl.mode = CONSOLE_CONTROL_SCREEN_TEXT;
   EFI_HANDLE handle = nullptr;
   return platform::BootServices().InstallProtocolInterface(
       &handle, &CONSOLE_CONTROL_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, &gControl.protocol);

@@ -21,7 +21,7 @@ EFI_STATUS EFIAPI Reset(KEY_CODE_PROTOCOL* self, BOOLEAN extendedVerification) {
 }
 
 // The key data as the console reports it; the board has nothing more to add after it.
-EFI_STATUS EFIAPI ReadKey(KEY_CODE_PROTOCOL* self, KEY_CODE_RECORD* key) {
+EFI_STATUS EFIAPI ReadKeyCode(KEY_CODE_PROTOCOL* self, KEY_CODE_RECORD* key) {
   if (key == nullptr) return EFI_INVALID_PARAMETER;
   EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* input = Of(self).input;
   EFI_KEY_DATA data{};
@@ -49,8 +49,8 @@ EFI_STATUS InstallKeyCodeInput() {
   }
   gKeys.input = input;
   gKeys.protocol.Reset = Reset;
-  gKeys.protocol.ReadKey = ReadKey;
-  gKeys.protocol.WaitForKey = input->WaitForKeyEx;
+  gKeys.protocol.ReadKeyCode = ReadKeyCode;
+  gKeys.protocol.WaitForKeyCode = input->WaitForKeyEx;
   return platform::BootServices().InstallProtocolInterface(&console, &KEY_CODE_PROTOCOL_GUID,
                                                            EFI_NATIVE_INTERFACE, &gKeys.protocol);
 }

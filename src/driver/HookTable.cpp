@@ -5,6 +5,7 @@
 #include "engine/entry/EngineStarted.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
+#include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
 #include "engine/text/TextColourScheme.h"
 
@@ -23,6 +24,10 @@ void RunPlainHookEntry() {
 template <HOOK_ID id>
 void RunHookWithArgsEntry(void* pointer, uint64_t value) {
   RunHookWithArgs(id, EmptyHookWithArgs, pointer, value);
+}
+// The 0.5-second POST timer runs this entry as its notify function.
+void PollHotKeysEntry(void* pointer, uint64_t value) {
+  RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, pointer, value);
 }
 template <HOOK_ID id>
 uint64_t RunSpareHookEntry(void* pointer) {
@@ -61,6 +66,8 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
+    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty),
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),

@@ -2,6 +2,7 @@
 
 #include "engine/console/ConsoleScreen.h"
 #include "engine/post/PostScreen.h"
+#include "engine/post/PostState.h"
 #include "engine/text/TimerEvent.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -83,7 +84,8 @@ void EFIAPI OnConsoleArrived(EFI_EVENT /*event*/, void* context) {
   arrived.handle = handle;
   arrived.interface = platform::HandleProtocol<void>(handle, *record.guid);
   if (record.store == Store::GraphicsOutput)
-    gGraphicsOutput = static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL*>(arrived.interface);
+    PostScreenState().graphicsOutput =
+        static_cast<EFI_GRAPHICS_OUTPUT_PROTOCOL*>(arrived.interface);
   // The system table's console handles are the platform's: the engine reads the console input
   // where the platform put it and changes nothing there.
   if ((gConsoles->bits & record.bit) != 0) return;
@@ -108,8 +110,6 @@ EFI_STATUS WatchFor(const EFI_GUID& guid, EFI_EVENT_NOTIFY notify, void* context
 }
 
 }  // namespace
-
-EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput = nullptr;
 
 uint32_t ConsoleBits() { return gConsoles->bits; }
 
@@ -139,7 +139,7 @@ EFI_STATUS RegisterConsoleNotifications() {
 }
 
 void EFIAPI RefreshGraphicsOutput(EFI_EVENT /*event*/, void* /*context*/) {
-  gGraphicsOutput = nullptr;
+  PostScreenState().graphicsOutput = nullptr;
   EFI_HANDLE* handles = nullptr;
   UINTN count = 0;
   EFI_BOOT_SERVICES& boot = platform::BootServices();
@@ -148,7 +148,7 @@ void EFIAPI RefreshGraphicsOutput(EFI_EVENT /*event*/, void* /*context*/) {
     return;
   for (UINTN i = 0; i < count; ++i) {
     if (!HasDevicePath(handles[i])) continue;
-    gGraphicsOutput = platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
+    PostScreenState().graphicsOutput = platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
         handles[i], EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
   }
   boot.FreePool(static_cast<void*>(handles));

@@ -3,7 +3,6 @@
 // input exists too.
 #pragma once
 
-#include "engine/post/ConsoleNotifications.h"  // IWYU pragma: export
 #include "platform/uefi/ConsoleControl.h"
 #include "platform/uefi/SystemTable.h"
 
@@ -23,6 +22,9 @@ CONSOLE_CONTROL_PROTOCOL* ConsoleControl();
 // The platform's pointer interface, once it arrived.
 void* ConsolePointer();
 
+// Takes the first graphics output that has a device path (null when none).
+void EFIAPI RefreshGraphicsOutput(EFI_EVENT event, void* context);
+
 // The power-on screen: the full-screen logo in quiet-boot mode, else the text POST screen. Runs
 // once, from the notification that completes the consoles or from the power-on flow.
 void ShowSignOnScreen();
@@ -32,3 +34,8 @@ void ShowPostLogoScreen();
 bool PostLogoScreenDone();
 // The 0.5-second timer that polls the POST hot keys; the power-on flow closes it.
 EFI_EVENT& PostKeyTimer();
+
+// Sets the console mode of the text geometry, else mode 0 with a geometry of 24 x 80.
+EFI_STATUS SetConsoleTextMode();
+// Fills the whole graphics screen black.
+void ClearGraphicsScreen();

@@ -4,6 +4,7 @@
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/BootLogoTable.h"
+#include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
@@ -30,7 +31,7 @@ struct SignOnState {
 platform::PerBinding<SignOnState> gSignOn;
 
 void EFIAPI PollPostHotKeysNow(EFI_EVENT /*event*/, void* /*context*/) {
-  RunHookWithArgs(HOOK_POLL_HOT_KEYS, nullptr, nullptr, 0);
+  RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, nullptr, 0);
 }
 
 // Fits the text geometry to the console's current mode.
@@ -56,7 +57,7 @@ void FitTextGeometry(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console, bool logoShown) {
 void ShowFullScreenLogo() {
   gPostPhase = POST_PHASE_LOGO_SHOWN;
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
-    control->SetMode(control, ConsoleControlScreenGraphics);
+    control->SetMode(control, CONSOLE_CONTROL_SCREEN_GRAPHICS);
   RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo);
   if (engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get()) {
     bar->shownOnLogo = 1;
@@ -78,9 +79,9 @@ void ShowSignOnScreen() {
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) FitTextGeometry(console, gLogoShown);
-  if (gGraphicsOutput != nullptr && gLogoShown) ShowFullScreenLogo();
+  if (PostScreenState().graphicsOutput != nullptr && gLogoShown) ShowFullScreenLogo();
   if (console == nullptr) return;
-  if (!gLogoShown || gGraphicsOutput == nullptr) {
+  if (!gLogoShown || PostScreenState().graphicsOutput == nullptr) {
     ClearGraphicsScreen();
     MarkBootLogoRemoved();
     SetUpTextPostScreen();
@@ -118,7 +119,7 @@ EFI_STATUS SetConsoleTextMode() {
 }
 
 void ClearGraphicsScreen() {
-  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = gGraphicsOutput;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
   if (graphics == nullptr || graphics->Mode == nullptr || graphics->Mode->Info == nullptr) return;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black = {0, 0, 0, 0};
   graphics->Blt(graphics, &black, EfiBltVideoFill, 0, 0, 0, 0,

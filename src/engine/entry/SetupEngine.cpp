@@ -12,6 +12,7 @@
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/text/TextScreen.h"
+#include "forms/browser/FormBrowser.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -25,19 +26,23 @@ namespace {
 struct EngineInterfaces {
   EFI_HANDLE handle = nullptr;
   platform::InstalledProtocol postScreen;
+  platform::InstalledProtocol formBrowser;
   platform::InstalledProtocol textScreenInfo;
 };
 platform::PerBinding<EngineInterfaces> gInterfaces;
 
-// Installs the POST screen interface on a new handle and, when that worked, the text-screen
-// information beside it. Failures of the second install are not fatal: other drivers then
-// simply cannot read the geometry.
+// Installs the POST screen interface on a new handle and, when that worked, the engine's form
+// browser in place of any other and the text-screen information beside it. Failures of the later
+// installs are not fatal: other drivers then simply cannot reach those services.
 void InstallEngineInterfaces() {
   EngineInterfaces& interfaces = gInterfaces.Get();
   interfaces.handle = nullptr;
   if (EFI_ERROR(interfaces.postScreen.Install(&interfaces.handle, POST_SCREEN_PROTOCOL_GUID,
                                               &EnginePostScreen())))
     return;
+  forms::RemoveExistingFormBrowser(interfaces.handle);
+  interfaces.formBrowser.Install(&interfaces.handle, EFI_FORM_BROWSER2_PROTOCOL_GUID,
+                                 &forms::EngineFormBrowser());
   interfaces.textScreenInfo.Install(&interfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
                                     &EngineTextScreenInfo());
 }
@@ -45,6 +50,7 @@ void InstallEngineInterfaces() {
 void UninstallEngineInterfaces() {
   EngineInterfaces& interfaces = gInterfaces.Get();
   interfaces.textScreenInfo.Uninstall();
+  interfaces.formBrowser.Uninstall();
   interfaces.postScreen.Uninstall();
   interfaces.handle = nullptr;
 }

@@ -17,5 +17,5 @@ bool IsKeyPress(const KEY_CODE_RECORD& key) {
 void DiscardWaitingKeys(KEY_CODE_PROTOCOL* keys) {
   if (keys == nullptr) return;
   KEY_CODE_RECORD key{};
-  while (!EFI_ERROR(keys->ReadKey(keys, &key)) && IsKeyPress(key)) key = {};
+  while (!EFI_ERROR(keys->ReadKeyCode(keys, &key)) && IsKeyPress(key)) key = {};
 }

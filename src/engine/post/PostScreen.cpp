@@ -12,6 +12,7 @@
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
+#include "engine/post/PostToBoot.h"
 #include "engine/post/TextAsImage.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/ProgressBarState.h"
@@ -49,7 +50,7 @@ EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
 EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
                                   uint32_t foreground, uint32_t background) {
   if (!HasConsole()) return EFI_NOT_READY;
-  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = gGraphicsOutput;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
   if (EFI_ERROR(LocateHiiProtocols()) || graphics == nullptr || graphics->Mode == nullptr ||
       !gLogoShown)
     return EFI_UNSUPPORTED;
@@ -67,7 +68,7 @@ EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text,
 EFI_STATUS EFIAPI LeaveLogoScreen() {
   if (!PostScreenState().postOutput || !gLogoShown) return EFI_UNSUPPORTED;
   RefreshGraphicsOutput(nullptr, nullptr);
-  if (gGraphicsOutput == nullptr) return EFI_UNSUPPORTED;
+  if (PostScreenState().graphicsOutput == nullptr) return EFI_UNSUPPORTED;
   gLogoShown = false;
   ClearGraphicsScreen();
   MarkBootLogoRemoved();
@@ -193,7 +194,7 @@ EFI_STATUS EFIAPI ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId,
 }
 
 POST_SCREEN_PROTOCOL gPostScreen = {
-    .RunPostToBoot = NotBuilt,
+    .RunPostToBoot = RunPostToBoot,
     .PrintPostLine = PrintPostLine,
     .PrintPostText = PrintPostText,
     .DrawTextAsImage = DrawTextAsImage,

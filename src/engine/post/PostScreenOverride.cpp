@@ -4,8 +4,8 @@
 
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/post/BootLogoTable.h"
-#include "engine/post/ConsoleNotifications.h"
 #include "engine/post/PostScreen.h"
+#include "engine/post/PostState.h"
 #include "engine/support/HiiString.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -62,7 +62,7 @@ EFI_STATUS LocatePostScreenOverride() {
   POST_SCREEN_OVERRIDE_PROTOCOL* override = state.found;
   Hand(override, OVERRIDE_DATA_HII_HANDLE, EngineHiiHandle());
   HandShared(override, OVERRIDE_DATA_PLATFORM_LANGUAGES);
-  Hand(override, OVERRIDE_DATA_GRAPHICS_OUTPUT, gGraphicsOutput);
+  Hand(override, OVERRIDE_DATA_GRAPHICS_OUTPUT, PostScreenState().graphicsOutput);
   if (!OverrideOwnsPostPhase()) Hand(override, OVERRIDE_DATA_POST_PHASE, &gPostPhase);
   Hand(override, OVERRIDE_DATA_LOGO_SHOWN, &gLogoShown);
   Hand(override, OVERRIDE_DATA_POST_STATE, &state.postState);

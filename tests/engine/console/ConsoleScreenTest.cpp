@@ -93,7 +93,7 @@ TEST_F(ConsoleScreenTest, TheSignOnWaitsForGraphicsControlAndTextOutput) {
   ArriveControl();
   EXPECT_FALSE(SignOnDone());
   EXPECT_EQ(ConsoleBits(), CONSOLE_BIT_GRAPHICS | CONSOLE_BIT_CONTROL);
-  EXPECT_EQ(gGraphicsOutput, &graphics.protocol);
+  EXPECT_EQ(PostScreenState().graphicsOutput, &graphics.protocol);
 
   PrintPostMessage(u"Early line", POST_MESSAGE_LINE);
   ArriveTextOutput();
@@ -101,7 +101,7 @@ TEST_F(ConsoleScreenTest, TheSignOnWaitsForGraphicsControlAndTextOutput) {
   // Not quiet boot: the graphics screen is cleared and the text POST screen shows the lines.
   EXPECT_FALSE(gLogoShown);
   EXPECT_GE(FakeGraphics::fills, 1);
-  EXPECT_EQ(FakeControl::lastMode, ConsoleControlScreenText);
+  EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_TEXT);
   EXPECT_EQ(gPostPhase, POST_PHASE_TEXT_SETUP);
   EXPECT_TRUE(PostArea().shown);
   EXPECT_EQ(console.RowText(0).substr(0, 10), u"Early line");
@@ -131,7 +131,7 @@ TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
   ArriveTextOutput();
   EXPECT_TRUE(gLogoShown);
   EXPECT_EQ(gPostPhase, POST_PHASE_LOGO_SHOWN);
-  EXPECT_EQ(FakeControl::lastMode, ConsoleControlScreenGraphics);
+  EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_GRAPHICS);
   EXPECT_EQ(engine::gProgressBarState->shownOnLogo, 1);
   EXPECT_FALSE(PostArea().shown);
 

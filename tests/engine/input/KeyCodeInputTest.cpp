@@ -20,7 +20,7 @@ struct QueuedKeys {
   }
   QueuedKeys() {
     waiting.clear();
-    protocol.ReadKey = Read;
+    protocol.ReadKeyCode = Read;
   }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostScreen.h"
+#include "engine/post/PostState.h"
 #include "tests/engine/graphics/GraphicsTestImages.h"
 #include "tests/engine/text/TextScreenFixture.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
@@ -24,7 +25,7 @@ class PostLogoTest : public TextScreenTest {
  protected:
   void SetUp() override {
     TextScreenTest::SetUp();
-    gGraphicsOutput = graphics.protocol();
+    PostScreenState().graphicsOutput = graphics.protocol();
     gLogoShown = true;
     gLogoImageCount = 0;
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/graphics/LogoScreenState.h"
-#include "engine/post/ConsoleNotifications.h"
+#include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
@@ -31,7 +31,7 @@ class TextScreenTest : public testing::Test {
     TextRows() = 31;
     TextColumns() = 100;
     // Engine globals that outlive a fake firmware.
-    gGraphicsOutput = nullptr;
+    PostScreenState().graphicsOutput = nullptr;
     gLogoShown = false;
     engine::gProgressBarState = platform::MakePoolArray<engine::PROGRESS_BAR_STATE>(1);
     ASSERT_EQ(AllocateScreenBuffers(nullptr), EFI_SUCCESS);

@@ -70,14 +70,14 @@ void ReadOneKey(POST_SCREEN_PROTOCOL& post) {
   if (EFI_ERROR(boot.CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &timer))) return;
   boot.SetTimer(timer, TimerRelative, kKeyWait);
   KEY_CODE_RECORD key{};
-  EFI_EVENT events[] = {keys->WaitForKey, timer};
+  EFI_EVENT events[] = {keys->WaitForKeyCode, timer};
   while (true) {
     UINTN index = 0;
     if (EFI_ERROR(boot.WaitForEvent(2, events, &index)) || index == 1) {
       platform::Trace("post probe: no key\n");
       break;
     }
-    if (EFI_ERROR(keys->ReadKey(keys, &key))) continue;
+    if (EFI_ERROR(keys->ReadKeyCode(keys, &key))) continue;
     if (key.ScanCode == 0 && key.UnicodeChar == 0) continue;  // a shift or toggle change
     char16_t line[64];
     DescribeKey(key, line);

@@ -42,7 +42,7 @@ void SwitchQuietBootOnAndReset() {
   runtime.ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 
-bool WaitForKey() {
+bool WaitForKeyCode() {
   auto* keys = platform::HandleProtocol<KEY_CODE_PROTOCOL>(platform::SystemTable().ConsoleInHandle,
                                                            KEY_CODE_PROTOCOL_GUID);
   if (keys == nullptr) return false;
@@ -50,12 +50,13 @@ bool WaitForKey() {
   EFI_EVENT timer = nullptr;
   if (EFI_ERROR(boot.CreateEvent(EVT_TIMER, 0, nullptr, nullptr, &timer))) return false;
   boot.SetTimer(timer, TimerRelative, kKeyWait);
-  EFI_EVENT events[] = {keys->WaitForKey, timer};
+  EFI_EVENT events[] = {keys->WaitForKeyCode, timer};
   bool pressed = false;
   UINTN index = 0;
   while (!pressed && !EFI_ERROR(boot.WaitForEvent(2, events, &index)) && index == 0) {
     KEY_CODE_RECORD key{};
-    pressed = !EFI_ERROR(keys->ReadKey(keys, &key)) && (key.ScanCode != 0 || key.UnicodeChar != 0);
+    pressed =
+        !EFI_ERROR(keys->ReadKeyCode(keys, &key)) && (key.ScanCode != 0 || key.UnicodeChar != 0);
   }
   boot.CloseEvent(timer);
   return pressed;
@@ -75,7 +76,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   }
   platform::TraceHex("quiet probe: phase ", post->GetPostPhase());
   platform::Trace("quiet probe: logo screen\n");
-  if (!WaitForKey()) {
+  if (!WaitForKeyCode()) {
     platform::Trace("quiet probe: no key\n");
     return EFI_SUCCESS;
   }
