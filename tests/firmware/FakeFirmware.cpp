@@ -471,6 +471,14 @@ struct FakeFirmware::Impl {
     F().console_.clear();
     return EFI_SUCCESS;
   }
+  static EFI_STATUS EFIAPI ConAttribute(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self, UINTN attribute) {
+    self->Mode->Attribute = static_cast<int32_t>(attribute);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI ConSetMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self, UINTN mode) {
+    self->Mode->Mode = static_cast<int32_t>(mode);
+    return EFI_SUCCESS;
+  }
   static EFI_STATUS EFIAPI ConCursor(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, BOOLEAN visible) {
     F().conOutMode_.CursorVisible = visible;
     return EFI_SUCCESS;
@@ -534,6 +542,8 @@ FakeFirmware::FakeFirmware() {
   conOut_.OutputString = Impl::OutputString;
   conOut_.ClearScreen = Impl::ConClear;
   conOut_.EnableCursor = Impl::ConCursor;
+  conOut_.SetAttribute = Impl::ConAttribute;
+  conOut_.SetMode = Impl::ConSetMode;
   conOut_.Mode = &conOutMode_;
   system_.BootServices = &boot_;
   system_.RuntimeServices = &runtime_;
