@@ -6,6 +6,7 @@
 
 // The engine's graphics output: the interface of the first graphics-output handle that has a
 // device path, or null.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): null until looked up
 extern EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput;
 
 // Looks the graphics output up again (also the notify function of its registration).
