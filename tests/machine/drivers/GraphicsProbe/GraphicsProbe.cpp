@@ -10,7 +10,9 @@
 #include "engine/graphics/ImagePlacement.h"
 #include "engine/graphics/LogoImage.h"
 #include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/TextPostScreen.h"
 #include "engine/post/ConsoleNotifications.h"
+#include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
@@ -95,6 +97,12 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   MarkBootLogoRemoved();
   MarkBootLogoRemoved();
   ReportBootLogoTable("removed");
+  // The logo stays a while for the screenshot; then the text POST screen with the small logo
+  // above it.
+  platform::Trace("graphics probe: logo on screen\n");
+  platform::BootServices().Stall(3'000'000);
+  AllocateScreenBuffers(nullptr);
+  SetUpTextPostScreen();
   platform::Trace("graphics probe: done\n");
   return EFI_SUCCESS;
 }
