@@ -4,7 +4,9 @@
 // The machine's stock firmware starts it before any boot option. It connects every controller,
 // reads the firmware volume from the board's flash device, hands the volume to the dispatcher
 // and runs it, so that the engine is loaded from a volume like any platform driver.
+#include "board/loader/BoardBootOptions.h"
 #include "board/loader/FlashVolume.h"
+#include "engine/post/PostScreenProtocol.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
@@ -30,11 +32,24 @@ EFI_STATUS DispatchVolume(const board::VolumeImage& volume) {
   return dxe->Dispatch();
 }
 
+// The engine's power-on flow returns only when nothing booted and nothing is left to show.
+void RunPowerOnFlow() {
+  auto* post = platform::LocateProtocol<POST_SCREEN_PROTOCOL>(POST_SCREEN_PROTOCOL_GUID);
+  if (post == nullptr) {
+    platform::Trace("loader: no post screen interface\n");
+    return;
+  }
+  platform::Trace("loader: power-on flow\n");
+  EFI_STATUS status = post->RunPostToBoot();
+  platform::TraceHex("loader: power-on flow returned, status ", status);
+}
+
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
   ConnectAllControllers();
+  board::InstallBoardBootOptions();
 
   board::VolumeImage volume;
   EFI_STATUS status = board::ReadFlashVolume(volume);
@@ -44,5 +59,9 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   }
   status = DispatchVolume(volume);
   platform::TraceHex("loader: dispatched, status ", status);
+  // Drivers that the dispatch brought may own consoles and disks: connect them before the
+  // power-on flow looks for either.
+  ConnectAllControllers();
+  RunPowerOnFlow();
   return EFI_SUCCESS;
 }

@@ -14,7 +14,7 @@ import uuid
 import weakref
 from pathlib import Path
 
-from . import keys, media, varstore
+from . import keys, media, testsystem, varstore
 from .qmp import Qmp, QmpClosed, QmpError
 from .screen import parse_ppm
 
@@ -59,7 +59,8 @@ class Machine:
     """
 
     def __init__(self, build_dir, volume=None, folder=None, artifacts=None, *, fresh=True,
-                 display=("-display", "none"), qemu_flags=(), console=False, deadline=None):
+                 display=("-display", "none"), qemu_flags=(), console=False, deadline=None,
+                 disk_system=True, stick_system=False):
         self.build = Path(build_dir).resolve()
         self.volume = self.build / (volume or "lumo.fv")
         self.loader = self.build / "loader.efi"
@@ -78,6 +79,9 @@ class Machine:
         self._qmp_dir = None
         self._boots = 0
         self._trace = _TraceLog(self.trace_path)
+        # Where the test system lies on fresh media: the disk's system partition and the stick.
+        self.disk_system = disk_system
+        self.stick_system = stick_system
         self._check_platform()
         self._prepare_media(fresh)
 
@@ -351,8 +355,13 @@ class Machine:
             shutil.copyfile(PLATFORM_VARIABLES, self.variables_path)
         if fresh or not self.disk_path.exists():
             media.make_disk(self.disk_path)
+            if self.disk_system:
+                media.install_files(self.disk_path, testsystem.files(self.folder))
         if fresh or not self.stick_path.exists():
             media.make_stick(self.stick_path)
+            if self.stick_system:
+                media.install_files(self.stick_path, testsystem.files(self.folder),
+                                    media.stick_partition_offset(self.stick_path))
 
     def _keep_previous_trace(self):
         if self._boots and self.trace_path.exists():

@@ -60,6 +60,25 @@ def make_stick(dest, size=STICK_SIZE):
     _format_fat32(dest, sectors, "LUMO USB")
 
 
+def install_files(image, files, partition_offset=PARTITION_START * SECTOR):
+    """Copies {absolute FAT path: host file} onto the FAT volume at `partition_offset`,
+    making the folders on the way."""
+    spec = f"{image}@@{partition_offset}"
+    folders = set()
+    for path in files:
+        parts = _dos_path(path).strip("/").split("/")[:-1]
+        for i in range(1, len(parts) + 1):
+            folders.add("/" + "/".join(parts[:i]))
+    for folder in sorted(folders, key=len):
+        _run(["mmd", "-D", "s", "-i", spec, "::" + folder], env=_MTOOLS_ENV, check=False)
+    for path, source in files.items():
+        _mtools(["mcopy", "-o", "-i", spec, str(source), "::" + _dos_path(path)])
+
+
+def stick_partition_offset(image):
+    return first_mbr_partition_offset(image)
+
+
 def read_stick_file(image, path):
     """The bytes of a file on the stick's first partition; `path` is absolute, "/" or "\\"."""
     result = _mtools(["mcopy", "-n", "-i", _partition_spec(image), "::" + _dos_path(path), "-"])

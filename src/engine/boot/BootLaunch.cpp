@@ -15,6 +15,7 @@
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
 #include "platform/Firmware.h"
+#include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/FileSystem.h"
 #include "platform/uefi/FirmwareVolume.h"
@@ -205,7 +206,9 @@ EFI_STATUS BootOptionByNumber(uint16_t number, const uint16_t* rest, size_t rest
   const BOOT_OPTION* option = FindBootOption(number);
   if (option == nullptr) return EFI_NOT_FOUND;
   SetBootCurrent(number);
+  platform::TraceHex("lumo: boot option ", number);
   EFI_STATUS status = LaunchOption(*option);
+  platform::TraceHex("lumo: boot option returned, status ", status);
   DeleteBootCurrent();
   return status;
 }

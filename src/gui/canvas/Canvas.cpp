@@ -227,7 +227,7 @@ void Canvas::DrawRect(const Rect& r, const Paint& paint) {
     if (a.IsEmpty()) return;
     Paint fill = paint;
     fill.style = Paint::Style::kFill;
-    Canvas::Save();
+    Save();
     SetMatrix({});
     const auto f = [](int32_t v) { return static_cast<float>(v); };
     DrawRect({f(a.left), f(a.top), f(a.right), f(a.top + 1)}, fill);

@@ -349,8 +349,8 @@ std::optional<std::span<const uint8_t>> PppoeDiscovery::AcceptSessionFrame(
   } else if (header->destination != own_) {
     reject = "Packet is not directly for us\n";
   }
-  if (reject != nullptr) {
-    NET_DebugPrint(kNetTraceAll, reject);
+  if (reject != nullptr || !header) {
+    if (reject != nullptr) NET_DebugPrint(kNetTraceAll, reject);
     return std::nullopt;
   }
   return header->payload;

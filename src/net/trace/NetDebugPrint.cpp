@@ -22,6 +22,8 @@ std::string_view FormatNetTrace(std::array<char, kTraceBufferSize>& buffer, std:
 }
 
 EFI_STATUS ReportNetTrace(std::string_view format, std::span<const TraceArg> args) {
+  // Parsers that trace also run where no firmware is bound (a fuzzer): the trace is then silent.
+  if (platform::Firmware().boot == nullptr) return EFI_NOT_READY;
   std::array<char, kTraceBufferSize> buffer;
   FormatNetTrace(buffer, format, args);
   void* found = nullptr;

@@ -47,3 +47,19 @@ struct EFI_FILE_INFO {
   char16_t FileName[1];
 };
 static_assert(offsetof(EFI_FILE_INFO, FileName) == 80);
+
+inline constexpr EFI_GUID EFI_FILE_SYSTEM_INFO_GUID = {
+    0x09576E93, 0x6D3F, 0x11D2, {0x8E, 0x39, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+
+struct EFI_FILE_SYSTEM_INFO {
+  uint64_t Size;
+  BOOLEAN ReadOnly;
+  uint64_t VolumeSize;
+  uint64_t FreeSpace;
+  uint32_t BlockSize;
+  char16_t VolumeLabel[1];
+};
+static_assert(offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel) == 36);
+
+inline constexpr EFI_GUID EFI_LOAD_FILE_PROTOCOL_GUID = {
+    0x56EC3091, 0x954C, 0x11D2, {0x8E, 0x3F, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/hooks/HookIds.h"
+#include "forms/cache/PageInfo.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/records/FormTables.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
@@ -136,6 +137,17 @@ TEST_F(BoardCache, CachedCopiesAndTheResetRequestVariable) {
   ASSERT_NE(reset, nullptr);
   EXPECT_EQ(index, kResetRequest);
   EXPECT_EQ(VariableName(*reset), u"ResetRequest");
+}
+
+TEST_F(BoardCache, PagesAreFoundByPosition) {
+  SETUP_PAGE_RECORD* page = nullptr;
+  ASSERT_EQ(GetPageInfo(1, &page), EFI_SUCCESS);
+  EXPECT_EQ(+page->formId, 10001);
+  EXPECT_EQ(GetPageInfo(PageCount(), &page), EFI_INVALID_PARAMETER);
+  EXPECT_FALSE(IsPageModal(1));
+  EXPECT_FALSE(IsPageModal(PageCount()));
+  gPageList = {};
+  EXPECT_EQ(GetPageInfo(0, &page), EFI_NOT_READY);
 }
 
 TEST_F(BoardCache, StorageIsChosenByIndexOrRecord) {

@@ -4,6 +4,7 @@
 // table together.
 #include <cstring>
 
+#include "engine/console/ConsoleScreen.h"
 #include "engine/firmware_volume/ReadFvRawSection.h"
 #include "engine/graphics/BootLogoCapture.h"
 #include "engine/graphics/GraphicsModes.h"
@@ -11,7 +12,6 @@
 #include "engine/graphics/LogoImage.h"
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/graphics/TextPostScreen.h"
-#include "engine/post/ConsoleNotifications.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"

@@ -1,0 +1,70 @@
+#include "engine/post/PostHotKeys.h"
+
+#include "engine/bootflow/BootFlowVariable.h"
+#include "engine/hooks/HookDispatch.h"
+#include "engine/input/KeyCodeInput.h"
+#include "engine/post/HotKeyList.h"
+#include "engine/post/PostFlowState.h"
+#include "engine/support/ShiftState.h"
+#include "platform/Firmware.h"
+
+namespace {
+
+constexpr uint16_t kScanDelete = 0x08;
+constexpr uint16_t kScanF2 = 0x0C;
+constexpr uint16_t kScanF8 = 0x12;
+
+bool Plain(const KEY_CODE_RECORD& key) { return MatchShiftState(key.KeyShiftState, 0); }
+
+bool IsSetupKey(const KEY_CODE_RECORD& key) {
+  if (!Plain(key)) return false;
+  if (key.UnicodeChar == 0) return key.ScanCode == kScanDelete || key.ScanCode == kScanF2;
+  return key.UnicodeChar == u'.' && key.ScanCode == 0;
+}
+
+const HOT_KEY_ENTRY* FindHotKey(const KEY_CODE_RECORD& key) {
+  for (const auto& entry : gHotKeyList)
+    if (entry.scanCode == key.ScanCode && entry.unicodeChar == key.UnicodeChar &&
+        MatchShiftState(key.KeyShiftState, entry.shiftState))
+      return &entry;
+  return nullptr;
+}
+
+void ActOnKey(const KEY_CODE_RECORD& key) {
+  if (IsSetupKey(key)) {
+    gEnterSetupRequest = 1;
+  } else if (key.UnicodeChar == 0 && key.ScanCode == kScanF8 && Plain(key)) {
+    gBootFlowRequest = BOOT_FLOW_BOOT_MENU;
+  } else if (const HOT_KEY_ENTRY* hotKey = FindHotKey(key)) {
+    gBootFlowRequest = BOOT_FLOW_HOT_KEY_BOOT;
+    gHotKeyBootOption = hotKey->bootOption;
+  }
+}
+
+bool ReadOneKey(KEY_CODE_PROTOCOL* keys, KEY_CODE_RECORD* key) {
+  *key = {};
+  return !EFI_ERROR(keys->ReadKeyCode(keys, key)) && IsKeyPress(*key);
+}
+
+}  // namespace
+
+EFI_STATUS PollPostHotKeysStatus() {
+  EFI_HANDLE input = platform::SystemTable().ConsoleInHandle;
+  void* interface = nullptr;
+  EFI_STATUS status = input == nullptr ? EFI_NOT_FOUND
+                                       : platform::BootServices().HandleProtocol(
+                                             input, &KEY_CODE_PROTOCOL_GUID, &interface);
+  if (EFI_ERROR(status)) return status;
+  auto* keys = static_cast<KEY_CODE_PROTOCOL*>(interface);
+  KEY_CODE_RECORD key{};
+  while (gEnterSetupRequest == 0 && gBootFlowRequest == 0 && ReadOneKey(keys, &key)) {
+    // One key is acted on per read: whatever else is queued is dropped.
+    KEY_CODE_RECORD dropped{};
+    while (ReadOneKey(keys, &dropped)) {
+    }
+    ActOnKey(key);
+  }
+  return EFI_SUCCESS;
+}
+
+void PollPostHotKeys(void*, uint64_t) { PollPostHotKeysStatus(); }

@@ -1,0 +1,223 @@
+#include "engine/post/PostToBoot.h"
+
+#include "engine/boot/BootLaunch.h"
+#include "engine/boot/BootOptions.h"
+#include "engine/boot/OptionOrder.h"
+#include "engine/bootflow/BootFlowTable.h"
+#include "engine/bootflow/BootFlowVariable.h"
+#include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostFlowState.h"
+#include "engine/post/PostHotKeys.h"
+#include "engine/post/PostScreen.h"
+#include "engine/post/PostScreenProtocol.h"
+#include "engine/post/PostWait.h"
+#include "engine/support/ProtocolEvent.h"
+#include "platform/Firmware.h"
+#include "platform/Trace.h"
+#include "platform/uefi/Console.h"
+#include "platform/uefi/Guids.h"
+
+uint8_t gSkipBoot = 0;
+uint8_t gSetupRunning = 0;
+
+namespace {
+
+uint32_t gActiveCalls = 0;
+
+constexpr EFI_GUID kEnterLumoUpdateGuid = {
+    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+constexpr EFI_GUID kBeforeBootFlowEntryGuid = {
+    0xFEF8E123, 0x4A35, 0x404C, {0x94, 0x95, 0xDC, 0xCE, 0x76, 0x37, 0x11, 0xEF}};
+constexpr EFI_GUID kSetupReturnedGuid = {
+    0x03CCB061, 0xCDA8, 0x4C45, {0x96, 0x09, 0xEC, 0xDB, 0xCF, 0xD9, 0xE2, 0x39}};
+constexpr EFI_GUID kFirstBootAttemptGuid = {
+    0xC48D651C, 0x9D0E, 0x4CE7, {0xAD, 0x39, 0xED, 0xD1, 0xAB, 0x83, 0x6B, 0x30}};
+constexpr char16_t kNoOptionToBootTo[] = u"No option to boot to.\r\n\r\n";
+
+void PollHotKeys() { RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, nullptr, 0); }
+
+bool ReadEnterLumoUpdate() {
+  uint8_t value = 0;
+  UINTN size = sizeof(value);
+  return !EFI_ERROR(platform::RuntimeServices().GetVariable(
+             u"EnterLumoUpdate", &kEnterLumoUpdateGuid, nullptr, &size, &value)) &&
+         value == 1;
+}
+
+void ResetConsoleInput() {
+  EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = platform::SystemTable().ConIn;
+  if (input != nullptr) input->Reset(input, false);
+}
+
+// Setup entry. The setup program itself comes with the front end; until a build carries one
+// a request only ends the wait.
+EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
+  if (gEnterSetupRequest == 0) return result;
+  gSetupRunning = 1;
+  if (gPostPhase != POST_PHASE_BOOT_MENU) gPostPhase = POST_PHASE_ENTERING_SETUP;
+  ResetConsoleInput();
+  // Without a setup program in the build the request is answered by waiting for a key, so
+  // that a machine with nothing to boot does not retry in a busy loop.
+  platform::Trace("lumo: setup requested\n");
+  WaitForAnyKey();
+  SignalProtocolEvent(kSetupReturnedGuid);
+  gSetupRunning = 0;
+  gEnterSetupRequest = 0;
+  return result;
+}
+
+void PrintNoOptionAndWaitForKey() {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
+  if (console != nullptr) console->OutputString(console, kNoOptionToBootTo);
+  platform::Trace("lumo: no option to boot to\n");
+  WaitForAnyKey();
+}
+
+// The leading BootOrder entries that name existing active options.
+std::vector<uint16_t> ActiveRun() {
+  std::vector<uint16_t> run;
+  for (uint16_t number : ReadOptionOrder(u"BootOrder")) {
+    const BOOT_OPTION* option = FindBootOption(number);
+    if (option == nullptr || !option->active()) break;
+    run.push_back(number);
+  }
+  return run;
+}
+
+// BootNext first: it is deleted before it boots, so it is tried once.
+bool BootNextOption() {
+  uint16_t number = 0;
+  UINTN size = sizeof(number);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"BootNext", &EFI_GLOBAL_VARIABLE_GUID,
+                                                        nullptr, &size, &number)) ||
+      size != sizeof(number))
+    return false;
+  platform::RuntimeServices().SetVariable(
+      u"BootNext", &EFI_GLOBAL_VARIABLE_GUID,
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS, 0,
+      nullptr);
+  if (gBootFlowRequest == BOOT_FLOW_BOOT_ONCE) return true;
+  BootOptionByNumber(number, nullptr, 0);
+  return false;
+}
+
+enum class WalkEnd { Setup, EndedEarly, Exhausted };
+
+// The BootOrder walk, repeated while the boot-flow row asks to try again.
+WalkEnd WalkBootOrder() {
+  bool firstAttempt = true;
+  while (true) {
+    std::vector<uint16_t> run = ActiveRun();
+    if (run.empty()) {
+      while (RunBootFlowBoot() == EFI_NOT_STARTED) {
+        PrintNoOptionAndWaitForKey();
+        PollHotKeys();
+        if (gEnterSetupRequest != 0) return WalkEnd::Setup;
+        gBootFlowRequest = 0;
+      }
+      return WalkEnd::Exhausted;
+    }
+    for (size_t i = 0; i < run.size(); ++i) {
+      BootOptionByNumber(run[i], run.data() + i, run.size() - i);
+      if (firstAttempt) {
+        firstAttempt = false;
+        SignalProtocolEvent(kFirstBootAttemptGuid);
+        if (gBootFlowRequest == BOOT_FLOW_BOOT_ONCE) return WalkEnd::EndedEarly;
+      }
+    }
+    if (RunBootFlowBoot() != EFI_NOT_STARTED) return WalkEnd::Exhausted;
+    PollHotKeys();
+    if (gEnterSetupRequest != 0) return WalkEnd::Setup;
+  }
+}
+
+// Before the wait: a hot key already pressed, or a request that BootFlow already holds.
+bool ReconcileEarlyRequest() {
+  PollHotKeys();
+  if (gBootFlowRequest == 0 && gEnterSetupRequest == 0) return true;
+  uint32_t stored = ReadBootFlowVariable();
+  if (stored == BOOT_FLOW_BOOT_ONCE) {
+    if (gBootFlowRequest != BOOT_FLOW_BOOT_ONCE || gEnterSetupRequest != 0) return false;
+    gBootFlowRequest = 0;
+  } else if (stored == BOOT_FLOW_NORMAL) {
+    WriteBootFlowVariable(gBootFlowRequest);
+  } else {
+    gBootFlowRequest = 0;
+  }
+  return true;
+}
+
+// Waits for a hot key until the time-out; returns whether the row forbids booting.
+void RunHotKeyWait() {
+  uint16_t wait = SetupTimeoutTenths();
+  bool elapsed = wait == 0;
+  SignalProtocolEvent(kBeforeBootFlowEntryGuid);
+  EFI_STATUS row = RunBootFlowEntry();
+  if (row == EFI_UNSUPPORTED) {
+    gSkipBoot = 1;
+    wait = kWaitWithoutLimit;
+  } else if (row == EFI_NOT_STARTED) {
+    elapsed = true;
+  }
+  if (gBootFlowRequest != BOOT_FLOW_BOOT_ONCE) gBootFlowRequest = 0;
+  if (!elapsed) WaitForHotKeys(wait, PollHotKeys);
+  if (gSkipBoot == 0 && gBootFlowRequest != 0) {
+    WriteBootFlowVariable(gBootFlowRequest);
+    RunBootFlowEntry();
+  }
+}
+
+}  // namespace
+
+void EndPostFlowEarly() {
+  gBootFlowRequest = 0;
+  --gActiveCalls;
+  WriteBootFlowVariable(BOOT_FLOW_NORMAL);
+}
+
+EFI_STATUS EFIAPI RunPostToBoot() {
+  ++gActiveCalls;
+  if (gActiveCalls > 1) {
+    // A nested call only runs setup and returns.
+    gEnterSetupRequest = 1;
+    EFI_STATUS result = RunSetupIfRequested(EFI_UNSUPPORTED);
+    --gActiveCalls;
+    return result;
+  }
+  if (ReadEnterLumoUpdate()) gBootFlowRequest = BOOT_FLOW_LUMO_UPDATE;
+  RunHook(HOOK_POST_FLOW_START, nullptr);
+
+  // Let notifications queued by the drivers run before the options are read.
+  EFI_TPL old = platform::BootServices().RaiseTPL(TPL_HIGH_LEVEL);
+  platform::BootServices().RestoreTPL(old);
+  EnumerateLoadOptions();
+  gPostPhase = POST_PHASE_HOT_KEY_WAIT;
+  if (!ReconcileEarlyRequest()) {
+    EndPostFlowEarly();
+    return EFI_UNSUPPORTED;
+  }
+  RunHotKeyWait();
+
+  EFI_STATUS result = EFI_SUCCESS;
+  while (true) {
+    result = RunSetupIfRequested(result);
+    if (gSkipBoot != 0) {
+      // Nothing may boot and there is no setup to show it in: say so on each key.
+      PrintNoOptionAndWaitForKey();
+      PollHotKeys();
+      continue;
+    }
+    gPostPhase = POST_PHASE_BOOTING;
+    RunHook(HOOK_BOOT_BEGINS, nullptr);
+    if (BootNextOption()) {
+      EndPostFlowEarly();
+      return EFI_UNSUPPORTED;
+    }
+    WalkEnd end = WalkBootOrder();
+    if (end == WalkEnd::EndedEarly) {
+      EndPostFlowEarly();
+      return EFI_UNSUPPORTED;
+    }
+    gEnterSetupRequest = 1;
+  }
+}

@@ -1,0 +1,87 @@
+#include "engine/bootflow/BootFlowTable.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/BootFlowTable.h"
+#include "engine/bootflow/BootFlowVariable.h"
+#include "engine/post/PostFlowState.h"
+#include "engine/post/PostScreen.h"
+#include "engine/post/PostScreenProtocol.h"
+#include "engine/post/SetupVariable.h"
+#include "tests/firmware/FakeFirmware.h"
+
+namespace {
+
+class BootFlowTest : public ::testing::Test {
+ protected:
+  BootFlowTest() {
+    InstallBootFlowTable(BuildTimeBootFlowTable());
+    gEnterSetupRequest = 0;
+    gBootFlowRequest = 0;
+    gHotKeyBootOption = UINT64_MAX;
+    gPostPhase = POST_PHASE_HOT_KEY_WAIT;
+  }
+  void SetBootFlow(uint32_t value) { WriteBootFlowVariable(value); }
+  void SetSetupByte(size_t offset, uint8_t value) {
+    std::vector<uint8_t> setup(SETUP_VARIABLE_SIZE, 0);
+    setup[offset] = value;
+    firmware.SetVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, setup);
+  }
+  fake::FakeFirmware firmware;
+};
+
+TEST_F(BootFlowTest, RowsAnswerWhetherToWaitBootOrOnlyShowSetup) {
+  struct Case {
+    uint32_t value;
+    EFI_STATUS entry;
+    EFI_STATUS afterBoot;
+  };
+  const Case cases[] = {
+      {BOOT_FLOW_NORMAL, EFI_SUCCESS, EFI_UNSUPPORTED},
+      {BOOT_FLOW_NO_SETUP, EFI_NOT_STARTED, EFI_NOT_STARTED},  // no wait; keep showing the message
+      {BOOT_FLOW_OPEN_PAGE_1, EFI_UNSUPPORTED, EFI_NOT_STARTED},  // page rows never boot
+      {0x1234, EFI_SUCCESS, EFI_SUCCESS},                         // a value without a row
+  };
+  for (const auto& c : cases) {
+    SetBootFlow(c.value);
+    EXPECT_EQ(RunBootFlowEntry(), c.entry) << c.value;
+    EXPECT_EQ(RunBootFlowBoot(), c.afterBoot) << c.value;
+  }
+}
+
+TEST_F(BootFlowTest, TpmBootFlowStandsInOnlyWhenNonzero) {
+  SetBootFlow(BOOT_FLOW_NO_SETUP);
+  firmware.SetVariable(TPM_BOOT_FLOW_VARIABLE_NAME, TPM_BOOT_FLOW_VARIABLE_GUID, {0, 0, 0, 0});
+  EXPECT_EQ(EffectiveBootFlowValue(), BOOT_FLOW_NO_SETUP);
+  firmware.SetVariable(TPM_BOOT_FLOW_VARIABLE_NAME, TPM_BOOT_FLOW_VARIABLE_GUID, {6, 0, 0, 0});
+  EXPECT_EQ(EffectiveBootFlowValue(), BOOT_FLOW_BOOT_MENU);
+}
+
+TEST_F(BootFlowTest, BootMenuOpensSetupInItsPhaseUnlessSwitchedOff) {
+  SetBootFlow(BOOT_FLOW_BOOT_MENU);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_FOUND);  // no Setup variable: its error
+  EXPECT_EQ(gEnterSetupRequest, 0);
+  SetSetupByte(SETUP_BOOT_MENU_DISABLED_OFFSET, 1);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
+  EXPECT_EQ(gEnterSetupRequest, 0);
+  SetSetupByte(SETUP_BOOT_MENU_DISABLED_OFFSET, 0);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
+  EXPECT_EQ(gEnterSetupRequest, 1);
+  EXPECT_EQ(gPostPhase, POST_PHASE_BOOT_MENU);
+}
+
+TEST_F(BootFlowTest, HotKeyBootWithoutAKeyIsNotFoundAndBootOnceSetsItsRequest) {
+  SetBootFlow(BOOT_FLOW_HOT_KEY_BOOT);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_FOUND);
+  SetBootFlow(BOOT_FLOW_BOOT_ONCE);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_STARTED);
+  EXPECT_EQ(gBootFlowRequest, static_cast<uint32_t>(BOOT_FLOW_BOOT_ONCE));
+}
+
+TEST_F(BootFlowTest, FirmwareUiPageMissingFromThePageTableOpensNothing) {
+  SetBootFlow(BOOT_FLOW_FIRMWARE_UI);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
+  EXPECT_EQ(gEnterSetupRequest, 0);
+}
+
+}  // namespace

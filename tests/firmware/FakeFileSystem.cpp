@@ -1,0 +1,111 @@
+#include "tests/firmware/FakeFileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace fake {
+
+// One open file or the root; the protocol comes first so that a protocol pointer is one.
+struct FakeVolume::OpenFile {
+  EFI_FILE_PROTOCOL protocol{};
+  FakeVolume* volume = nullptr;
+  const std::vector<uint8_t>* bytes = nullptr;  // null for the root
+  uint64_t position = 0;
+
+  static OpenFile* From(EFI_FILE_PROTOCOL* p) { return reinterpret_cast<OpenFile*>(p); }
+
+  static EFI_STATUS EFIAPI Open(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** out,
+                                const char16_t* name, uint64_t, uint64_t) {
+    FakeVolume* volume = From(self)->volume;
+    std::u16string key(name);
+    if (!key.empty() && key[0] == u'\\') key.erase(0, 1);
+    auto found = volume->files_.find(key);
+    if (found == volume->files_.end()) return EFI_NOT_FOUND;
+    *out = &Make(volume, &found->second)->protocol;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Close(EFI_FILE_PROTOCOL* self) {
+    --From(self)->volume->openFiles_;
+    delete From(self);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Read(EFI_FILE_PROTOCOL* self, UINTN* size, void* buffer) {
+    OpenFile* f = From(self);
+    if (f->bytes == nullptr) return EFI_UNSUPPORTED;
+    const size_t left = f->bytes->size() - std::min<size_t>(f->position, f->bytes->size());
+    *size = std::min({static_cast<size_t>(*size), left, f->volume->readLimit_});
+    std::memcpy(buffer, f->bytes->data() + f->position, *size);
+    f->position += *size;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI SetPosition(EFI_FILE_PROTOCOL* self, uint64_t position) {
+    From(self)->position = position;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, UINTN* size,
+                                   void* buffer) {
+    OpenFile* f = From(self);
+    std::vector<uint8_t> record;
+    if (*type == EFI_FILE_SYSTEM_INFO_GUID) {
+      const std::u16string& label = f->volume->label_;
+      record.resize(offsetof(EFI_FILE_SYSTEM_INFO, VolumeLabel) + (label.size() + 1) * 2);
+      auto* info = reinterpret_cast<EFI_FILE_SYSTEM_INFO*>(record.data());
+      info->Size = record.size();
+      info->BlockSize = 512;
+      std::memcpy(info->VolumeLabel, label.c_str(), (label.size() + 1) * 2);
+    } else if (*type == EFI_FILE_INFO_GUID && f->bytes != nullptr) {
+      record.resize(offsetof(EFI_FILE_INFO, FileName) + 2);
+      auto* info = reinterpret_cast<EFI_FILE_INFO*>(record.data());
+      info->Size = record.size();
+      info->FileSize = f->bytes->size();
+    } else {
+      return EFI_UNSUPPORTED;
+    }
+    if (*size < record.size()) {
+      *size = record.size();
+      return EFI_BUFFER_TOO_SMALL;
+    }
+    *size = record.size();
+    std::memcpy(buffer, record.data(), record.size());
+    return EFI_SUCCESS;
+  }
+
+  static OpenFile* Make(FakeVolume* volume, const std::vector<uint8_t>* bytes) {
+    auto* f = new OpenFile();
+    f->volume = volume;
+    f->bytes = bytes;
+    f->protocol.Open = Open;
+    f->protocol.Close = Close;
+    f->protocol.Read = Read;
+    f->protocol.SetPosition = SetPosition;
+    f->protocol.GetInfo = GetInfo;
+    ++volume->openFiles_;
+    return f;
+  }
+};
+
+FakeVolume::FakeVolume(FakeFirmware& firmware, std::u16string label)
+    : firmware_(firmware), label_(std::move(label)) {
+  fileSystem_.protocol.OpenVolume = OpenVolume;
+  fileSystem_.volume = this;
+  media_.BlockSize = 512;
+  media_.LastBlock = 2047;
+  media_.MediaPresent = 1;
+  blockIo_.Media = &media_;
+  firmware_.Install(&handle_, EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &fileSystem_.protocol);
+  firmware_.Install(&handle_, EFI_BLOCK_IO_PROTOCOL_GUID, &blockIo_);
+}
+
+FakeVolume::~FakeVolume() {
+  firmware_.Uninstall(handle_, EFI_BLOCK_IO_PROTOCOL_GUID, &blockIo_);
+  firmware_.Uninstall(handle_, EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &fileSystem_.protocol);
+}
+
+EFI_STATUS EFIAPI FakeVolume::OpenVolume(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* self,
+                                         EFI_FILE_PROTOCOL** root) {
+  FakeVolume* volume = reinterpret_cast<FileSystem*>(self)->volume;
+  *root = &OpenFile::Make(volume, nullptr)->protocol;
+  return EFI_SUCCESS;
+}
+
+}  // namespace fake

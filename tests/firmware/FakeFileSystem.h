@@ -1,0 +1,51 @@
+// Volumes of the Simple File System protocol for host tests: a label, a block device and flat
+// files held in memory. Files are named as opened, leading backslash optional.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/uefi/BlockIo.h"
+#include "platform/uefi/FileSystem.h"
+#include "tests/firmware/FakeFirmware.h"
+
+namespace fake {
+
+class FakeVolume {
+ public:
+  // Installs the file system and block protocols on a new handle of the firmware.
+  FakeVolume(FakeFirmware& firmware, std::u16string label);
+  ~FakeVolume();
+  FakeVolume(const FakeVolume&) = delete;
+  FakeVolume& operator=(const FakeVolume&) = delete;
+
+  void AddFile(const std::u16string& name, std::vector<uint8_t> bytes) { files_[name] = bytes; }
+  EFI_HANDLE handle() const { return handle_; }
+  // Makes every file read return at most this many bytes, successfully.
+  void LimitReads(size_t bytes) { readLimit_ = bytes; }
+  size_t OpenFiles() const { return openFiles_; }
+
+ private:
+  struct OpenFile;
+  static EFI_STATUS EFIAPI OpenVolume(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* self,
+                                      EFI_FILE_PROTOCOL** root);
+
+  // The protocol first, so that a protocol pointer leads back to its volume.
+  struct FileSystem {
+    EFI_SIMPLE_FILE_SYSTEM_PROTOCOL protocol{};
+    FakeVolume* volume = nullptr;
+  };
+
+  FakeFirmware& firmware_;
+  FileSystem fileSystem_;
+  std::u16string label_;
+  std::map<std::u16string, std::vector<uint8_t>> files_;
+  EFI_BLOCK_IO_MEDIA media_{};
+  EFI_BLOCK_IO_PROTOCOL blockIo_{};
+  EFI_HANDLE handle_ = nullptr;
+  size_t readLimit_ = SIZE_MAX;
+  size_t openFiles_ = 0;
+};
+
+}  // namespace fake
