@@ -3,6 +3,7 @@
 
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
+#include "engine/graphics/GraphicsModes.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
@@ -67,8 +68,8 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
     W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
-    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty),
-    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
+    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
