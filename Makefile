@@ -6,13 +6,14 @@
 #   make test           host tests under ASan and UBSan, then the machine tests
 #   make host-tests     host tests only (with the machine runner's own tests)
 #   make machine-tests  machine scenarios (ONLY=name for one group)
+#   make fuzz           runs each fuzz target for FUZZ_SECONDS (60) from its seeds
 #   make format         reformat the sources in place
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 PYTHON ?= python3
 
-.PHONY: all build host-build run test host-tests machine-tests tools format check-format tidy clean
+.PHONY: all build host-build run test host-tests machine-tests fuzz tools format check-format tidy clean
 
 all: build
 
@@ -40,6 +41,18 @@ run: build
 	$(PYTHON) tools/machine/run.py --build build/firmware $(if $(FRESH),--fresh) \
 	  $(if $(HEADLESS),--headless) $(if $(VOLUME),--volume "$(VOLUME)") \
 	  $(if $(QEMU_FLAGS),--qemu-flags "$(QEMU_FLAGS)")
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake --preset host >/dev/null
+	cmake --build --preset host -j $(JOBS)
+	for target in bmp jpeg jfif; do \
+	  seeds=$$([ $$target = bmp ] && echo bmp || echo jpeg); \
+	  mkdir -p build/fuzz/$$target; \
+	  build/host/tests/fuzz/fuzz_$${target}_decoder -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/ build/fuzz/$$target build/host/tests/fuzz/seeds/$$seeds \
+	    || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i

@@ -2,7 +2,8 @@
 """Builds a firmware volume of driver files.
 
 Each --driver is NAME_GUID:PE32_PATH[:UI_NAME]; each --section adds a sub-type GUID section to
-the driver listed before it, as SUBTYPE_GUID:PATH.
+the driver listed before it, as SUBTYPE_GUID:PATH. Each --raw is NAME_GUID:PATH, a free-form
+file holding the file's bytes as its raw section (pictures and other data the drivers read).
 """
 import argparse
 import sys
@@ -16,6 +17,7 @@ def main(argv):
     parser.add_argument("--driver", action="append", default=[], help="GUID:PE32[:UI name]")
     parser.add_argument("--section", action="append", default=[],
                         help="GUID:file, added to the last driver given before it")
+    parser.add_argument("--raw", action="append", default=[], help="GUID:file, a raw data file")
     args = parser.parse_args(argv)
 
     # argparse loses the interleaving of --driver and --section; recover it from argv.
@@ -42,6 +44,12 @@ def main(argv):
         if d["ui"]:
             sections.append(ffs.ui_section(d["ui"]))
         files.append(ffs.ffs_file(d["guid"], ffs.FILETYPE_DRIVER, sections))
+
+    for value in args.raw:
+        guid, path = value.split(":", 1)
+        with open(path, "rb") as f:
+            files.append(ffs.ffs_file(guid, ffs.FILETYPE_FREEFORM,
+                                      [ffs.section(ffs.SECTION_RAW, f.read())]))
 
     with open(args.out, "wb") as out:
         out.write(ffs.volume(files))

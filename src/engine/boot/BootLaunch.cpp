@@ -1,5 +1,7 @@
 #include "engine/boot/BootLaunch.h"
 
+#include <cstring>
+
 #include "engine/boot/BootDevices.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/EngineBootSupport.h"
@@ -14,6 +16,7 @@
 #include "engine/support/DevicePath.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
+#include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
@@ -113,13 +116,17 @@ void SetLoadOptions(EFI_HANDLE image, const void* data, uint32_t size) {
   loaded->LoadOptionsSize = size;
 }
 
-// An image that failed leaves a clean text screen for what the POST shows next.
+// An image that failed leaves a clean text screen for what the POST shows next; the copy of
+// what the console showed is forgotten, so the next flush rewrites every cell.
 void ClearConsoleAfterFailure() {
+  if (SCREEN_BUFFER* flushed = FlushedScreen()) std::memset(flushed, 0, sizeof(*flushed));
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
-  if (console == nullptr) return;
-  console->EnableCursor(console, false);
-  console->SetAttribute(console, kClearedAttribute);
-  console->ClearScreen(console);
+  if (console != nullptr) {
+    console->EnableCursor(console, false);
+    console->SetAttribute(console, kClearedAttribute);
+    console->ClearScreen(console);
+  }
+  if (TextRows() != 0) MarkRowsDirty(0, TextRows() - 1);
 }
 
 EFI_STATUS StartUefiImage(EFI_HANDLE image, const void* data, uint32_t size, uint8_t report) {

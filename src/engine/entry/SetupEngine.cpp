@@ -8,6 +8,7 @@
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
+#include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Protocol.h"
@@ -75,6 +76,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   status = engine::IndexSetupData();
   if (EFI_ERROR(status)) return AbandonEntry(status);
   SetDefaultScreenStrings();
+  status = forms::LoadVariableCache(nullptr);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
 
   RunHook(HOOK_ENGINE_STARTED, nullptr);
   gPostPhase = POST_PHASE_NOT_STARTED;
@@ -83,6 +86,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 }
 
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
+  forms::FreeVariableSnapshot();
+  forms::gVariableCache->Release();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {
     console->Reset(console, false);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/uefi/Hii.h"
+#include "platform/uefi/HiiFont.h"
 
-struct EFI_HII_FONT_PROTOCOL;
 struct EFI_HII_CONFIG_ROUTING_PROTOCOL;
 
 struct HII_PROTOCOLS {

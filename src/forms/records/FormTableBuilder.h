@@ -42,6 +42,13 @@ class FormTableBuilder {
   EFI_STATUS AppendVariable(const SETUP_VARIABLE_RECORD& variable, uint32_t& index);
   EFI_STATUS AppendFormSet(const FORM_SET_INFO& formSet, uint32_t& index);
 
+  // A variable appended so far, to be changed in place; null for an index not appended. Valid
+  // until the next append.
+  SETUP_VARIABLE_RECORD* VariableAt(uint32_t index) {
+    return reinterpret_cast<SETUP_VARIABLE_RECORD*>(
+        variables_.RecordAt(index, sizeof(SETUP_VARIABLE_RECORD)));
+  }
+
   uint32_t pageCount() const { return pages_.count(); }
   uint32_t variableCount() const { return variables_.count(); }
   uint32_t formSetCount() const { return formSets_.count(); }

@@ -60,6 +60,15 @@ EFI_STATUS RecordTableBuilder::Join(OwnedOffsetTable& out) const {
   return EFI_SUCCESS;
 }
 
+uint8_t* RecordTableBuilder::RecordAt(uint32_t index, size_t size) {
+  if (index >= count_) return nullptr;
+  const size_t offset = LoadU32(list_.bytes(), OffsetListSize(index));
+  const size_t end =
+      index + 1 < count_ ? LoadU32(list_.bytes(), OffsetListSize(index + 1)) : records_.size();
+  if (offset > end || end - offset < size) return nullptr;
+  return records_.bytes().data() + offset;
+}
+
 void RecordTableBuilder::Clear() {
   list_.Release();
   records_.Release();

@@ -22,6 +22,9 @@ class RecordTableBuilder {
   // the table is as it was.
   EFI_STATUS Append(std::span<const uint8_t> head, std::span<const uint8_t> tail, uint32_t& index);
   uint32_t count() const { return count_; }
+  // The first `size` bytes of record `index`, for the builder's owner to change in place; null
+  // when there is no such record or it is shorter. Valid until the next append.
+  uint8_t* RecordAt(uint32_t index, size_t size);
 
   // The table as one buffer. On failure the builder keeps everything; on success Clear() may
   // start it again.

@@ -47,6 +47,13 @@ static_assert(offsetof(SETUP_VARIABLE_RECORD, varStoreInfo) == 108);
 static_assert(offsetof(SETUP_VARIABLE_RECORD, hiiHandle) == 112);
 static_assert(offsetof(SETUP_VARIABLE_RECORD, size) == 120);
 
+// Whether the variable lives in NVRAM: an EFI-variable store, or one of the indexes that the
+// setup data gives to NVRAM variables by position.
+constexpr bool IsNvramBackedStore(uint32_t index, uint32_t flags) {
+  return (flags & SETUP_STORE_EFI_VARIABLE) != 0 || (index >= 1 && index <= 15) ||
+         (index >= 22 && index <= 25) || (index >= 47 && index <= 54);
+}
+
 // The name up to its NUL, or all 40 characters when a record lacks the NUL.
 inline std::u16string VariableName(const SETUP_VARIABLE_RECORD& variable) {
   std::u16string name;

@@ -12,6 +12,7 @@
 #include "engine/setupdata/SetupDataLayout.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
+#include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeHii.h"
@@ -36,7 +37,10 @@ struct FontStandIn {
 
 class EngineEntry : public testing::Test {
  protected:
-  ~EngineEntry() override { engine::ReleaseSetupData(); }
+  ~EngineEntry() override {
+    forms::gVariableCache->Release();
+    engine::ReleaseSetupData();
+  }
 
   fake::FakeFirmware firmware;
   fake::FakeHii hii{firmware};
@@ -71,6 +75,7 @@ class EngineEntry : public testing::Test {
     EXPECT_EQ(hii.PackageListCount(), 0u);
     EXPECT_EQ(EngineHiiHandle(), nullptr);
     EXPECT_FALSE(engine::LoadedSetupData());
+    EXPECT_FALSE(forms::gVariableCache->exists());
   }
 };
 
@@ -100,6 +105,21 @@ TEST_F(EngineEntry, StartedEngineHasItsInterfacesOnOneHandleAndItsStrings) {
   ASSERT_NE(engine::gSetupDataTables.screenStrings, nullptr);
   EXPECT_EQ(+engine::gSetupDataTables.screenStrings->defaultTitle, 3);
   EXPECT_EQ(+engine::gSetupDataTables.screenStrings->defaultSecondLine, 4);
+}
+
+TEST_F(EngineEntry, StartedEngineHoldsTheStoredSetupVariablesInItsCache) {
+  constexpr EFI_GUID kSetupVendor = {
+      0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+  firmware.SetVariable(u"Setup", kSetupVendor, std::vector<uint8_t>(455, 0x3C));
+  DispatchFrom(LUMO_BOARD_SETUP_DATA);
+  InstallFont();
+  ASSERT_EQ(Enter(), EFI_SUCCESS);
+
+  ASSERT_TRUE(forms::gVariableCache->exists());
+  uint8_t value[2] = {};
+  ASSERT_EQ(forms::GetVariableValue(16, 453, 2, value, false), EFI_SUCCESS);
+  EXPECT_EQ(value[0], 0x3C);
+  EXPECT_EQ(value[1], 0x3C);
 }
 
 TEST_F(EngineEntry, AnImageWithoutStringsStillStarts) {
@@ -140,6 +160,7 @@ TEST_F(EngineEntry, AMissingOrCorruptSetupDataSectionFailsTheEntry) {
     EXPECT_EQ(firmware.InstalledCount(TEXT_SCREEN_INFO_PROTOCOL_GUID), 0u);
     EXPECT_EQ(hii.PackageListCount(), 0u);
     EXPECT_FALSE(engine::LoadedSetupData());
+    EXPECT_FALSE(forms::gVariableCache->exists());
   }
 }
 

@@ -1,0 +1,95 @@
+// Text width from the font's glyphs, colour escapes, and strings set in the best language.
+#include <gtest/gtest.h>
+
+#include "engine/hii/ColourEscape.h"
+#include "engine/hii/SetHiiString.h"
+#include "engine/hii/TextWidth.h"
+#include "tests/firmware/FakeHii.h"
+#include "tests/firmware/FakeHiiFont.h"
+
+namespace {
+
+constexpr EFI_GUID kListGuid = {
+    0x3C1A0B52, 0x77D0, 0x4E11, {0x9A, 0x41, 0x0B, 0x6E, 0x2D, 0x5F, 0x13, 0x88}};
+
+class HiiTextTest : public testing::Test {
+ protected:
+  fake::FakeFirmware firmware;
+  fake::FakeHii hii{firmware};
+  fake::FakeHiiFont font{firmware};
+};
+
+TEST_F(HiiTextTest, WidthIsNineteenUnitsPerNarrowColumn) {
+  EXPECT_EQ(MeasureStringWidth(u"0123456789"), 190u);
+  font.wide = {u'\x4E00', u'\x4E01'};
+  EXPECT_EQ(MeasureStringWidth(u"\x4E00\x4E01"), 76u);
+  EXPECT_EQ(MeasureStringWidth(nullptr), 0u);
+  EXPECT_EQ(MeasureStringWidth(u""), 0u);
+}
+
+TEST_F(HiiTextTest, EachGlyphIsFetchedOnce) {
+  MeasureStringWidth(u"aaaa");
+  EXPECT_EQ(font.glyphRequests, 1u);
+  MeasureStringWidth(u"ab");
+  EXPECT_EQ(font.glyphRequests, 2u);
+}
+
+TEST_F(HiiTextTest, AGlyphWiderThan127PixelsAddsItsWholeWidth) {
+  font.wide = {u'W'};
+  font.wideWidth = 200;
+  EXPECT_EQ(MeasureStringWidth(u"Wa"), (200u + 8u) / 8u * 19u);
+}
+
+TEST_F(HiiTextTest, AMissingGlyphMeasuresAsASpaceAndAFailureEndsTheMeasure) {
+  font.missing = {u'?'};
+  font.wide = {u' '};
+  EXPECT_EQ(MeasureStringWidth(u"?a"), 3u * 19u);
+  font.failing = {u'!'};
+  EXPECT_EQ(MeasureStringWidth(u"ab!cd"), 2u * 19u);
+}
+
+struct EscapeCase {
+  const char16_t* text;
+  uint32_t result;
+  uint8_t first, second, last;
+};
+
+TEST(ColourEscape, SequencesGiveTheirThreeNumbers) {
+  constexpr uint8_t unset = kColourNumberUnset;
+  const EscapeCase cases[] = {
+      {u"\x1b[1;33;m", 7, 1, 33, unset},
+      {u"\x1b[0;37;40m", 9, 0, 37, 40},
+      {u"\x1b[m", 2, unset, unset, unset},
+      {u"\x1b[44m", 4, unset, unset, 44},
+      {u"plain", 0, unset, unset, unset},
+      {u"\x1b[1;33;4000000m", 0, 1, 33, unset},  // no 'm' within ten characters
+      {u"\x1b[1x", 0, unset, unset, unset},
+      {u"\x1b", 0, unset, unset, unset},
+  };
+  for (const EscapeCase& c : cases) {
+    uint8_t first = 0, second = 0, last = 0;
+    EXPECT_EQ(ParseAnsiColourEscape(c.text, &first, &second, &last), c.result);
+    if (c.result == 0) continue;
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+    EXPECT_EQ(last, c.last);
+  }
+}
+
+TEST_F(HiiTextTest, SetHiiStringUsesThePackagesBestLanguage) {
+  auto list = fake::PackageList(kListGuid, {fake::StringPackage("en-US", {u"Hello"}),
+                                            fake::StringPackage("fr-FR", {u"Bonjour"})});
+  EFI_HII_HANDLE package = hii.Add(list);
+  EXPECT_EQ(SetHiiString(package, 1, u"fr", u"Salut"), 1);
+  EXPECT_EQ(hii.StringAt(package, "fr-FR", 1), u"Salut");
+  EXPECT_EQ(hii.StringAt(package, "en-US", 1), u"Hello");
+
+  uint16_t added = SetHiiString(package, 0, u"en-US", u"New");
+  ASSERT_NE(added, kNoStringId);
+  EXPECT_EQ(hii.StringAt(package, "en-US", added), u"New");
+
+  EXPECT_EQ(SetHiiString(package, 1, u"de-DE", u"Hallo"), kNoStringId);
+  EXPECT_EQ(SetHiiString(package, 1, u"en-US", nullptr), kNoStringId);
+}
+
+}  // namespace
