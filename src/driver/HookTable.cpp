@@ -1,6 +1,7 @@
 // The build-time hook table: who runs at each of the engine's extension points, in order.
 #include "driver/HookTable.h"
 
+#include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostHotKeys.h"
 
@@ -24,6 +25,7 @@ void RunHookWithArgsEntry(void* pointer, uint64_t value) {
 void PollHotKeysEntry(void* pointer, uint64_t value) {
   RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, pointer, value);
 }
+void SetupDataReadyEntry() { RunHook(HOOK_SETUP_DATA_READY, PrepareSetupPages); }
 template <HOOK_ID id>
 uint64_t RunSpareHookEntry(void* pointer) {
   return RunHookWithResult(id, SpareResult, pointer);
@@ -60,6 +62,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
+    W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),
