@@ -2,8 +2,12 @@
 #include "driver/HookTable.h"
 
 #include "engine/bootflow/SetupPagePreparation.h"
+#include "engine/entry/BootTimer.h"
+#include "engine/entry/EngineStarted.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
+#include "engine/text/TextColourScheme.h"
 
 namespace {
 
@@ -31,6 +35,17 @@ uint64_t RunSpareHookEntry(void* pointer) {
   return RunHookWithResult(id, SpareResult, pointer);
 }
 
+// The entries of the hooks that run a loop of their own.
+uint64_t MapKeyEntry(KEY_CODE_RECORD* key) { return MapKeyToAction(*key, MapKeyByTable); }
+EFI_STATUS ControlColoursEntry(const ControlColourOutputs& colours) {
+  return GetControlColours(colours, GetTextColourScheme);
+}
+uint64_t MapPointerEntry(POINTER_ACTION_RECORD* event) {
+  return MapPointerToAction(event, MapPointerByKind);
+}
+void EngineStartedEntry() { RunHook(HOOK_ENGINE_STARTED, OnEngineStarted); }
+void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); }
+
 using W = HOOK_TABLE_WORD;
 
 constexpr HookFunction kEmpty = EmptyHook;
@@ -47,19 +62,24 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
+    W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
+    W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
     W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
     W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty),
+    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_12), W::Entry(kSpareEntry<HOOK_SPARE_12>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_13), W::Entry(kSpareEntry<HOOK_SPARE_13>), W::Fn(kSpareResult),
+    W::Row(HOOK_CONTROL_COLOURS), W::Entry(HookControlColoursFunction{ControlColoursEntry}), W::Fn(HookControlColoursFunction{GetTextColourScheme}),
     W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),
     W::Row(HOOK_DEFAULT_ORDERS_BUILT), W::Entry(kPlainEntry<HOOK_DEFAULT_ORDERS_BUILT>), W::Fn(kEmpty),
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
+    W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
     W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),

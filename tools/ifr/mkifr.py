@@ -275,7 +275,7 @@ class FormSetCompiler:
                         + self.items(item["items"], where) + end())
         if "subtitle" in item:
             return op(SUBTITLE, struct.pack("<HHB", self.strings.id(item["subtitle"]), 0, 0),
-                      True) + end()
+                      True) + self.items(item.get("items", []), where) + end()
         if "text" in item:
             return op(TEXT, struct.pack("<HHH", self.strings.id(item["text"]),
                                         self.strings.id(item.get("help", "")),

@@ -1,13 +1,18 @@
 #include "engine/entry/SetupEngine.h"
 
 #include "LumoStrings.h"
+#include "engine/console/ConsoleScreen.h"
+#include "engine/entry/EngineStarted.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
+#include "engine/hii/TextWidth.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
+#include "engine/text/TextScreen.h"
+#include "forms/browser/FormBrowser.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -21,19 +26,23 @@ namespace {
 struct EngineInterfaces {
   EFI_HANDLE handle = nullptr;
   platform::InstalledProtocol postScreen;
+  platform::InstalledProtocol formBrowser;
   platform::InstalledProtocol textScreenInfo;
 };
 platform::PerBinding<EngineInterfaces> gInterfaces;
 
-// Installs the POST screen interface on a new handle and, when that worked, the text-screen
-// information beside it. Failures of the second install are not fatal: other drivers then
-// simply cannot read the geometry.
+// Installs the POST screen interface on a new handle and, when that worked, the engine's form
+// browser in place of any other and the text-screen information beside it. Failures of the later
+// installs are not fatal: other drivers then simply cannot reach those services.
 void InstallEngineInterfaces() {
   EngineInterfaces& interfaces = gInterfaces.Get();
   interfaces.handle = nullptr;
   if (EFI_ERROR(interfaces.postScreen.Install(&interfaces.handle, POST_SCREEN_PROTOCOL_GUID,
                                               &EnginePostScreen())))
     return;
+  forms::RemoveExistingFormBrowser(interfaces.handle);
+  interfaces.formBrowser.Install(&interfaces.handle, EFI_FORM_BROWSER2_PROTOCOL_GUID,
+                                 &forms::EngineFormBrowser());
   interfaces.textScreenInfo.Install(&interfaces.handle, TEXT_SCREEN_INFO_PROTOCOL_GUID,
                                     &EngineTextScreenInfo());
 }
@@ -41,6 +50,7 @@ void InstallEngineInterfaces() {
 void UninstallEngineInterfaces() {
   EngineInterfaces& interfaces = gInterfaces.Get();
   interfaces.textScreenInfo.Uninstall();
+  interfaces.formBrowser.Uninstall();
   interfaces.postScreen.Uninstall();
   interfaces.handle = nullptr;
 }
@@ -70,6 +80,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 
   EFI_STATUS status = LocateHiiProtocols();
   if (EFI_ERROR(status)) return AbandonEntry(status);
+  status = AllocateScreenBuffers(nullptr);
+  if (EFI_ERROR(status)) return AbandonEntry(status);
 
   status = engine::LoadSetupData(image);
   if (EFI_ERROR(status)) return AbandonEntry(status);
@@ -79,15 +91,18 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   status = forms::LoadVariableCache(nullptr);
   if (EFI_ERROR(status)) return AbandonEntry(status);
 
-  RunHook(HOOK_ENGINE_STARTED, nullptr);
+  RunHook(HOOK_ENGINE_STARTED, OnEngineStarted);
   gPostPhase = POST_PHASE_NOT_STARTED;
   InstallEngineInterfaces();
+  status = RegisterConsoleNotifications();
+  if (EFI_ERROR(status)) return AbandonEntry(status);
   return EFI_SUCCESS;
 }
 
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
   forms::FreeVariableSnapshot();
   forms::gVariableCache->Release();
+  ReleaseGlyphWidths();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {
     console->Reset(console, false);

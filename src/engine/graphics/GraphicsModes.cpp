@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "engine/console/ConsoleScreen.h"
 #include "engine/graphics/QuietBootSetting.h"
-#include "engine/post/ConsoleNotifications.h"
+#include "engine/post/PostState.h"
 #include "platform/ByteReader.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
@@ -72,7 +73,7 @@ ModeChoice NoteModes(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop, const std::optional<NATI
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* CurrentGraphicsOutput() {
   RefreshGraphicsOutput(nullptr, nullptr);
-  return gGraphicsOutput;
+  return PostScreenState().graphicsOutput;
 }
 
 EFI_STATUS GetGraphicsResolution(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop, uint64_t* width,

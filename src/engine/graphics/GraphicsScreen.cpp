@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "engine/console/ConsoleScreen.h"
 #include "engine/graphics/GraphicsModes.h"
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/post/BootLogoTable.h"
-#include "engine/post/ConsoleNotifications.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/uefi/ConsoleControl.h"
@@ -38,7 +38,7 @@ void RestoreGraphicsScreen(platform::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> buff
   if (buffer && gop != nullptr) {
     auto* control =
         platform::LocateProtocol<CONSOLE_CONTROL_PROTOCOL>(CONSOLE_CONTROL_PROTOCOL_GUID);
-    if (control != nullptr) control->SetMode(control, ConsoleControlScreenGraphics);
+    if (control != nullptr) control->SetMode(control, CONSOLE_CONTROL_SCREEN_GRAPHICS);
     uint64_t currentWidth = 0, currentHeight = 0;
     GetGraphicsResolution(gop, &currentWidth, &currentHeight);
     if (currentWidth != width || currentHeight != height) {

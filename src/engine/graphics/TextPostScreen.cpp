@@ -1,5 +1,6 @@
 #include "engine/graphics/TextPostScreen.h"
 
+#include "engine/console/ConsoleScreen.h"
 #include "engine/firmware_volume/ReadFvRawSection.h"
 #include "engine/graphics/GraphicsModes.h"
 #include "engine/graphics/ImagePlacement.h"
@@ -7,10 +8,10 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
 #include "engine/post/BootLogoTable.h"
-#include "engine/post/ConsoleNotifications.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/TextScreenInfo.h"
 #include "engine/text/PostMessageArea.h"
+#include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/ConsoleControl.h"
@@ -18,17 +19,13 @@
 
 namespace {
 
-// Phases of the power-on flow this screen knows of.
-inline constexpr uint32_t kPhaseTextScreen = 1;
-inline constexpr uint32_t kPhaseFrontEnd = 5;
-inline constexpr uint32_t kPhaseBootMenu = 6;
 inline constexpr uint64_t kFallbackRows = 24;
 inline constexpr uint64_t kFallbackColumns = 80;
 inline constexpr UINTN kPostAttribute = 0x07;
 
 void PrepareConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
-  auto* control = platform::LocateProtocol<CONSOLE_CONTROL_PROTOCOL>(CONSOLE_CONTROL_PROTOCOL_GUID);
-  if (control != nullptr) control->SetMode(control, ConsoleControlScreenText);
+  if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
+    control->SetMode(control, CONSOLE_CONTROL_SCREEN_TEXT);
   UINTN columns = 0, rows = 0;
   if (console->Mode == nullptr ||
       EFI_ERROR(console->QueryMode(console, console->Mode->Mode, &columns, &rows))) {
@@ -40,6 +37,7 @@ void PrepareConsole(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console) {
   console->EnableCursor(console, false);
   console->SetAttribute(console, kPostAttribute);
   console->ClearScreen(console);
+  MarkConsoleCleared();  // the console is blank, whatever the flushed copy says it shows
 }
 
 // Draws the small logo at the top-left corner of the text area; gives the text rows it covers.
@@ -70,9 +68,9 @@ uint64_t DrawSmallLogo(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
 void SetUpTextPostScreen() {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console == nullptr) return;
-  if (gPostPhase <= kPhaseFrontEnd) gPostPhase = kPhaseTextScreen;
+  if (gPostPhase <= POST_PHASE_FRONT_END) gPostPhase = POST_PHASE_TEXT_SETUP;
   PrepareConsole(console);
-  if (gPostPhase >= kPhaseBootMenu) {
+  if (gPostPhase >= POST_PHASE_BOOT_MENU) {
     MarkBootLogoRemoved();
     return;
   }
@@ -83,6 +81,7 @@ void SetUpTextPostScreen() {
   }
   console->EnableCursor(console, false);
   console->ClearScreen(console);
+  MarkConsoleCleared();
   ShowPostMessageArea(logoRows);
   RunHook(HOOK_TEXT_POST_SCREEN_SHOWN, [] {});
 }

@@ -1,5 +1,7 @@
 #include "engine/hii/TextWidth.h"
 
+#include <utility>
+
 #include "engine/hii/HiiProtocols.h"
 #include "platform/PerBinding.h"
 #include "platform/Pool.h"
@@ -56,3 +58,5 @@ uint64_t MeasureStringWidth(const char16_t* text) {
   }
   return pixels / kPixelsPerNarrowGlyph * kWidthUnitsPerColumn;
 }
+
+void ReleaseGlyphWidths() { platform::FreePoolMemory(std::exchange(gGlyphWidths.Get(), nullptr)); }

@@ -10,3 +10,6 @@ inline constexpr uint64_t kWidthUnitsPerColumn = 19;
 // The width of `text` in the unit above; 0 for null. Stops at the first character whose glyph
 // cannot be fetched and gives the width measured so far.
 uint64_t MeasureStringWidth(const char16_t* text);
+
+// Frees the cache of glyph widths; the next measure fetches them again.
+void ReleaseGlyphWidths();

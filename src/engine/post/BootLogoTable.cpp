@@ -19,6 +19,9 @@ void RememberBootLogoTable(const std::array<uint8_t, kBootLogoTableSize>& table,
   gLogoTable = InstalledLogoTable{table, key};
 }
 
+uint8_t* InstalledBootLogoTable() { return gLogoTable ? gLogoTable->bytes.data() : nullptr; }
+UINTN* InstalledBootLogoKey() { return gLogoTable ? &gLogoTable->key : nullptr; }
+
 EFI_STATUS EFIAPI MarkBootLogoRemoved() {
   if (!gLogoTable) return EFI_SUCCESS;
   auto& bytes = gLogoTable->bytes;

@@ -13,6 +13,11 @@ inline constexpr size_t kBootLogoStatusOffset = 38;
 // Remembers the table as installed; called by the logo display.
 void RememberBootLogoTable(const std::array<uint8_t, kBootLogoTableSize>& table, UINTN key);
 
+// The engine's copy of the installed table and the key of its installation; null and 0 while
+// none is installed.
+uint8_t* InstalledBootLogoTable();
+UINTN* InstalledBootLogoKey();
+
 // Marks the logo as no longer displayed: clears the table's status byte, keeps its checksum
 // right and installs the changed table in place of the old one. Returns 0.
 EFI_STATUS EFIAPI MarkBootLogoRemoved();

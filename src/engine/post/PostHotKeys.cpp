@@ -2,7 +2,7 @@
 
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/hooks/HookDispatch.h"
-#include "engine/input/KeyCodeProtocol.h"
+#include "engine/input/KeyCodeInput.h"
 #include "engine/post/HotKeyList.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/support/ShiftState.h"
@@ -41,15 +41,9 @@ void ActOnKey(const KEY_CODE_RECORD& key) {
   }
 }
 
-// A record that only reports a change of the shift or toggle state is no key.
-bool IsKeyPress(const KEY_CODE_RECORD& key) {
-  return key.ScanCode != 0 || key.UnicodeChar != 0 ||
-         (key.KeyToggleState & EFI_KEY_STATE_EXPOSED) == 0;
-}
-
 bool ReadOneKey(KEY_CODE_PROTOCOL* keys, KEY_CODE_RECORD* key) {
   *key = {};
-  return !EFI_ERROR(keys->ReadKey(keys, key)) && IsKeyPress(*key);
+  return !EFI_ERROR(keys->ReadKeyCode(keys, key)) && IsKeyPress(*key);
 }
 
 }  // namespace

@@ -1,44 +1,213 @@
+// The engine's POST screen services. Every dialog is first offered to the POST screen override
+// when another driver installed one.
 #include "engine/post/PostScreen.h"
 
+#include <algorithm>
+
+#include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/TextPostScreen.h"
+#include "engine/post/BootLogoTable.h"
+#include "engine/post/PostScreenOverride.h"
+#include "engine/post/PostState.h"
 #include "engine/post/PostToBoot.h"
+#include "engine/post/TextScreenInfo.h"
+#include "engine/text/TextScreen.h"
+#include "platform/Firmware.h"
 
 uint32_t gPostPhase = POST_PHASE_NOT_STARTED;
 
 namespace {
 
-uint32_t EFIAPI GetPostPhase() { return gPostPhase; }
+// PrintPostText continues at the cursor; it takes this mode only.
+constexpr uint64_t kPrintTextMode = 1;
 
-// Services whose module is not part of this build answer that they do not apply.
-template <typename... Args>
-EFI_STATUS EFIAPI NotAvailable(Args...) {
-  return EFI_UNSUPPORTED;
+bool HasConsole() { return platform::SystemTable().ConOut != nullptr; }
+
+// The override when it is present and has been handed the engine's data, else null.
+POST_SCREEN_OVERRIDE_PROTOCOL* Override() {
+  return EFI_ERROR(LocatePostScreenOverride()) ? nullptr : PostScreenOverride();
+}
+
+EFI_STATUS EFIAPI NotBuilt() { return EFI_UNSUPPORTED; }
+
+EFI_STATUS EFIAPI PrintPostLine(const char16_t* text) {
+  if (!PostScreenState().postOutput) return EFI_UNSUPPORTED;
+  if (!HasConsole()) return EFI_NOT_READY;
+  return PrintPostMessage(text, POST_MESSAGE_LINE);
+}
+
+EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
+  if (!PostScreenState().postOutput || mode != kPrintTextMode) return EFI_UNSUPPORTED;
+  if (!HasConsole()) return EFI_NOT_READY;
+  return PrintPostMessage(text, POST_MESSAGE_CONTINUE);
+}
+
+// Rendering text over the logo needs the logo display's image drawing; until it is in the
+// build the service refuses after checking what it can.
+EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t,
+                                  uint32_t) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
+  if (graphics == nullptr || graphics->Mode == nullptr || !PostScreenState().logoShown)
+    return EFI_UNSUPPORTED;
+  if (text == nullptr || text[0] == u'\0') return EFI_SUCCESS;
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text, uint8_t boxType,
+                                    uint8_t* pressed) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowMessageDialog(title, text, boxType, pressed);
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI LeaveLogoScreen() {
+  POST_SCREEN_STATE& post = PostScreenState();
+  if (!post.postOutput || !post.logoShown) return EFI_UNSUPPORTED;
+  RefreshGraphicsOutput(nullptr, nullptr);
+  if (post.graphicsOutput == nullptr) return EFI_UNSUPPORTED;
+  post.logoShown = false;
+  ClearGraphicsScreen();
+  MarkBootLogoRemoved();
+  MarkRowsDirty(0, TextRows() - 1);
+  FlushScreenBuffer();
+  SetUpTextPostScreen();
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI MoveCursor(uint64_t column, uint64_t row) {
+  if (column >= TextColumns() || row >= TextRows()) return EFI_UNSUPPORTED;
+  PostArea().cursorColumn = column;
+  PostArea().cursorRow = row;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI ReadCursor(uint64_t* column, uint64_t* row) {
+  if (column == nullptr || row == nullptr) return EFI_INVALID_PARAMETER;
+  const POST_MESSAGE_AREA& area = PostArea();
+  *column = TextColumns() == 0 ? 0 : std::min(area.cursorColumn, TextColumns() - 1);
+  *row = TextRows() == 0 ? 0 : std::min(area.cursorRow, TextRows() - 1);
+  return EFI_SUCCESS;
+}
+
+// The bar's colours: a black background and a grey frame and fill.
+constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarBackground = {0, 0, 0, 0};
+constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarGrey = {0xC0, 0xC0, 0xC0, 0};
+
+EFI_STATUS EFIAPI StartProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+                                   uint64_t steps) {
+  if (auto* override = Override()) return override->StartProgressBar(x, y, width, height, steps);
+  // A bar of no steps has no step width.
+  if (steps == 0) return EFI_INVALID_PARAMETER;
+  PROGRESS_BAR_STATE& bar = ProgressBarState();
+  bar.x = x;
+  bar.y = y;
+  bar.height = height;
+  bar.background = &kBarBackground;
+  bar.frame = &kBarGrey;
+  bar.fill = &kBarGrey;
+  bar.stepWidth = width / steps;
+  bar.barWidth = steps * bar.stepWidth;
+  bar.filledWidth = 0;
+  bar.shownOnLogo = false;
+  bar.started = true;
+  return EFI_SUCCESS;
+}
+
+// Drawing a step needs the logo display's graphics routines.
+EFI_STATUS EFIAPI StepProgressBar() {
+  if (auto* override = Override()) return override->StepProgressBar();
+  if (!ProgressBarState().started) return EFI_UNSUPPORTED;
+  return NotBuilt();
+}
+
+uint32_t EFIAPI GetPostPhase() {
+  if (OverrideOwnsPostPhase()) {
+    if (auto* override = Override()) return override->GetPostPhase();
+  }
+  return gPostPhase;
+}
+
+// The engine's own text-mode dialogs are not in this build: without an override the dialog
+// services answer UNSUPPORTED.
+EFI_STATUS EFIAPI ShowInfoDialog(const char16_t* title, const char16_t* text, uint64_t seconds,
+                                 EFI_EVENT* closeEvent) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowInfoDialog(title, text, seconds, closeEvent);
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI SetTextColour(uint32_t attribute) {
+  PostArea().textAttribute = static_cast<uint8_t>(attribute);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI ShowSelectionDialog(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
+                                      const POST_SELECTION_ITEM* items, uint16_t count,
+                                      uint16_t* selection) {
+  if (!HasConsole() || gPostPhase < POST_PHASE_HOT_KEY_WAIT) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowSelectionDialog(strings, titleId, helpId, items, count, selection);
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI ShowMessageDialogEx(const char16_t* title, const char16_t* text,
+                                      const char16_t* footer, uint8_t style, uint8_t type,
+                                      const uint16_t* buttonIds, uint16_t buttonCount,
+                                      const KEY_CODE_RECORD* keys, uint16_t keyCount,
+                                      uint8_t* result, KEY_CODE_RECORD* key) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowMessageDialogEx(title, text, footer, style, type, buttonIds, buttonCount,
+                                         keys, keyCount, result, key);
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI ShowProgressDialog(uint8_t action, const char16_t* title, const char16_t* text,
+                                     const char16_t* footer, uint8_t percent, void** dialog,
+                                     KEY_CODE_RECORD* key) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowProgressDialog(action, title, text, footer, percent, dialog, key);
+  return NotBuilt();
+}
+
+EFI_STATUS EFIAPI GetTextColour(uint8_t* attribute) {
+  if (attribute == nullptr) return EFI_INVALID_PARAMETER;
+  *attribute = PostArea().textAttribute;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS EFIAPI ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId,
+                                  POST_INPUT_FIELD* fields, uint16_t count,
+                                  PostInputFilter filter) {
+  if (!HasConsole()) return EFI_NOT_READY;
+  if (auto* override = Override())
+    return override->ShowInputDialog(strings, titleId, fields, count, filter);
+  return NotBuilt();
 }
 
 POST_SCREEN_PROTOCOL gPostScreen = {
     .RunPostToBoot = RunPostToBoot,
-    .PrintPostLine = NotAvailable<const char16_t*>,
-    .PrintPostText = NotAvailable<const char16_t*, uint64_t>,
-    .DrawTextAsImage =
-        NotAvailable<const char16_t*, uint64_t, uint64_t, uint32_t, uint32_t, uint32_t>,
-    .ShowMessageDialog = NotAvailable<const char16_t*, const char16_t*, uint8_t, uint8_t*>,
-    .LeaveLogoScreen = NotAvailable<>,
-    .MoveCursor = NotAvailable<uint64_t, uint64_t>,
-    .ReadCursor = NotAvailable<uint64_t*, uint64_t*>,
-    .StartProgressBar = NotAvailable<uint64_t, uint64_t, uint64_t, uint64_t, uint64_t>,
-    .StepProgressBar = NotAvailable<>,
+    .PrintPostLine = PrintPostLine,
+    .PrintPostText = PrintPostText,
+    .DrawTextAsImage = DrawTextAsImage,
+    .ShowMessageDialog = ShowMessageDialog,
+    .LeaveLogoScreen = LeaveLogoScreen,
+    .MoveCursor = MoveCursor,
+    .ReadCursor = ReadCursor,
+    .StartProgressBar = StartProgressBar,
+    .StepProgressBar = StepProgressBar,
     .GetPostPhase = GetPostPhase,
-    .ShowInfoDialog = NotAvailable<const char16_t*, const char16_t*, uint64_t, EFI_EVENT*>,
-    .SetTextColour = NotAvailable<uint32_t>,
-    .ShowSelectionDialog = NotAvailable<EFI_HII_HANDLE, uint16_t, uint16_t,
-                                        const POST_SELECTION_ITEM*, uint16_t, uint16_t*>,
-    .ShowMessageDialogEx = NotAvailable<const char16_t*, const char16_t*, const char16_t*, uint8_t,
-                                        uint8_t, const uint16_t*, uint16_t, const KEY_CODE_RECORD*,
-                                        uint16_t, uint8_t*, KEY_CODE_RECORD*>,
-    .ShowProgressDialog = NotAvailable<uint8_t, const char16_t*, const char16_t*, const char16_t*,
-                                       uint8_t, void**, KEY_CODE_RECORD*>,
-    .GetTextColour = NotAvailable<uint8_t*>,
-    .ShowInputDialog =
-        NotAvailable<EFI_HII_HANDLE, uint16_t, POST_INPUT_FIELD*, uint16_t, PostInputFilter>,
+    .ShowInfoDialog = ShowInfoDialog,
+    .SetTextColour = SetTextColour,
+    .ShowSelectionDialog = ShowSelectionDialog,
+    .ShowMessageDialogEx = ShowMessageDialogEx,
+    .ShowProgressDialog = ShowProgressDialog,
+    .GetTextColour = GetTextColour,
+    .ShowInputDialog = ShowInputDialog,
 };
 
 }  // namespace

@@ -27,17 +27,34 @@ uint64_t CharColumns(char16_t character) {
   return MeasureStringWidth(single) / kWidthUnitsPerColumn;
 }
 
+// The length of a colour sequence at the start of `text`, or 0. It takes no cell on the screen,
+// so it adds nothing to a width.
+size_t ColourSequenceAt(std::u16string_view text) {
+  uint8_t ignored = 0;
+  return text.empty() || text[0] != kEscapeChar ? 0 : ReadColourSequence(text, 0, &ignored);
+}
+
 uint64_t ColumnsOf(std::u16string_view text) {
   uint64_t columns = 0;
-  for (char16_t c : text) columns += CharColumns(c);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (size_t sequence = ColourSequenceAt(text.substr(i))) {
+      i += sequence - 1;
+      continue;
+    }
+    columns += CharColumns(text[i]);
+  }
   return columns;
 }
 
 size_t CharsFitting(std::u16string_view text, uint64_t columns) {
   uint64_t used = 0;
   size_t count = 0;
-  for (char16_t c : text) {
-    uint64_t next = used + CharColumns(c);
+  while (count < text.size()) {
+    if (size_t sequence = ColourSequenceAt(text.substr(count))) {
+      count += sequence;
+      continue;
+    }
+    uint64_t next = used + CharColumns(text[count]);
     if (next > columns) break;
     used = next;
     ++count;
@@ -45,9 +62,7 @@ size_t CharsFitting(std::u16string_view text, uint64_t columns) {
   return count;
 }
 
-uint64_t TextColumnsOf(const char16_t* text) {
-  return text == nullptr ? 0 : MeasureStringWidth(text) / kWidthUnitsPerColumn;
-}
+uint64_t TextColumnsOf(const char16_t* text) { return text == nullptr ? 0 : ColumnsOf(text); }
 
 uint16_t GetCharsFittingWidth(const char16_t* text, uint64_t columns) {
   if (text == nullptr) return 0;

@@ -55,6 +55,13 @@ void ResetScreenBuffer() {
   for (char16_t& c : live->Character) c = u' ';
 }
 
+void MarkConsoleCleared() {
+  SCREEN_BUFFER* flushed = FlushedScreen();
+  if (flushed == nullptr) return;
+  std::memset(flushed->Attribute, kAttributeReset, sizeof(flushed->Attribute));
+  for (char16_t& c : flushed->Character) c = u' ';
+}
+
 void ClearScreen() {
   ResetScreenBuffer();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
@@ -62,6 +69,7 @@ void ClearScreen() {
     console->EnableCursor(console, false);
     console->SetAttribute(console, kAttributeReset);
     console->ClearScreen(console);
+    MarkConsoleCleared();
   }
   MarkAllRowsDirty();
 }

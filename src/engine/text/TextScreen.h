@@ -55,6 +55,9 @@ void MarkRowsDirty(uint64_t first, uint64_t last);
 
 // Signature "SACT", every attribute 7, every character a space.
 void ResetScreenBuffer();
+// Records that the console was cleared: the flushed copy then holds what the console shows, a
+// space in attribute 7 in every cell, so the next flush writes every cell that is not blank.
+void MarkConsoleCleared();
 // ResetScreenBuffer, clears the console and marks every row dirty (no flush).
 void ClearScreen();
 // A pool copy of the live buffer with signature "SSAV", or null when the pool is exhausted.
@@ -93,7 +96,8 @@ void DrawFrame(uint64_t column, uint64_t row, uint64_t width, uint64_t height);
 void DrawWindow(uint64_t column, uint64_t row, uint64_t width, uint64_t height, uint8_t attribute,
                 bool frame, bool shadow);
 
-// Measuring and wrapping. Display widths are whole columns: a wide glyph takes two.
+// Measuring and wrapping. Display widths are whole columns: a wide glyph takes two, a colour
+// sequence none.
 // A new pool text in which every line ends with a line feed, or null on exhausted pool.
 char16_t* WrapText(const char16_t* text, uint64_t width, uint64_t* lineCount);
 // The number of leading characters whose display widths add up to no more than `columns`.

@@ -19,6 +19,7 @@ platform::PerBinding<VariableCacheArray> gVariableSnapshot;
 platform::PerBinding<VariableCacheArray> gVariableCache;
 platform::PerBinding<VariableCacheArray> gStdDefaultsCache;
 platform::PerBinding<VariableCacheArray> gMfgDefaultsCache;
+platform::PerBinding<VARIABLE_CACHE_ENTRY> gLanguageAtEntry;
 platform::PerBinding<bool> gValuesChanged;
 platform::PerBinding<bool> gResetNeeded;
 
@@ -57,8 +58,8 @@ uint8_t* ReadNvramVariable(SETUP_VARIABLE_RECORD& record, UINTN* size) {
   return data;
 }
 
-EFI_STATUS StoreVariable(uint32_t index, SETUP_VARIABLE_RECORD& record, const void* data,
-                         UINTN size) {
+EFI_STATUS StoreRecord(uint32_t index, SETUP_VARIABLE_RECORD& record, const void* data,
+                       UINTN size) {
   if (!IsNvramVariable(index, record)) return WriteVariableByConfigString(record, data, size);
   std::u16string name = VariableName(record);
   EFI_GUID vendor = record.vendorGuid;
@@ -158,12 +159,17 @@ uint8_t* ReadVariable(uint32_t index, UINTN* size) {
 EFI_STATUS WriteVariable(uint32_t index, const void* data, UINTN size) {
   SETUP_VARIABLE_RECORD* record = GetVariable(index);
   if (data == nullptr || record == nullptr) return EFI_INVALID_PARAMETER;
-  if ((record->flags & SETUP_STORE_READ_ONLY) == 0) {
-    EFI_STATUS status = StoreVariable(index, *record, data, size);
-    if (EFI_ERROR(status)) return status;
-  }
+  EFI_STATUS status = StoreVariable(index, data, size);
+  if (EFI_ERROR(status)) return status;
   RefreshVariableCacheEntry(index);
   return EFI_SUCCESS;
+}
+
+EFI_STATUS StoreVariable(uint32_t index, const void* data, UINTN size) {
+  SETUP_VARIABLE_RECORD* record = GetVariable(index);
+  if (data == nullptr || record == nullptr) return EFI_INVALID_PARAMETER;
+  if ((record->flags & SETUP_STORE_READ_ONLY) != 0) return EFI_SUCCESS;
+  return StoreRecord(index, *record, data, size);
 }
 
 EFI_STATUS AccessCacheEntry(CacheAccess mode, VariableCacheArray& cache, uint32_t index,

@@ -73,6 +73,10 @@ extern platform::PerBinding<VariableCacheArray> gVariableCache;
 extern platform::PerBinding<VariableCacheArray> gStdDefaultsCache;
 extern platform::PerBinding<VariableCacheArray> gMfgDefaultsCache;
 
+// The language (index 1) as stored when the default caches were last built; a discard writes it
+// back.
+extern platform::PerBinding<VARIABLE_CACHE_ENTRY> gLanguageAtEntry;
+
 // A value changed since the front end last looked; a reset is due after the next save.
 extern platform::PerBinding<bool> gValuesChanged;
 extern platform::PerBinding<bool> gResetNeeded;
@@ -89,6 +93,10 @@ uint8_t* ReadVariable(uint32_t index, UINTN* size);
 // Stores a whole variable and reloads its cache entry from storage. A read-only variable is not
 // written (SUCCESS). INVALID_PARAMETER for null data or an index past the list.
 EFI_STATUS WriteVariable(uint32_t index, const void* data, UINTN size);
+
+// Writes a whole variable to its storage and leaves the cache as it is; a read-only variable is
+// not written (SUCCESS).
+EFI_STATUS StoreVariable(uint32_t index, const void* data, UINTN size);
 
 // Reads `width` bytes at `offset` of a cache into `buffer`, or writes them from it. Reading past
 // the end gives zeros; writing past the end grows the entry with zeros. An empty entry is first

@@ -49,6 +49,10 @@ class FormTableBuilder {
         variables_.RecordAt(index, sizeof(SETUP_VARIABLE_RECORD)));
   }
 
+  FORM_SET_INFO* FormSetAt(uint32_t index) {
+    return reinterpret_cast<FORM_SET_INFO*>(formSets_.RecordAt(index, sizeof(FORM_SET_INFO)));
+  }
+
   uint32_t pageCount() const { return pages_.count(); }
   uint32_t variableCount() const { return variables_.count(); }
   uint32_t formSetCount() const { return formSets_.count(); }

@@ -159,10 +159,10 @@ void CApplication::CancelPointerCapture() {
 
 int32_t CApplication::PollKeyboard() {
   if (keyCode_ != nullptr) {
-    if (EFI_ERROR(keyCode_->ReadKey(keyCode_, &keyRecord)) || IsNoKey(keyRecord)) return -1;
+    if (EFI_ERROR(keyCode_->ReadKeyCode(keyCode_, &keyRecord)) || IsNoKey(keyRecord)) return -1;
     // Only the first key of a burst counts; the rest is read and dropped.
     KEY_CODE_RECORD dropped{};
-    while (!EFI_ERROR(keyCode_->ReadKey(keyCode_, &dropped)) && !IsNoKey(dropped)) {
+    while (!EFI_ERROR(keyCode_->ReadKeyCode(keyCode_, &dropped)) && !IsNoKey(dropped)) {
     }
   } else {
     if (textInputEx_ == nullptr ||

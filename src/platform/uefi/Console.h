@@ -43,7 +43,6 @@ struct EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL {
   SIMPLE_TEXT_OUTPUT_MODE* Mode;
 };
 
-// Simple text input ex: keys with their shift and toggle state.
 inline constexpr EFI_GUID EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL_GUID = {
     0xDD9E7534, 0x7762, 0x4698, {0x8C, 0x14, 0xF5, 0x85, 0x17, 0xA6, 0x25, 0xAA}};
 
@@ -62,7 +61,7 @@ struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL {
   EFI_STATUS(EFIAPI* Reset)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, BOOLEAN extendedVerification);
   EFI_STATUS(EFIAPI* ReadKeyStrokeEx)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, EFI_KEY_DATA* key);
   EFI_EVENT WaitForKeyEx;
-  EFI_STATUS(EFIAPI* SetState)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, uint8_t* toggleState);
+  EFI_STATUS(EFIAPI* SetState)(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, const uint8_t* toggle);
   void* RegisterKeyNotify;
   void* UnregisterKeyNotify;
 };

@@ -40,7 +40,7 @@ class PostHotKeysTest : public ::testing::Test {
  protected:
   PostHotKeysTest() {
     gKeys = &keys;
-    keys.protocol.ReadKey = ReadKey;
+    keys.protocol.ReadKeyCode = ReadKey;
     EFI_HANDLE input = nullptr;
     firmware.Install(&input, KEY_CODE_PROTOCOL_GUID, &keys.protocol);
     firmware.system()->ConsoleInHandle = input;

@@ -12,6 +12,7 @@
 #include "engine/setupdata/SetupDataLayout.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
+#include "forms/browser/FormBrowser.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
@@ -90,6 +91,12 @@ TEST_F(EngineEntry, StartedEngineHasItsInterfacesOnOneHandleAndItsStrings) {
   ASSERT_EQ(postScreen.size(), 1u);
   ASSERT_EQ(textScreen.size(), 1u);
   EXPECT_EQ(postScreen[0], textScreen[0]);
+  // The fake's own browser was there first; only the engine's is left, beside the others.
+  auto browsers = firmware.HandlesWith(EFI_FORM_BROWSER2_PROTOCOL_GUID);
+  ASSERT_EQ(browsers.size(), 1u);
+  EXPECT_EQ(browsers[0], postScreen[0]);
+  EXPECT_EQ(firmware.Find(browsers[0], EFI_FORM_BROWSER2_PROTOCOL_GUID),
+            &forms::EngineFormBrowser());
   auto* info = static_cast<TEXT_SCREEN_INFO_PROTOCOL*>(
       firmware.Find(textScreen[0], TEXT_SCREEN_INFO_PROTOCOL_GUID));
   EXPECT_EQ(info->Rows, 31u);

@@ -39,7 +39,7 @@ TEST_F(TextScreenTest, WrapTextBreaksAtSpacesOrCutsHard) {
 
 TEST_F(TextScreenTest, WrapTextRepeatsTheColourInForceAtEachLine) {
   uint64_t lines = 0;
-  EXPECT_EQ(Wrap(u"\x1b[;31;mred redder", 12, &lines), u"\x1b[;31;mred\n\x1b[;31;mredder\n");
+  EXPECT_EQ(Wrap(u"\x1b[;31;mred redder", 6, &lines), u"\x1b[;31;mred\n\x1b[;31;mredder\n");
   EXPECT_EQ(lines, 2u);
 }
 
@@ -79,6 +79,9 @@ TEST_F(TextScreenTest, CharsFittingCountsWideGlyphsAsTwoColumns) {
   EXPECT_EQ(GetCharsFittingWidth(text, 2), 1);
   EXPECT_EQ(GetCharsFittingWidth(text, 3), 2);
   EXPECT_EQ(GetCharsFittingWidth(text, 10), 3);
+  // A colour sequence takes no cell, so it takes no width either.
+  EXPECT_EQ(GetCharsFittingWidth(u"\x1b[1;33;mabc\x1b[mde", 3), 14);
+  EXPECT_EQ(TextColumnsOf(u"\x1b[1;33;mabc\x1b[m"), 3u);
   EXPECT_TRUE(IsWideGlyph(kWide));
   EXPECT_FALSE(IsWideGlyph(u'a'));
 }

@@ -20,6 +20,9 @@ def engine_installs_its_interfaces_and_strings(run):
         m.wait_for_trace(r"^lumo: engine entry$", timeout=60)
         m.wait_for_trace(r"^probe: post screen interfaces 1$", timeout=30)
         m.wait_for_trace(r"^probe: text screen interfaces 1$", timeout=30)
+        # The engine's form browser replaced the platform's: only one is left, and it is ours.
+        m.wait_for_trace(r"^probe: form browser interfaces 1$", timeout=30)
+        m.wait_for_trace(r"^probe: browser callback outside a call 8000000000000003$", timeout=30)
         m.wait_for_trace(r"^probe: text rows 1F$", timeout=30)       # 31
         m.wait_for_trace(r"^probe: text columns 64$", timeout=30)    # 100
         m.wait_for_trace(r"^probe: engine strings registered$", timeout=30)

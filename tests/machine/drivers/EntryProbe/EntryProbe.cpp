@@ -8,6 +8,7 @@
 #include "platform/Pool.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/FormBrowser.h"
 #include "platform/uefi/Guids.h"
 #include "platform/uefi/Hii.h"
 
@@ -75,6 +76,15 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::TraceHex("probe: post screen interfaces ", CountInstalled(POST_SCREEN_PROTOCOL_GUID));
   platform::TraceHex("probe: text screen interfaces ",
                      CountInstalled(TEXT_SCREEN_INFO_PROTOCOL_GUID));
+  platform::TraceHex("probe: form browser interfaces ",
+                     CountInstalled(EFI_FORM_BROWSER2_PROTOCOL_GUID));
+  // Outside a call into a driver the engine's browser lends nothing; the stock one would.
+  if (auto* browser =
+          platform::LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(EFI_FORM_BROWSER2_PROTOCOL_GUID)) {
+    UINTN size = 0;
+    platform::TraceHex("probe: browser callback outside a call ",
+                       browser->BrowserCallback(browser, &size, nullptr, true, nullptr, nullptr));
+  }
   if (auto* info =
           platform::LocateProtocol<TEXT_SCREEN_INFO_PROTOCOL>(TEXT_SCREEN_INFO_PROTOCOL_GUID)) {
     platform::TraceHex("probe: text rows ", info->Rows);

@@ -1,0 +1,21 @@
+#include "engine/input/KeyCodeInput.h"
+
+#include "platform/Firmware.h"
+
+KEY_CODE_PROTOCOL* LocateKeyCodeProtocol() {
+  EFI_HANDLE console = platform::SystemTable().ConsoleInHandle;
+  if (console == nullptr) return nullptr;
+  return platform::HandleProtocol<KEY_CODE_PROTOCOL>(console, KEY_CODE_PROTOCOL_GUID);
+}
+
+bool IsKeyPress(const KEY_CODE_RECORD& key) {
+  bool stateOnly = (key.KeyToggleState & EFI_KEY_STATE_EXPOSED) != 0 && key.ScanCode == 0 &&
+                   key.UnicodeChar == u'\0';
+  return !stateOnly;
+}
+
+void DiscardWaitingKeys(KEY_CODE_PROTOCOL* keys) {
+  if (keys == nullptr) return;
+  KEY_CODE_RECORD key{};
+  while (!EFI_ERROR(keys->ReadKeyCode(keys, &key)) && IsKeyPress(key)) key = {};
+}

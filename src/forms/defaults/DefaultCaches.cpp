@@ -1,0 +1,114 @@
+#include "forms/defaults/DefaultCaches.h"
+
+#include <cstring>
+
+#include "engine/hooks/HookDispatch.h"
+#include "engine/hooks/HookIds.h"
+#include "engine/support/Variables.h"
+#include "forms/records/FormTables.h"
+#include "platform/Pool.h"
+
+namespace forms {
+namespace {
+
+constexpr EFI_GUID kDefaultsVendor = {
+    0x4599D26F, 0x1A11, 0x49B8, {0xB9, 0x1F, 0x85, 0x87, 0x45, 0xCF, 0xF8, 0x24}};
+constexpr EFI_GUID kDefaultBootOrderVendor = {
+    0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
+constexpr EFI_GUID kDefaultDriverOrderVendor = {
+    0xDE788BED, 0xB6E2, 0x4290, {0xBD, 0xC8, 0x2A, 0xBB, 0x65, 0xD6, 0x21, 0x78}};
+
+// The two 40-byte password fields at the start of the password variable.
+constexpr UINTN kPasswordFieldsSize = 80;
+
+constexpr uint32_t kDefaultAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+
+platform::PoolPtr<uint8_t> ReadStored(const char16_t* name, const EFI_GUID& vendor, UINTN* size) {
+  uint32_t attributes = kDefaultAttributes;
+  *size = 0;
+  platform::PoolPtr<uint8_t> data(
+      static_cast<uint8_t*>(ReadVariableAlloc(name, &vendor, &attributes, size)));
+  if (!data) *size = 0;
+  return data;
+}
+
+// Overlays every variable's default from a stored image onto a cache.
+void ApplyImage(const char16_t* name, VariableCacheArray& cache) {
+  UINTN size = 0;
+  platform::PoolPtr<uint8_t> image = ReadStored(name, kDefaultsVendor, &size);
+  if (!image || size == 0) return;
+  NVAR_WALKER walker;
+  InitNvarWalker(walker, {image.get(), size}, 0);
+  for (uint32_t index = 0; index < cache.count(); ++index)
+    ApplyStoredDefaults(index, walker, *cache.entry(index));
+}
+
+// A stored order becomes the whole standard default of its variable.
+void TakeDefaultOrder(const char16_t* name, const EFI_GUID& vendor, uint32_t index) {
+  UINTN size = 0;
+  platform::PoolPtr<uint8_t> order = ReadStored(name, vendor, &size);
+  VARIABLE_CACHE_ENTRY* entry = gStdDefaultsCache->entry(index);
+  if (order && entry != nullptr) AssignCacheEntry(*entry, order.get(), size);
+}
+
+}  // namespace
+
+void ApplyStoredDefaults(uint32_t index, const NVAR_WALKER& walker, VARIABLE_CACHE_ENTRY& entry) {
+  SETUP_VARIABLE_RECORD* record = GetVariable(index);
+  if (record == nullptr) return;
+  std::u16string name = VariableName(*record);
+  EFI_GUID vendor = record->vendorGuid;
+  UINTN size = 0;
+  if (GetNvarVariable(name.c_str(), &vendor, &size, nullptr, walker) != EFI_BUFFER_TOO_SMALL)
+    return;
+  platform::PoolPtr<uint8_t> found = platform::MakePoolArray<uint8_t>(size);
+  if (!found || GetNvarVariable(name.c_str(), &vendor, &size, found.get(), walker) != EFI_SUCCESS)
+    return;
+  if (index == kPasswordVariable && size > kPasswordFieldsSize && entry.size > kPasswordFieldsSize)
+    std::memcpy(found.get(), entry.data, kPasswordFieldsSize);
+  if (entry.size < size) {
+    ClearCacheEntry(entry);
+    entry = {found.release(), size};
+    return;
+  }
+  std::memcpy(entry.data, found.get(), size);
+}
+
+EFI_STATUS LoadStoredDefaults() {
+  VariableCacheArray& standard = gStdDefaultsCache.Get();
+  VariableCacheArray& manufacturing = gMfgDefaultsCache.Get();
+  standard.Create(VariableCount());
+  manufacturing.Create(VariableCount());
+  for (uint32_t index = 0; index < standard.count(); ++index) {
+    VARIABLE_CACHE_ENTRY& entry = *standard.entry(index);
+    UINTN size = 0;
+    entry.data = ReadVariable(index, &size);
+    entry.size = entry.data == nullptr ? 0 : size;
+    if (entry.size != 0) AssignCacheEntry(*manufacturing.entry(index), entry.data, entry.size);
+  }
+  ApplyImage(u"StdDefaults", standard);
+  ApplyImage(u"MfgDefaults", manufacturing);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS BuildDefaultCaches() {
+  EFI_STATUS status = LoadStoredDefaults();
+  if (!gStdDefaultsCache->exists() || !gMfgDefaultsCache->exists()) return status;
+  for (VariableCacheArray* cache : {&gStdDefaultsCache.Get(), &gMfgDefaultsCache.Get()})
+    for (uint32_t index : {kBootOrderVariable, kLegacyDevOrderVariable, kDriverOrderVariable})
+      if (VARIABLE_CACHE_ENTRY* entry = cache->entry(index)) ClearCacheEntry(*entry);
+
+  VARIABLE_CACHE_ENTRY& language = gLanguageAtEntry.Get();
+  ClearCacheEntry(language);
+  UINTN size = 0;
+  language.data = ReadVariable(kLanguageVariable, &size);
+  language.size = language.data == nullptr ? 0 : size;
+
+  TakeDefaultOrder(u"DefaultBootOrder", kDefaultBootOrderVendor, kBootOrderVariable);
+  TakeDefaultOrder(u"DefaultDriverOrder", kDefaultDriverOrderVendor, kDriverOrderVariable);
+  RunHook(HOOK_DEFAULT_ORDERS_BUILT, nullptr);
+  return status;
+}
+
+}  // namespace forms

@@ -1,0 +1,8 @@
+#include "forms/save/SaveState.h"
+
+namespace forms {
+
+platform::PerBinding<bool> gInQuestionCallbacks;
+platform::PerBinding<bool> gValuesSavedInSetup;
+
+}  // namespace forms

@@ -1,0 +1,22 @@
+"""The POST screen: text drawn through the engine's POST screen services reaches the console, and a
+key pressed on the keyboard arrives through the board's key-code input."""
+from machine import scenario
+
+
+@scenario
+def post_screen_draws_text_and_reads_a_key(run):
+    with run.machine(volume="lumo-post-screen.fv") as m:
+        m.wait_for_trace(r"^board: console control, status 0$", timeout=60)
+        m.wait_for_trace(r"^board: key-code input, status 0$", timeout=10)
+        m.wait_for_trace(r"^lumo: engine entry$", timeout=30)
+        m.wait_for_trace(r"^post probe: line, status 0$", timeout=30)
+        m.wait_for_trace(r"^post probe: text mode 0, status 8000000000000003$", timeout=10)
+        m.wait_for_trace(r"^post probe: move off screen, status 8000000000000003$", timeout=10)
+        m.wait_for_trace(r"^post probe: bar of no steps, status 8000000000000002$", timeout=10)
+        m.wait_for_trace(r"^post probe: phase 1$", timeout=10)   # the text POST screen
+        m.wait_for_trace(r"^post probe: drawn$", timeout=10)
+        m.screenshot("post-text")
+        m.key("f2")
+        m.wait_for_trace(r"^post probe: key scan C$", timeout=30)
+        m.screenshot("post-key")
+        m.wait_for_trace(r"^post probe: done$", timeout=10)
