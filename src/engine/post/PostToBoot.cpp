@@ -5,6 +5,7 @@
 #include "engine/boot/OptionOrder.h"
 #include "engine/bootflow/BootFlowTable.h"
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/console/ConsoleScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
@@ -74,6 +75,19 @@ void AcknowledgeCmosFailure() {
       u"CMOSfailflag", &kCmosFailFlagGuid,
       EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS,
       sizeof(flag), flag);
+}
+
+// The sign-on runs here when the consoles never completed it; the POST logo screen (with the
+// boot password) runs whenever it has not run yet, so it is asked once before any boot, also
+// after a sign-on from a notification that had no console input.
+void ShowPowerOnScreen() {
+  if (!SignOnDone()) ShowSignOnScreen();
+  if (!PostLogoScreenDone()) ShowPostLogoScreen();
+  EFI_EVENT& timer = PostKeyTimer();
+  if (timer != nullptr) {
+    platform::BootServices().CloseEvent(timer);
+    timer = nullptr;
+  }
 }
 
 bool ReadEnterLumoUpdate() {
@@ -227,6 +241,7 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   }
   if (ReadEnterLumoUpdate()) gBootFlowRequest = BOOT_FLOW_LUMO_UPDATE;
   RunHook(HOOK_POST_FLOW_START, nullptr);
+  ShowPowerOnScreen();
   if (gEnterSetupRequest == 0) PollWaitingKeyboardByte();
 
   // Let notifications queued by the drivers run before the options are read.
