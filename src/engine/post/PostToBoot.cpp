@@ -215,7 +215,10 @@ void RunHotKeyWait() {
     elapsed = true;
   }
   if (gBootFlowRequest != BOOT_FLOW_BOOT_ONCE) gBootFlowRequest = 0;
-  if (!elapsed) WaitForHotKeys(wait, PollHotKeys);
+  if (!elapsed) {
+    platform::Trace("lumo: waiting for hot keys\n");
+    WaitForHotKeys(wait, PollHotKeys);
+  }
   if (gSkipBoot == 0 && gBootFlowRequest != 0) {
     WriteBootFlowVariable(gBootFlowRequest);
     RunBootFlowEntry();
