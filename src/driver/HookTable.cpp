@@ -1,6 +1,7 @@
 // The build-time hook table: who runs at each of the engine's extension points, in order.
 #include "driver/HookTable.h"
 
+#include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
 #include "engine/graphics/GraphicsModes.h"
@@ -30,6 +31,7 @@ void RunHookWithArgsEntry(void* pointer, uint64_t value) {
 void PollHotKeysEntry(void* pointer, uint64_t value) {
   RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, pointer, value);
 }
+void SetupDataReadyEntry() { RunHook(HOOK_SETUP_DATA_READY, PrepareSetupPages); }
 template <HOOK_ID id>
 uint64_t RunSpareHookEntry(void* pointer) {
   return RunHookWithResult(id, SpareResult, pointer);
@@ -84,6 +86,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
+    W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),

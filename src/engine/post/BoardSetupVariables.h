@@ -10,6 +10,8 @@ inline constexpr EFI_GUID SETUP_VARIABLE_GUID = {
     0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr const char16_t* kSetupVariableName = u"Setup";
 inline constexpr size_t kSetupVariableSize = 455;
+// 1: the F8 boot menu is switched off.
+inline constexpr size_t kSetupBootMenuDisabled = 441;
 // Nonzero: the setup-key prompt is drawn under the logo.
 inline constexpr size_t kSetupShowSetupPrompt = 447;
 
