@@ -8,9 +8,14 @@ void CController::Release() {
   if (--refCount_ == 0) delete this;
 }
 
+// The element is forgotten as it detaches, so that nothing reaches it once it is gone.
 void CController::SetElement(CElement* element) {
-  element_ = element;
-  if (element == nullptr) Release();
+  if (element != nullptr || element_ == nullptr) {
+    element_ = element;
+    return;
+  }
+  element_ = nullptr;
+  Release();
 }
 
 void CController::Paint(CCacheSurface&) {}

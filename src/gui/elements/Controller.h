@@ -1,7 +1,7 @@
 // The behaviour attached to an element: paints its cache surface and receives its events.
-// The controller holds one reference on itself for its element; when the element lets go
-// (SetElement with none) that reference is dropped. Pointer events that a controller does not
-// take climb to the parent element, so they reach the nearest ancestor that handles them.
+// A controller starts with two references, its creator's and its element's; when the element
+// lets go (SetElement with none) the element's is dropped. Pointer events that a controller does
+// not take climb to the parent element, so they reach the nearest ancestor that handles them.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,11 @@ class CController {
   // Called by the element it is attached to; none detaches it and drops its reference.
   virtual void SetElement(CElement* element);
   CElement* GetElement() const { return element_; }
+
+  // The class is named by the address of its name string: equal addresses, same class.
+  void SetClassId(const char* id) { classId_ = id; }
+  const char* GetClassId() const { return classId_; }
+  bool IsKindOf(const char* id) const { return classId_ != nullptr && classId_ == id; }
 
   virtual void Paint(CCacheSurface& surface);
   virtual bool OnKey(uint64_t code);
@@ -53,8 +58,9 @@ class CController {
  private:
   CElement* Parent() const;
 
+  const char* classId_ = nullptr;
   CElement* element_ = nullptr;
-  int32_t refCount_ = 1;
+  int32_t refCount_ = 2;
 };
 
 }  // namespace gui

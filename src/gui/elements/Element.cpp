@@ -5,6 +5,7 @@
 
 #include "gui/elements/Controller.h"
 #include "gui/elements/Display.h"
+#include "gui/elements/TimerList.h"
 
 namespace gui {
 
@@ -54,6 +55,7 @@ void CElement::ForgetMe() {
     if (e->childOrigin_ == this) e->childOrigin_ = nullptr;
   }
   CDisplay::Instance().Forget(this);
+  CTimerList::Instance().Forget(this);
 }
 
 void CElement::SetParent(CElement* parent) {

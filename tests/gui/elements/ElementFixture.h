@@ -61,6 +61,13 @@ class ElementFixture : public ::testing::Test {
     if (colour != 0) e->SetBackgroundColor(colour);
     return e;
   }
+  // Attaches a new controller and drops the creator's reference: the element holds it alone.
+  template <typename T>
+  static T* Attach(CElement* element, T* controller) {
+    element->SetController(controller);
+    controller->Release();
+    return controller;
+  }
   canvas::Pixel ScreenAt(int32_t x, int32_t y) {
     return CDisplay::Instance().ScreenBitmap().At(x, y);
   }

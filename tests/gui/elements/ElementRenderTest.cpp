@@ -132,9 +132,8 @@ TEST_F(ElementRender, HitTestWithFlagsSkipsElementsThatTakeNoPointer) {
 }
 
 TEST_F(ElementRender, PointerEventsClimbToTheNearestController) {
-  auto* controller = new CountingController;
   CElement* widget = Box(root_, 0, 0, 30, 30, 0);
-  widget->SetController(controller);
+  auto* controller = Attach(widget, new CountingController);
   CElement* inner = Box(widget, 0, 0, 10, 10, 0);
   inner->OnPointerDown(4, 2, 1, inner);
   EXPECT_EQ(controller->downX, 4);
@@ -143,14 +142,11 @@ TEST_F(ElementRender, PointerEventsClimbToTheNearestController) {
 }
 
 TEST_F(ElementRender, MessagesReachControllersInTreeOrder) {
-  std::vector<uint32_t> order;
-  auto* top = new CountingController;
-  auto* mid = new CountingController;
   CElement* a = Box(root_, 0, 0, 1, 1, 0);
-  a->SetController(top);
+  auto* top = Attach(a, new CountingController);
   CElement* b = Box(a, 0, 0, 1, 1, 0);
   CElement* c = Box(b, 0, 0, 1, 1, 0);
-  c->SetController(mid);
+  auto* mid = Attach(c, new CountingController);
   a->Broadcast(5);
   EXPECT_EQ(top->messages, std::vector<uint32_t>{5});
   EXPECT_EQ(mid->messages, std::vector<uint32_t>{5});
@@ -163,7 +159,7 @@ TEST_F(ElementRender, MessagesReachControllersInTreeOrder) {
 TEST_F(ElementRender, FocusOrderSkipsDisabledAndHiddenTargets) {
   auto target = [&](CElement* parent, bool enabled) {
     CElement* e = Box(parent, 0, 0, 1, 1, 0);
-    e->SetController(new CountingController);
+    Attach(e, new CountingController);
     e->SetFocusable(true);
     e->SetEnabled(enabled);
     return e;
@@ -180,10 +176,9 @@ TEST_F(ElementRender, FocusOrderSkipsDisabledAndHiddenTargets) {
 }
 
 TEST_F(ElementRender, HighlightFollowsTheActiveChainToItsEnd) {
-  auto* controller = new CountingController;
   CElement* list = Box(root_, 0, 0, 10, 10, 0);
   CElement* row = Box(list, 0, 0, 10, 5, 0);
-  row->SetController(controller);
+  auto* controller = Attach(row, new CountingController);
   list->SetTracksHighlight(true);
   list->UpdateHighlight();
   EXPECT_EQ(list->GetHighlightedElement(), nullptr);
@@ -217,10 +212,6 @@ TEST_F(ElementRender, ShadowAndRotationWidenTheDirtyArea) {
 }
 
 TEST_F(ElementRender, AnInvalidationDuringThePaintIsKeptForTheNextPass) {
-  struct Invalidator : CController {
-    CElement* other = nullptr;
-    void Paint(CCacheSurface&) override {}
-  };
   CElement* e = Box(root_, 0, 0, 10, 10, kRed);
   Pass();
   e->Invalidate();

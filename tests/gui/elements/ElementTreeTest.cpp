@@ -59,8 +59,7 @@ TEST_F(ElementTree, ADestroyedElementLeavesNoPointerBehind) {
 
 TEST_F(ElementTree, DestroyingAParentReleasesListenersAndControllers) {
   CountingListener listener;
-  auto* controller = new CountingController;
-  controller->Retain();  // keep it to look at after the element is gone
+  auto* controller = new CountingController;  // the creator's reference stays with the test
   CElement* a = Box(root_, 0, 0, 10, 10, 0);
   CElement* b = Box(a, 0, 0, 5, 5, 0);
   b->AddListener(&listener, ELEMENT_EVENT_DIRTY);
