@@ -53,6 +53,19 @@ fuzz:
 	    -artifact_prefix=build/fuzz/ build/fuzz/$$target build/host/tests/fuzz/seeds/$$seeds \
 	    || exit 1; \
 	done
+	for target in dns_reply pppoe_discovery ppp_session update_index; do \
+	  mkdir -p build/fuzz/$$target; \
+	  build/host/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/ build/fuzz/$$target tests/fuzz/seeds/fuzz_$$target \
+	    || exit 1; \
+	done
+	for target in parser:forms expression:expressions; do \
+	  name=$${target%%:*}; seeds=$${target##*:}; \
+	  mkdir -p build/fuzz/forms_$$name; \
+	  build/host/tests/fuzz/fuzz_forms_$$name -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/ build/fuzz/forms_$$name build/host/tests/fuzz/seeds/$$seeds \
+	    || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i

@@ -6,6 +6,7 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
+#include "engine/post/PostLogo.h"
 #include "engine/text/TextColourScheme.h"
 
 namespace {
@@ -41,6 +42,7 @@ EFI_STATUS ControlColoursEntry(const ControlColourOutputs& colours) {
 uint64_t MapPointerEntry(POINTER_ACTION_RECORD* event) {
   return MapPointerToAction(event, MapPointerByKind);
 }
+void DrawPostLogoEntry() { RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo); }
 void EngineStartedEntry() { RunHook(HOOK_ENGINE_STARTED, OnEngineStarted); }
 void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); }
 
@@ -59,6 +61,7 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
+    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{DrawUhdPostLogo}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),

@@ -28,7 +28,7 @@ class PppSessionTest : public net_test::NetFixture {
  protected:
   PppSessionTest()
       : session(
-            {"user", "pw"},
+            {{'u', 's', 'e', 'r'}, {'p', 'w'}},
             [this](uint16_t protocol, std::span<const uint8_t> packet) {
               Bytes payload =
                   Payload(protocol, packet[0], packet[1], Bytes(packet.begin() + 4, packet.end()));

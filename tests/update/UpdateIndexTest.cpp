@@ -16,8 +16,9 @@ std::string Entry(std::string_view version, std::string_view date, std::string_v
 }
 
 TEST(UpdateIndex, ReadsEachEntrysFields) {
-  auto entries = update::ParseUpdateIndex(
-      "<index>\r\n" + Entry("\t4021</version>", " 20/04/2018", "/pub/mb/idx/TAMSO-K17VQ-E.zip"));
+  std::string text =
+      "<index>\r\n" + Entry("\t4021</version>", " 20/04/2018", "/pub/mb/idx/TAMSO-K17VQ-E.zip");
+  auto entries = update::ParseUpdateIndex(text);  // the entries point into the text
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].version, 4021u);
   EXPECT_EQ(entries[0].day, 20);

@@ -309,16 +309,20 @@ class FormSetCompiler:
         if size not in SIZE_TYPES:
             raise SourceError(f"{where}: size must be 1, 2, 4 or 8")
         value_type = SIZE_TYPES[size]
-        values = [number(v, where, size * 8) for _, v in item["options"]]
+        values = [number(option[1], where, size * 8) for option in item["options"]]
         limits = b"".join(v.to_bytes(size, "little") for v in (min(values), max(values), 0))
         code = op(ONE_OF, self.question_header(item, where, "oneOf") + bytes([value_type])
                   + limits, True)
-        for text, value in item["options"]:
+        for n, (text, value, *condition) in enumerate(item["options"]):
             value = number(value, where, size * 8)
             flags = (0x10 if item.get("standard") == value else 0) | (
                 0x20 if item.get("manufacturing") == value else 0)
-            code += op(ONE_OF_OPTION, struct.pack("<HBB", self.strings.id(text), flags,
-                                                  value_type) + value.to_bytes(size, "little"))
+            option = op(ONE_OF_OPTION, struct.pack("<HBB", self.strings.id(text), flags,
+                                                   value_type) + value.to_bytes(size, "little"))
+            if condition:  # [text, value, condition]: the option is suppressed while it holds
+                expression = Expression(condition[0], self.questions, f"{where}.options[{n}]")
+                option = op(SUPPRESS_IF, scope=True) + expression.compile() + option + end()
+            code += option
         return code + self.checks(item, where) + end()
 
     def numeric(self, item, where):
@@ -426,6 +430,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
     parser.add_argument("--resource")
+    parser.add_argument("--forms", help="also write the forms package alone to this file")
     parser.add_argument("source")
     args = parser.parse_args(argv)
     try:
@@ -437,6 +442,10 @@ def main(argv):
         return 1
     with open(args.out, "wb") as f:
         f.write(data)
+    if args.forms:
+        length = struct.unpack_from("<I", data, 20)[0] & 0xFFFFFF
+        with open(args.forms, "wb") as f:
+            f.write(data[20:20 + length])
     if args.resource:
         with open(args.resource, "w", encoding="utf-8") as f:
             package = os.path.abspath(args.out).replace("\\", "/")

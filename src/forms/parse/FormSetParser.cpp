@@ -180,6 +180,8 @@ EFI_STATUS Parser::AppendControl(SETUP_CONTROL_RECORD header, const QuestionDeta
       values.insert(values.end(), entry.value.begin(), entry.value.end());
     }
   }
+  header.keyA = header.questionId;
+  if (header.keyB == 0) header.keyB = header.prompt;
   uint32_t offset = 0;
   EFI_STATUS status = context_.tables.AppendControl(header, values, offset);
   if (!EFI_ERROR(status)) controls.push_back(offset);
@@ -250,6 +252,7 @@ EFI_STATUS Parser::Control(const ifr::IfrOp& op, size_t& offset, size_t conditio
     checkRecord.flags = SETUP_CONTROL_ACTIVE;
     checkRecord.questionId = record.questionId;
     checkRecord.conditionOpcode = Address(check);
+    checkRecord.keyB = checkOp->Get<uint16_t>(ifr::kPromptOffset);  // its message
     status = AppendControl(checkRecord, nullptr, controls);
     if (EFI_ERROR(status)) return status;
   }
@@ -386,7 +389,8 @@ EFI_STATUS Parser::Run() {
   if (package_.Read<uint8_t>(kPackageTypeOffset) != kFormsPackageType) return EFI_UNSUPPORTED;
   auto first = ifr::OpcodeAt(package_, kPackageHeaderSize);
   if (!first || first->code() != ifr::FORM_SET) return EFI_UNSUPPORTED;
-  if (!OpcodesHoldTogether(package_)) return EFI_VOLUME_CORRUPTED;
+  // The form set's scope holds everything else; the check below walks exactly that scope.
+  if (!first->opensScope() || !OpcodesHoldTogether(package_)) return EFI_VOLUME_CORRUPTED;
   if (context_.tables.pageCount() == 0) return EFI_NOT_READY;  // the root page comes first
 
   EFI_STATUS status = FormSet(*first, kPackageHeaderSize);
@@ -396,7 +400,8 @@ EFI_STATUS Parser::Run() {
     auto op = ifr::OpcodeAt(package_, at);
     if (!op) return EFI_VOLUME_CORRUPTED;
     const uint8_t code = op->code();
-    if (code == ifr::FORM || code == ifr::FORM_MAP) {
+    // A form is its scope; an opcode of a form without one holds nothing and is stepped over.
+    if ((code == ifr::FORM || code == ifr::FORM_MAP) && op->opensScope()) {
       status = Form(*op, at);
       if (EFI_ERROR(status)) return status;
       continue;

@@ -24,7 +24,7 @@ void FormTable::Build(const platform::ByteReader& package, size_t formSet, uint1
   size_t depth = 0;
   for (auto op = ifr::OpcodeAt(package, formSet); op;) {
     const uint8_t code = op->code();
-    if (code == ifr::FORM || code == ifr::FORM_MAP) {
+    if ((code == ifr::FORM || code == ifr::FORM_MAP) && op->opensScope()) {
       const uint16_t formId = op->Get<uint16_t>(kFormIdOffset);
       Entry* entry = Find(formId);
       if (entry == nullptr) {

@@ -139,9 +139,11 @@ void QuestionWalk::Question(const ifr::IfrOp& op) {
   if (flags & ifr::kQuestionReadOnly) details_.flags |= SETUP_CONTROL_READ_ONLY;
   if (flags & ifr::kQuestionCallback) details_.flags |= SETUP_CONTROL_INTERACTIVE;
   if (flags & ifr::kQuestionResetRequired) details_.flags |= SETUP_CONTROL_RESET_REQUIRED;
-  if (HasStorage(op.code()))
+  if (HasStorage(op.code())) {
     details_.variableIndex =
         stores_.GetQuestionVariableIndex(op.Get<uint16_t>(ifr::kVarStoreIdOffset), handle_, op);
+    stores_.NoteQuestionInfo(details_.variableIndex, op.Get<uint16_t>(ifr::kVarStoreInfoOffset));
+  }
   if (op.code() == ifr::CHECKBOX) {
     // A check box always has both defaults in its flags: off is a default too.
     const uint8_t defaults = op.Get<uint8_t>(kCheckboxFlagsOffset);

@@ -140,6 +140,13 @@ uint32_t VarStoreMap::GetQuestionVariableIndex(uint16_t varStoreId, EFI_HII_HAND
   return kNoVariable;
 }
 
+void VarStoreMap::NoteQuestionInfo(uint32_t variableIndex, uint16_t varStoreInfo) {
+  SETUP_VARIABLE_RECORD* record = tables_.VariableAt(variableIndex);
+  if (record != nullptr &&
+      (record->flags & (SETUP_STORE_EFI_VARIABLE | SETUP_STORE_NAME_VALUE)) != 0)
+    record->varStoreInfo = varStoreInfo;
+}
+
 uint32_t VarStoreMap::PrivateValueIndex(EFI_HII_HANDLE handle, const ifr::IfrOp& question) {
   SETUP_VARIABLE_RECORD value{};
   value.flags = kPrivateValueFlags;

@@ -30,6 +30,10 @@ class VarStoreMap {
   uint32_t GetQuestionVariableIndex(uint16_t varStoreId, EFI_HII_HANDLE handle,
                                     const ifr::IfrOp& question);
 
+  // Records on an EFI-variable or name/value store the var-store info of the last question of
+  // it that was parsed.
+  void NoteQuestionInfo(uint32_t variableIndex, uint16_t varStoreInfo);
+
   // Forgets the stores of the form set parsed; the records stay.
   void Clear() { nodes_.clear(); }
 

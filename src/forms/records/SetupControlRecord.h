@@ -77,7 +77,11 @@ struct __attribute__((packed)) SETUP_CONTROL_RECORD {
   uint16_t reserved26;
   uint32_t flags;
   EFI_STRING_ID help;
-  uint8_t reserved34[6];
+  // The two keys that, with its form, name the control across boots (favourites keep them):
+  // key A its question id, key B its prompt (a check's message); both 0 for the engine's own.
+  uint16_t keyB;
+  uint16_t keyA;
+  uint16_t reserved38;
   // At run time the addresses of the opcodes in the engine's copy of the forms package; in the
   // setup data offsets: the opcode from the package start, the condition from the opcode (from
   // the package start when there is no opcode), as a two's-complement value.
@@ -100,6 +104,8 @@ static_assert(offsetof(SETUP_CONTROL_RECORD, pageId) == 22);
 static_assert(offsetof(SETUP_CONTROL_RECORD, targetPageId) == 24);
 static_assert(offsetof(SETUP_CONTROL_RECORD, flags) == 28);
 static_assert(offsetof(SETUP_CONTROL_RECORD, help) == 32);
+static_assert(offsetof(SETUP_CONTROL_RECORD, keyB) == 34);
+static_assert(offsetof(SETUP_CONTROL_RECORD, keyA) == 36);
 static_assert(offsetof(SETUP_CONTROL_RECORD, ifrOpcode) == 40);
 static_assert(offsetof(SETUP_CONTROL_RECORD, conditionOpcode) == 48);
 static_assert(offsetof(SETUP_CONTROL_RECORD, valueWidth) == 56);

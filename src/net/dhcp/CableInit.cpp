@@ -172,6 +172,6 @@ EFI_STATUS EFIAPI Cable_Stop(NET_CABLE_PROTOCOL* /*self*/) { return EFI_SUCCESS;
 
 }  // namespace
 
-NET_CABLE_PROTOCOL gNetCable = {nullptr, Cable_DeviceHandle, Cable_Init, Cable_Stop};
+constinit NET_CABLE_PROTOCOL gNetCable = {nullptr, Cable_DeviceHandle, Cable_Init, Cable_Stop};
 
 }  // namespace net

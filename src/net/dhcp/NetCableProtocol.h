@@ -21,7 +21,8 @@ struct NET_CABLE_PROTOCOL {
 static_assert(offsetof(NET_CABLE_PROTOCOL, Stop) == 24);
 
 // The program's one instance, installed with the other network interfaces.
-extern NET_CABLE_PROTOCOL gNetCable;
+// constinit: its definition is a constant table, also where only this declaration is seen.
+extern constinit NET_CABLE_PROTOCOL gNetCable;  // NOLINT(bugprone-dynamic-static-initializers)
 
 // Two changes of the clock's second more than this end the wait for a lease.
 inline constexpr int kDhcpWaitSeconds = 10;

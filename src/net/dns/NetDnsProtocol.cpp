@@ -216,7 +216,7 @@ EFI_STATUS EFIAPI DnsGetIdxIpByName(NET_DNS_PROTOCOL* /*self*/, DNS_DATA* contex
 
 }  // namespace
 
-NET_DNS_PROTOCOL gNetDns = {nullptr,    nullptr,        DnsDeviceHandle,  DnsInit,
-                            DnsConnect, DnsGetIpByName, DnsGetIdxIpByName};
+constinit NET_DNS_PROTOCOL gNetDns = {nullptr,    nullptr,        DnsDeviceHandle,  DnsInit,
+                                      DnsConnect, DnsGetIpByName, DnsGetIdxIpByName};
 
 }  // namespace net

@@ -36,7 +36,8 @@ struct NET_DNS_PROTOCOL {
 };
 static_assert(offsetof(NET_DNS_PROTOCOL, GetIdxIPbyName) == 48);
 
-extern NET_DNS_PROTOCOL gNetDns;
+// constinit: its definition is a constant table, also where only this declaration is seen.
+extern constinit NET_DNS_PROTOCOL gNetDns;  // NOLINT(bugprone-dynamic-static-initializers)
 
 // Written by the connection flow before DNSInit: where the query is sent from and to.
 extern EFI_IPv4_ADDRESS DnsStationAddress;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "net/ppp/IpcpOptions.h"
 #include "net/ppp/LcpOptions.h"
@@ -30,8 +29,8 @@ inline constexpr int kPppRestartTicks = 6;
 inline constexpr int kPppMaxResends = 10;
 
 struct PppAccount {
-  std::string name;      // at most 40 characters
-  std::string password;  // at most 40 characters; never traced
+  std::vector<uint8_t> name;      // at most 40 characters
+  std::vector<uint8_t> password;  // at most 40 characters; never traced
 };
 
 class PppSession {

@@ -30,9 +30,9 @@ std::vector<uint8_t> ConfiguredServiceName() {
 }
 
 // A login field as far as its terminator, never past the field.
-std::string LoginField(const char (&field)[kPppoeLoginFieldSize]) {
+std::vector<uint8_t> LoginField(const char (&field)[kPppoeLoginFieldSize]) {
   const char* end = std::find(field, field + kPppoeLoginFieldSize - 1, '\0');
-  return std::string(field, end);
+  return std::vector<uint8_t>(field, end);
 }
 
 EFI_STATUS EFIAPI PppoeDeviceHandle(NET_PPPOE_PROTOCOL* /*self*/, UINTN* count,
@@ -52,8 +52,11 @@ void CompleteConfig(PPPOE_CONTEXT& context) {
   config.MruFlag = 1;
   config.Mru = kPppoeMru;
   config.AccmFlag = 0;
-  std::string name = LoginField(config.Login_Name);
-  NET_DebugPrint(kNetTraceAll, "ConfigPtr->Login_Name = %a\n", name.c_str());
+  std::vector<uint8_t> name = LoginField(config.Login_Name);
+  name.push_back('\0');
+  NET_DebugPrint(kNetTraceAll, "ConfigPtr->Login_Name = %a\n",
+                 reinterpret_cast<const char*>(name.data()));
+  name.pop_back();
   config.LoginNameLength = static_cast<uint8_t>(name.size());
   config.LoginPasswordLength = static_cast<uint8_t>(LoginField(config.Login_Password).size());
 }
@@ -150,7 +153,7 @@ EFI_STATUS EFIAPI PppoeStop(NET_PPPOE_PROTOCOL* /*self*/, PPPOE_CONTEXT* context
 
 void ReleasePppoeContext(PPPOE_CONTEXT* context) { delete context; }
 
-NET_PPPOE_PROTOCOL gNetPppoe = {nullptr,       nullptr,      PppoeDeviceHandle, PppoeInit,
-                                PppoeDiscover, PppoeSession, PppoeStop};
+constinit NET_PPPOE_PROTOCOL gNetPppoe = {nullptr,       nullptr,      PppoeDeviceHandle, PppoeInit,
+                                          PppoeDiscover, PppoeSession, PppoeStop};
 
 }  // namespace net

@@ -56,7 +56,8 @@ struct NET_PPPOE_PROTOCOL {
 };
 static_assert(offsetof(NET_PPPOE_PROTOCOL, Stop) == 48);
 
-extern NET_PPPOE_PROTOCOL gNetPppoe;
+// constinit: its definition is a constant table, also where only this declaration is seen.
+extern constinit NET_PPPOE_PROTOCOL gNetPppoe;  // NOLINT(bugprone-dynamic-static-initializers)
 
 // Frees an attempt's context with its managed-network child and timer. The interface keeps
 // contexts until reset; a caller that abandons an attempt for another releases it here.

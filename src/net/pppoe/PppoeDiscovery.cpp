@@ -11,13 +11,19 @@ bool SameBytes(std::span<const uint8_t> a, std::span<const uint8_t> b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-// Tag values are not terminated: they are traced through a bounded copy.
-std::string Printable(std::span<const uint8_t> value) {
-  std::string text;
-  for (uint8_t c : value.first(std::min<size_t>(value.size(), 64)))
-    text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
-  return text;
-}
+// Tag values are not terminated: they are traced through a bounded, terminated copy.
+struct Printable {
+  explicit Printable(std::span<const uint8_t> value) {
+    size_t length = std::min(value.size(), text.size() - 1);
+    for (size_t i = 0; i < length; ++i) {
+      uint8_t c = value[i];
+      text[i] = (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
+    }
+    text[length] = '\0';
+  }
+  const char* c_str() const { return text.data(); }
+  std::array<char, 65> text{};
+};
 
 const char* ErrorTagName(uint16_t type) {
   switch (type) {

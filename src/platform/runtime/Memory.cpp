@@ -8,24 +8,33 @@
 
 namespace {
 
+// Blocks are aligned as C++ requires of new and malloc (16 bytes: a std::function or any
+// type with SSE members), while the pool only promises 8: each pool buffer has room to move
+// the block up, and the header keeps where the buffer starts.
 struct alignas(16) AllocationHeader {
   size_t size;
-  size_t reserved;
+  void* pool;
 };
+constexpr size_t kBlockAlignment = alignof(AllocationHeader);
 
 void* Allocate(size_t size) {
-  if (size > SIZE_MAX - sizeof(AllocationHeader)) return nullptr;
-  auto* header = static_cast<AllocationHeader*>(
-      platform::AllocatePoolChecked(sizeof(AllocationHeader) + size));
-  if (header == nullptr) return nullptr;
+  constexpr size_t kOverhead = sizeof(AllocationHeader) + kBlockAlignment;
+  if (size > SIZE_MAX - kOverhead) return nullptr;
+  void* pool = platform::AllocatePoolChecked(kOverhead + size);
+  if (pool == nullptr) return nullptr;
+  uintptr_t block =
+      (reinterpret_cast<uintptr_t>(pool) + sizeof(AllocationHeader) + kBlockAlignment - 1) &
+      ~uintptr_t{kBlockAlignment - 1};
+  AllocationHeader* header = reinterpret_cast<AllocationHeader*>(block) - 1;
   header->size = size;
-  return header + 1;
+  header->pool = pool;
+  return reinterpret_cast<void*>(block);
 }
 
 AllocationHeader* HeaderOf(void* block) { return static_cast<AllocationHeader*>(block) - 1; }
 
 void Release(void* block) {
-  if (block != nullptr) platform::FreePoolMemory(HeaderOf(block));
+  if (block != nullptr) platform::FreePoolMemory(HeaderOf(block)->pool);
 }
 
 void* AllocateOrHalt(size_t size) {

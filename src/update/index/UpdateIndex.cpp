@@ -65,12 +65,12 @@ bool ReadPath(std::string_view line, IndexEntry& entry) {
     NET_DebugPrint(kNetTraceAll, "GetPath: no file name\n");
     return false;
   }
-  entry.directory.assign(path.substr(0, last));
-  entry.name.assign(path.substr(last + 1));
+  entry.directory = path.substr(0, last);
+  entry.name = path.substr(last + 1);
   return true;
 }
 
-char16_t* Widen(const std::string& text) {
+char16_t* Widen(std::string_view text) {
   auto buffer = platform::MakePoolArray<char16_t>(text.size() + 1);
   if (!buffer) return nullptr;
   for (size_t i = 0; i < text.size(); ++i) buffer.get()[i] = static_cast<unsigned char>(text[i]);
@@ -113,7 +113,7 @@ std::vector<IndexEntry> ParseUpdateIndex(std::string_view text) {
       break;
     }
     position = path + kPathTag.size();
-    if (ReadPath(LineFrom(text, position), entry)) entries.push_back(std::move(entry));
+    if (ReadPath(LineFrom(text, position), entry)) entries.push_back(entry);
   }
   return entries;
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,8 +23,9 @@ struct IndexEntry {
   uint8_t year = 0;  // year − 2000
   uint8_t month = 0;
   uint8_t day = 0;
-  std::string directory;  // the path up to its last separator, that separator excluded
-  std::string name;       // the path after its last separator
+  // Both point into the parsed text.
+  std::string_view directory;  // the path up to its last separator, that separator excluded
+  std::string_view name;       // the path after its last separator
 };
 
 // The complete entries of the index in order, at most 20. An entry whose path has no

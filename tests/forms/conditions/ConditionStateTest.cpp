@@ -1,4 +1,5 @@
 #include "forms/conditions/ConditionState.h"
+#include "forms/conditions/OneOfOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ constexpr EFI_GUID kNetVendor = {
 // GRAYOUT_IF (Enable == 1), then its checks (== 9, == 8 inconsistent; == 7 no submit).
 // Last, a check box inside a subtitle's scope, under SUPPRESS_IF (Retries == 5) outside the
 // subtitle and GRAYOUT_IF (Enable == 1) inside it.
-enum { kEnable, kRetries, kTooMany, kStillTooMany, kNotSeven, kInner = 9 };
+// The speed one-of's third option is under SUPPRESS_IF (Enable == 0).
+enum { kEnable, kRetries, kTooMany, kStillTooMany, kNotSeven, kSpeed = 6, kInner = 9 };
 
 class ConditionStateTest : public test::FormTablesTest {
  protected:
@@ -106,6 +108,29 @@ TEST_F(ConditionStateTest, AccessRulesReplaceConditions) {
   SETUP_CONTROL_RECORD& enable = *controls[kEnable];
   enable.flags |= kAccessRuleGrayedOut << SETUP_CONTROL_ACCESS_RULE_SHIFT;
   EXPECT_EQ(State(kEnable), CONDITION_GRAYOUT);  // no condition, rule 2 at level 1
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+TEST_F(ConditionStateTest, SuppressedOptionsAreLeftOut) {
+  auto values = [&] {
+    std::vector<uint64_t> shown;
+    for (const OneOfOption& option : CollectOneOfOptions(*controls[kSpeed]))
+      shown.push_back(option.value);
+    return shown;
+  };
+  Set(kEnable, 0);
+  EXPECT_EQ(values(), (std::vector<uint64_t>{10, 100}));
+  Set(kEnable, 1);
+  EXPECT_EQ(values(), (std::vector<uint64_t>{10, 100, 1000}));
+  auto type = GetOptionValueType(*controls[kSpeed]);
+  ASSERT_TRUE(type);
+  EXPECT_EQ(type->size, 2);
+  EXPECT_FALSE(GetOptionValueType(*controls[kEnable]));  // a check box has no options
 }
 
 }  // namespace

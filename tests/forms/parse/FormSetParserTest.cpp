@@ -102,7 +102,12 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   EXPECT_EQ(ratio.defaultCount, 2);
   EXPECT_NE(ratio.flags & SETUP_CONTROL_RESET_REQUIRED, 0u);
   EXPECT_EQ(VariableName(*GetVariable(ratio.variableIndex)), u"Setup");
+  // The keys that name it across boots: its question and its prompt.
+  EXPECT_EQ(ratio.keyA, ratio.questionId);
+  EXPECT_EQ(ratio.keyB, ratio.prompt);
+  EXPECT_NE(tuning[9]->keyB, 0);  // the check: its message
   EXPECT_EQ(GetVariable(ratio.variableIndex)->flags, SETUP_STORE_EFI_VARIABLE);
+  EXPECT_EQ(GetVariable(ratio.variableIndex)->varStoreInfo, 70);  // the last question: the name
   EXPECT_EQ(OpcodeByte(tuning[6]->conditionOpcode), ifr::SUPPRESS_IF);
   EXPECT_EQ(ControlKind(*tuning[9]), SETUP_CONTROL_KIND::INCONSISTENT);
   EXPECT_EQ(OpcodeByte(tuning[9]->conditionOpcode), ifr::INCONSISTENT_IF);
@@ -183,6 +188,7 @@ TEST_F(FormSetParserTest, MalformedPackagesAreSkippedAndOthersStillParse) {
       {"opcode of length 1", withByte(second + 1, 1), EFI_VOLUME_CORRUPTED},
       {"opcode past the end", withByte(good.size() - 1, 3), EFI_VOLUME_CORRUPTED},
       {"scope never closed", unclosed, EFI_VOLUME_CORRUPTED},
+      {"form set without a scope", withByte(5, good[5] & 0x7F), EFI_VOLUME_CORRUPTED},
       {"not a forms package", withByte(3, 4), EFI_UNSUPPORTED},
       {"no form set first", withByte(4, ifr::FORM), EFI_UNSUPPORTED},
   };
@@ -254,6 +260,32 @@ TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
   const double small = parseTime(1000), large = parseTime(10000);
   // Ten times the questions: linear is about ten times the time, quadratic a hundred.
   EXPECT_LT(large, 30 * small + 0.01) << "1,000: " << small << " s, 10,000: " << large << " s";
+}
+
+}  // namespace
+}  // namespace forms
+
+namespace forms {
+namespace {
+
+constexpr EFI_GUID kBoardFormSet = {
+    0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+
+TEST_F(FormSetParserTest, TopFormsOfRunTimeFormSetsHangUnderTheDynamicPage) {
+  context.dynamicPagesParent = 9;
+  ASSERT_EQ(ParseList("board-forms.hpk"), EFI_SUCCESS);
+  const EFI_GUID covered[] = {kBoardFormSet};
+  context.coveredGuids = covered;
+  ASSERT_EQ(ParseList("board-forms.hpk"), EFI_SUCCESS);
+  Install();
+  const SETUP_PAGE_RECORD& live = *GetPage(1);
+  EXPECT_EQ(live.flags, SETUP_PAGE_DYNAMIC_TOP | SETUP_PAGE_NESTED);
+  EXPECT_EQ(live.parentPageId, 9);
+  const SETUP_PAGE_RECORD& known = *GetPage(12);  // the same form, of a covered form set
+  EXPECT_EQ(known.formId, 10001);
+  EXPECT_EQ(known.flags, 0u);
+  EXPECT_EQ(known.parentPageId, 0);
+  EXPECT_EQ(GetPage(2)->flags, 0u);  // only top forms
 }
 
 }  // namespace

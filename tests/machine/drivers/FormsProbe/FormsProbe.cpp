@@ -6,7 +6,6 @@
 #include "engine/support/FormatText.h"
 #include "forms/parse/FormPackageExport.h"
 #include "forms/parse/FormSetParser.h"
-#include "forms/records/FormTables.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 
@@ -39,7 +38,8 @@ ParseReport ParseOne(EFI_HII_HANDLE handle, std::span<const uint8_t> package, bo
   forms::FormTableSet published;
   if (EFI_ERROR(tables.Publish(published))) return report;
   for (uint32_t id = 1; id < published.pages.table.count(); ++id)
-    if (auto* page = forms::PageAt(published.pages.table, id))
+    if (auto* page = reinterpret_cast<const forms::SETUP_PAGE_RECORD*>(
+            published.pages.table.Entry(id, sizeof(forms::SETUP_PAGE_RECORD))))
       report.controls += page->controlCount;
   return report;
 }

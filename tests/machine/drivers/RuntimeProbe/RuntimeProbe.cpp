@@ -38,5 +38,14 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   zeroed = zeroed && nothrow && AllZero(nothrow.get(), kSize);
   platform::Trace(zeroed ? "runtime probe: new gives zeroed memory\n"
                          : "runtime probe: new gave dirty memory\n");
+  // Types with 16-byte alignment (std::function among them) are stored with aligned SSE
+  // moves: every block new hands out must be 16-byte aligned.
+  bool aligned = true;
+  for (size_t size = 1; size <= 64; ++size) {
+    std::unique_ptr<uint8_t[]> block(new uint8_t[size]);
+    aligned = aligned && reinterpret_cast<uintptr_t>(block.get()) % 16 == 0;
+  }
+  platform::Trace(aligned ? "runtime probe: new gives 16-byte aligned memory\n"
+                          : "runtime probe: new gave misaligned memory\n");
   return EFI_ABORTED;
 }
