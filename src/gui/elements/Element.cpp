@@ -11,7 +11,26 @@ namespace gui {
 
 namespace {
 constexpr int32_t kListenerGrowth = 100;
+std::array<ElementGoneFunction, MAX_ELEMENT_GONE_OBSERVERS> gGoneObservers{};
 }  // namespace
+
+bool CElement::AddGoneObserver(ElementGoneFunction observer) {
+  for (ElementGoneFunction& slot : gGoneObservers) {
+    if (slot == observer) return true;
+  }
+  for (ElementGoneFunction& slot : gGoneObservers) {
+    if (slot != nullptr) continue;
+    slot = observer;
+    return true;
+  }
+  return false;
+}
+
+void CElement::RemoveGoneObserver(ElementGoneFunction observer) {
+  for (ElementGoneFunction& slot : gGoneObservers) {
+    if (slot == observer) slot = nullptr;
+  }
+}
 
 CElement::CElement(CElement* parent) {
   if (parent == nullptr) return;
@@ -38,24 +57,31 @@ CElement::~CElement() {
   FreeCacheSurface();
   layerBitmap_.Reset();
   if (parent_ != nullptr) {
+    ForgetInAncestors();
     parent_->Unlink(this);
     if (parent_->layout_ != nullptr) parent_->layout_->OnChildRemoved(parent_, this);
   }
-  ForgetMe();
+  ForgetEverywhere();
   if (controller_ != nullptr) controller_->SetElement(nullptr);
   for (int32_t i = 0; listeners_ && i < listenerCapacity_; ++i) {
     if (listeners_.get()[i].listener != nullptr) listeners_.get()[i].listener->Release();
   }
 }
 
-void CElement::ForgetMe() {
+void CElement::ForgetInAncestors() {
   for (CElement* e = parent_; e != nullptr; e = e->parent_) {
     if (e->activeChild_ == this) e->activeChild_ = nullptr;
     if (e->highlightedElement_ == this) e->highlightedElement_ = nullptr;
     if (e->childOrigin_ == this) e->childOrigin_ = nullptr;
   }
+}
+
+void CElement::ForgetEverywhere() {
   CDisplay::Instance().Forget(this);
   CTimerList::Instance().Forget(this);
+  for (ElementGoneFunction observer : gGoneObservers) {
+    if (observer != nullptr) observer(this);
+  }
 }
 
 void CElement::SetParent(CElement* parent) {
@@ -105,7 +131,7 @@ void CElement::Unlink(CElement* child) {
 
 void CElement::RemoveChild(CElement* child) {
   Unlink(child);
-  child->ForgetMe();
+  child->ForgetInAncestors();
   child->SetParent(nullptr);
   if (layout_ != nullptr) layout_->OnChildRemoved(this, child);
   child->Release();

@@ -30,9 +30,18 @@ enum ELEMENT_ALIGN : int32_t {
   ELEMENT_ALIGN_NONE = 3,
 };
 
+// Told of every element that is destroyed, so that holders of plain
+// pointers to elements (focus and pointer tracking) drop them in time.
+using ElementGoneFunction = void (*)(const CElement* element);
+inline constexpr size_t MAX_ELEMENT_GONE_OBSERVERS = 4;
+
 class CElement {
  public:
   explicit CElement(CElement* parent = nullptr);
+
+  // False when every place is taken; adding one twice keeps one place.
+  static bool AddGoneObserver(ElementGoneFunction observer);
+  static void RemoveGoneObserver(ElementGoneFunction observer);
   CElement(const CElement&) = delete;
   CElement& operator=(const CElement&) = delete;
 
@@ -262,8 +271,10 @@ class CElement {
                   std::span<const canvas::Rect> rects, const canvas::Rect& bounds, int32_t dx,
                   int32_t dy, bool useMatrix) const;
   void RebuildLayer();
-  // Clears every link of the tree that names this element before it goes.
-  void ForgetMe();
+  // Clears the links of the ancestors that name this element as it leaves them.
+  void ForgetInAncestors();
+  // Clears every other plain pointer to this element as it is destroyed.
+  void ForgetEverywhere();
 
   CElement* parent_ = nullptr;
   CElement* firstChild_ = nullptr;

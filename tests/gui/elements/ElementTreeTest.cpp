@@ -57,6 +57,24 @@ TEST_F(ElementTree, ADestroyedElementLeavesNoPointerBehind) {
   EXPECT_EQ(list->GetFirstChild(), nullptr);
 }
 
+const CElement* gLastGone = nullptr;
+void RememberGone(const CElement* element) { gLastGone = element; }
+
+TEST_F(ElementTree, ObserversHearOfEveryElementThatGoes) {
+  ASSERT_TRUE(CElement::AddGoneObserver(RememberGone));
+  CElement* a = Box(root_, 0, 0, 1, 1, 0);
+  CElement* b = Box(a, 0, 0, 1, 1, 0);
+  root_->RemoveChild(a);
+  EXPECT_EQ(gLastGone, a);  // b went first, inside a's destruction
+  a = Box(root_, 0, 0, 1, 1, 0);
+  b = Box(a, 0, 0, 1, 1, 0);
+  a->RemoveChild(b);
+  EXPECT_EQ(gLastGone, b);
+  CElement::RemoveGoneObserver(RememberGone);
+  root_->RemoveChild(a);
+  EXPECT_EQ(gLastGone, b);
+}
+
 TEST_F(ElementTree, DestroyingAParentReleasesListenersAndControllers) {
   CountingListener listener;
   auto* controller = new CountingController;  // the creator's reference stays with the test
