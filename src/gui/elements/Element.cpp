@@ -129,7 +129,9 @@ void CElement::Unlink(CElement* child) {
     child->nextSibling_->previousSibling_ = child->previousSibling_;
 }
 
+// The area of the child is repainted, so that its picture leaves the screen with it.
 void CElement::RemoveChild(CElement* child) {
+  if (child->visible_) child->Invalidate();
   Unlink(child);
   child->ForgetInAncestors();
   child->SetParent(nullptr);
@@ -304,7 +306,9 @@ void CElement::SetVerticalAlignment(int32_t alignment) {
   RequestRender();
 }
 
+// Hiding an element also repaints where it was: no redraw of its own would.
 void CElement::SetVisible(bool on) {
+  if (visible_ && !on) Invalidate();
   visible_ = on;
   RequestRender();
   if (layout_ != nullptr) layout_->Layout(this);

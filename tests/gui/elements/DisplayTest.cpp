@@ -59,6 +59,18 @@ TEST_F(Display, OnlyTheChangedRectanglesReachTheFrameBuffer) {
   EXPECT_EQ(*graphics_.DrawnBox(kGrey), (fake::FakeGraphics::Box{10, 10, 20, 60}));
 }
 
+TEST_F(Display, HiddenAndRemovedElementsLeaveTheScreen) {
+  CElement* hidden = Box(root_, 0, 0, 10, 10, 0xFFFF0000);
+  CElement* removed = Box(root_, 20, 0, 10, 10, 0xFFFF0000);
+  LoopPass();
+  ASSERT_EQ(graphics_.At(5, 5).Red, 255);
+  hidden->SetVisible(false);
+  root_->RemoveChild(removed);
+  LoopPass();
+  EXPECT_EQ(graphics_.At(5, 5).Red, 0);
+  EXPECT_EQ(graphics_.At(25, 5).Red, 0);
+}
+
 TEST_F(Display, ALayeredElementShowsItsSubtreeAndIsRebuiltWhenAChildChanges) {
   CElement* group = Box(root_, 0, 0, 40, 40, 0);
   group->SetLayered(true);
