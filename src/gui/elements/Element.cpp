@@ -72,7 +72,12 @@ void CElement::ForgetInAncestors() {
   for (CElement* e = parent_; e != nullptr; e = e->parent_) {
     if (e->activeChild_ == this) e->activeChild_ = nullptr;
     if (e->highlightedElement_ == this) e->highlightedElement_ = nullptr;
-    if (e->childOrigin_ == this) e->childOrigin_ = nullptr;
+    if (e->childOrigin_ != this) continue;
+    // The children placed from this element are placed from their parent again.
+    e->childOrigin_ = nullptr;
+    for (CElement* child = e->firstChild_; child != nullptr; child = child->nextSibling_) {
+      if (child != this && child->positionOrigin_ == this) child->SetPositionOrigin(e);
+    }
   }
 }
 

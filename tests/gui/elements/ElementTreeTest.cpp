@@ -75,6 +75,19 @@ TEST_F(ElementTree, ObserversHearOfEveryElementThatGoes) {
   EXPECT_EQ(gLastGone, b);
 }
 
+TEST_F(ElementTree, ChildrenPlacedFromAChildOriginFallBackToTheParentWhenItGoes) {
+  CElement* view = Box(root_, 10, 0, 50, 50, 0);
+  CElement* content = Box(view, 0, -20, 50, 100, 0);
+  view->SetChildOrigin(content);
+  CElement* row = Box(view, 0, 30, 10, 10, 0);
+  EXPECT_EQ(row->GetPositionOrigin(), content);
+  EXPECT_EQ(row->GetAbsoluteY(), 10);
+  view->RemoveChild(content);
+  EXPECT_EQ(row->GetPositionOrigin(), view);
+  EXPECT_EQ(row->GetAbsoluteY(), 30);
+  EXPECT_EQ(view->GetChildOrigin(), nullptr);
+}
+
 TEST_F(ElementTree, DestroyingAParentReleasesListenersAndControllers) {
   CountingListener listener;
   auto* controller = new CountingController;  // the creator's reference stays with the test
