@@ -22,10 +22,16 @@ bool CDisplay::Start(CElement* root) {
   canvas_.SetTarget(&screenBitmap_);
   screenRect_ = root->GetBounds();
   root_ = root;
+  return Listen(APP_EVENT_LAYOUT, 0) && Listen(APP_EVENT_PAINT, 1);
+}
+
+// Registers for one event of the application, once however often the display is started.
+bool CDisplay::Listen(uint32_t type, uint32_t argument) {
   CApplication& app = CApplication::Instance();
-  app.AddEventHandler(this, APP_EVENT_LAYOUT, 0);
-  app.AddEventHandler(this, APP_EVENT_PAINT, 1);
-  return true;
+  for (const CApplication::HandlerRow& row : app.handlers) {
+    if (row.handler == this && row.type == type) return true;
+  }
+  return app.AddEventHandler(this, type, argument) >= 0;
 }
 
 void CDisplay::Reset() {

@@ -20,7 +20,8 @@ class CDisplay : public IAppEventHandler {
   static CDisplay& Instance();
 
   // Completes the display at start: the root, a screen bitmap of its size, and the handlers of
-  // the layout and paint events. False (and no root) without memory for the bitmap.
+  // the layout and paint events. False (and no root) without memory for the bitmap; false
+  // too when the application has no room for the handlers.
   bool Start(CElement* root);
   // Back to the state before Start (host tests; the application's handlers are reset apart).
   void Reset();
@@ -48,6 +49,7 @@ class CDisplay : public IAppEventHandler {
  private:
   CDisplay() = default;
   ~CDisplay() = default;
+  bool Listen(uint32_t type, uint32_t argument);
   void Paint();
 
   uint8_t paintRequested_ = 0;

@@ -92,6 +92,9 @@ TEST_F(Display, ADestroyedRootStopsThePasses) {
   EXPECT_EQ(CDisplay::Instance().Root(), nullptr);
   LoopPass();  // nothing to draw, nothing to crash on
   ASSERT_TRUE(CDisplay::Instance().Start(root_));
+  size_t rows = 0;
+  for (const auto& row : CApplication::Instance().handlers) rows += row.handler != nullptr;
+  EXPECT_EQ(rows, 2u);  // started three times, registered once
 }
 
 }  // namespace
