@@ -211,6 +211,16 @@ TEST_F(ElementRender, ShadowAndRotationWidenTheDirtyArea) {
   EXPECT_EQ(CDisplay::Instance().Dirty().Rects()[0], (Rect{4, 4, 35, 35}));
 }
 
+TEST_F(ElementRender, ATurnedElementIsDrawnTurnedAboutItsPivot) {
+  CElement* bar = Box(root_, 40, 40, 20, 10, kRed);
+  bar->SetRotationPivotX(10);
+  bar->SetRotationPivotY(5);
+  bar->SetRotation(90);
+  Pass();
+  EXPECT_EQ(ScreenAt(50, 37), kRed);  // above the unturned bar, inside the turned one
+  EXPECT_EQ(ScreenAt(42, 45), 0u);    // in the unturned bar only
+}
+
 TEST_F(ElementRender, AnInvalidationDuringThePaintIsKeptForTheNextPass) {
   CElement* e = Box(root_, 0, 0, 10, 10, kRed);
   Pass();
