@@ -87,6 +87,23 @@ TEST_F(ElementRender, NoMemoryOrNoSizeMeansNoSurfaceAndNothingDrawn) {
   EXPECT_EQ(negative->GetCacheCanvas(), nullptr);
   EXPECT_EQ(CCacheSurface::Create(-1, 4), nullptr);
   EXPECT_EQ(CCacheSurface::Create(4, 0), nullptr);
+
+  CElement* plain = Box(root_, 0, 0, 10, 10, kRed);
+  CElement* group = Box(root_, 20, 0, 10, 10, 0);
+  group->SetLayered(true);
+  Box(group, 0, 0, 5, 5, kBlue);
+  firmware_.FailPoolAfter(0);
+  Pass();
+  EXPECT_EQ(plain->GetCacheSurface(), nullptr);
+  EXPECT_FALSE(group->LayerValid());
+  EXPECT_EQ(ScreenAt(5, 5), 0u);
+  EXPECT_EQ(ScreenAt(22, 2), 0u);
+  firmware_.FailPoolAfter(SIZE_MAX);  // memory again: the next pass draws both
+  plain->Invalidate();
+  group->Invalidate();
+  Pass();
+  EXPECT_EQ(ScreenAt(5, 5), kRed);
+  EXPECT_EQ(ScreenAt(22, 2), kBlue);
 }
 
 TEST_F(ElementRender, AMissingImageDrawsNothingAndAnImageIsStretched) {
