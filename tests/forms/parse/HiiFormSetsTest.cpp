@@ -1,0 +1,179 @@
+#include "forms/parse/HiiFormSets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
+#include "forms/ifr/IfrOpcode.h"
+#include "forms/records/FormTables.h"
+#include "tests/firmware/FakeFirmwareVolume.h"
+#include "tests/firmware/FakeHii.h"
+
+namespace forms {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr EFI_GUID kDriverFile = {
+    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+
+Bytes ReadFile(const std::string& path) {
+  Bytes bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(uint8_t(c));
+  std::fclose(file);
+  return bytes;
+}
+
+// The board's setup data, loaded and indexed, under an HII database the test fills.
+class HiiFormSetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
+    Bytes section = ReadFile(LUMO_BOARD_SETUP_DATA);
+    ASSERT_FALSE(section.empty());
+    volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid, section)});
+    volume.LoadImageFrom(kDriverFile);
+    ASSERT_EQ(engine::LoadSetupData(firmware.image()), EFI_SUCCESS);
+    ASSERT_EQ(engine::IndexSetupData(), EFI_SUCCESS);
+  }
+  ~HiiFormSetsTest() override {
+    FreeParseTables();
+    engine::ReleaseSetupData();
+    gPageList = {};
+    gControlData = {};
+    gVariableList = {};
+    gFormSetList = {};
+  }
+
+  EFI_HII_HANDLE AddPackages(const std::string& name) {
+    Bytes list = ReadFile(std::string(IFR_PACKAGE_DIR) + "/" + name);
+    EXPECT_FALSE(list.empty()) << name;
+    return hii.Add(list);
+  }
+
+  static std::vector<uint32_t> PagesOf(EFI_HII_HANDLE handle) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 0; id < PageCount(); ++id)
+      if (const SETUP_PAGE_RECORD* page = GetPage(id); page && page->hiiHandle == handle)
+        ids.push_back(id);
+    return ids;
+  }
+
+  // The REF controls of a page, in order.
+  static std::vector<SETUP_CONTROL_RECORD*> Links(uint32_t pageId) {
+    std::vector<SETUP_CONTROL_RECORD*> links;
+    const SETUP_PAGE_RECORD* page = GetPage(pageId);
+    for (uint32_t i = 0; page != nullptr && i < page->controlCount; ++i) {
+      SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[i]);
+      if (control != nullptr && control->ifrOpcode != 0 &&
+          *reinterpret_cast<const uint8_t*>(control->ifrOpcode) == ifr::REF)
+        links.push_back(control);
+    }
+    return links;
+  }
+
+  fake::FakeFirmware firmware;
+  fake::FakeFirmwareVolume volume{firmware};
+  fake::FakeHii hii{firmware};
+};
+
+TEST_F(HiiFormSetsTest, TheBoardsFormSetReplacesItsStubAndADriversFormSetHangsBelow) {
+  EFI_HII_HANDLE board = AddPackages("board-forms.hpk");
+  EFI_HII_HANDLE driver = AddPackages("checks.hpk");
+  hii.AddStrings({{"en-US", {u"no forms here"}}});
+  const uint32_t setupVariables = engine::gSetupDataTables.variables.count();
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+
+  // The stub page's package length differs from the live one: the board's forms are parsed in
+  // its place, form 10001 first, and keep their place at the top.
+  ASSERT_EQ(PagesOf(board).size(), 11u);
+  EXPECT_EQ(PagesOf(board).front(), 1u);
+  EXPECT_EQ(GetPage(1)->formId, 10001);
+  EXPECT_EQ(GetPage(1)->flags & SETUP_PAGE_DYNAMIC_TOP, 0u);
+  EXPECT_TRUE(GetPage(kRootPageId)->hiiHandle == nullptr);
+
+  // The driver's form set is the one built at run time beyond the setup data.
+  std::vector<uint32_t> driverPages = PagesOf(driver);
+  ASSERT_FALSE(driverPages.empty());
+  EXPECT_NE(GetPage(driverPages.front())->flags & SETUP_PAGE_DYNAMIC_TOP, 0u);
+  EXPECT_EQ(DynamicPageCount(), 1u);
+  const fake::Variable* stored = firmware.GetVariable(u"DynamicPageCount", kDynamicPageCountGuid);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->data, Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(stored->attributes, EFI_VARIABLE_BOOTSERVICE_ACCESS);
+
+  // The root page lists an entry for each form set parsed, over its top page.
+  bool listed = false;
+  const SETUP_PAGE_RECORD* root = GetPage(kRootPageId);
+  for (uint32_t i = 0; i < root->controlCount; ++i) {
+    const SETUP_CONTROL_RECORD* entry = GetControl(root->controlOffsets[i]);
+    listed = listed || (entry->targetPageId == driverPages.front() && entry->hiiHandle == driver);
+  }
+  EXPECT_TRUE(listed);
+
+  // The setup data's variables keep their indexes; every handle, then the root, has a record
+  // that owns its package copy.
+  ASSERT_GE(VariableCount(), setupVariables);
+  for (uint32_t i = 0; i < setupVariables; ++i)
+    EXPECT_EQ(std::u16string(GetVariable(i)->name),
+              std::u16string(VariableAt(engine::gSetupDataTables.variables, i)->name));
+  ASSERT_EQ(gHandleRecords.size(), hii.PackageListCount() + 1);
+  EXPECT_EQ(gHandleRecords[0].hiiHandle, board);
+  EXPECT_TRUE(gHandleRecords[0].pagesBuilt);
+  EXPECT_EQ(gHandleRecords[2].hiiHandle, nullptr);  // strings only
+  EXPECT_TRUE(gHandleRecords.back().formsPackage);
+}
+
+TEST_F(HiiFormSetsTest, AnAbsentFormSetKeepsItsPageUnboundAndNothingIsBuiltAtRunTime) {
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  ASSERT_EQ(PageCount(), 2u);
+  EXPECT_TRUE(GetPage(1)->hiiHandle == nullptr);
+  EXPECT_EQ(GetPage(1)->formId, 10001);
+  EXPECT_EQ(DynamicPageCount(), 0u);
+}
+
+TEST_F(HiiFormSetsTest, AParseStartsFromScratchAndFreeingReturnsToTheSetupData) {
+  AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t pages = PageCount();
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  EXPECT_EQ(PageCount(), pages);
+  EXPECT_EQ(DynamicPageCount(), 1u);
+
+  ASSERT_EQ(FreeParseTables(), EFI_SUCCESS);
+  EXPECT_EQ(gPageList.list.data(), engine::gSetupDataTables.pages.list.data());
+  EXPECT_EQ(gControlData.data(), engine::gSetupDataTables.controls.data());
+  EXPECT_EQ(gVariableList.list.data(), engine::gSetupDataTables.variables.list.data());
+  EXPECT_EQ(gFormSetList.list.data(), engine::gSetupDataTables.formSets.list.data());
+  EXPECT_TRUE(gHandleRecords.empty());
+}
+
+TEST_F(HiiFormSetsTest, LinksIntoOtherFormSetsLeadToTheFormTheyName) {
+  EFI_HII_HANDLE network = AddPackages("checks.hpk");
+  EFI_HII_HANDLE links = AddPackages("links.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t networkPage = PagesOf(network).front();
+  const std::vector<uint32_t> linkPages = PagesOf(links);
+  ASSERT_EQ(linkPages.size(), 2u);
+  std::vector<SETUP_CONTROL_RECORD*> refs = Links(linkPages[0]);
+  ASSERT_EQ(refs.size(), 4u);
+
+  // A form-set link: the page and question it names; the target hangs under the link's page.
+  EXPECT_EQ(refs[0]->targetPageId, networkPage);
+  EXPECT_EQ(refs[0]->refTargetQuestionId, 3);
+  EXPECT_EQ(GetPage(networkPage)->parentPageId, linkPages[0]);
+  // With no device-path string the form set and form still name the target.
+  EXPECT_EQ(refs[1]->targetPageId, networkPage);
+  // A form set that is absent: the link keeps the form its own form set gave.
+  EXPECT_EQ(refs[2]->targetPageId, linkPages[1]);
+  EXPECT_EQ(refs[3]->targetPageId, linkPages[1]);
+}
+
+}  // namespace
+}  // namespace forms
