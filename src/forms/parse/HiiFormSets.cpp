@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/setupdata/SetupDataIndex.h"
+#include "forms/cache/ConditionSource.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/parse/FormPackageExport.h"
@@ -48,6 +49,11 @@ constexpr RootEntry kRootEntries[] = {
 // Two empty slots, not one, precede the entry added while the root page holds this many.
 constexpr uint32_t kDoubleGapEntry = 7;
 
+// The special var store whose list template rows stand for the drivers' forms.
+constexpr uint32_t kSpecialListFlag = 0x1;
+constexpr uint32_t kDriverFormsList = 14;
+constexpr uint16_t kListTemplateEntry = 0xFFFF;
+
 // What the last parse made; the live tables point into it.
 struct ParseResult {
   std::vector<HII_HANDLE_RECORD> records;  // one per handle, then the root form set's
@@ -57,6 +63,8 @@ struct ParseResult {
   bool built = false;
 };
 platform::PerBinding<ParseResult> gResult;
+
+void HangDynamicPages();
 
 uint32_t PackageLength(const HII_HANDLE_RECORD& record) {
   if (!record.formsPackage) return 0;
@@ -454,6 +462,7 @@ EFI_STATUS HiiParse::Run() {
   status = Publish();
   if (EFI_ERROR(status)) return status;
   RefreshVariableCacheEntry(kDynamicPageCountVariable);
+  HangDynamicPages();
   for (uint32_t id = 0; id < PageCount(); ++id) {
     const SETUP_PAGE_RECORD* page = GetPage(id);
     for (uint32_t slot = 0; page != nullptr && slot < page->controlCount; ++slot)
@@ -463,7 +472,46 @@ EFI_STATUS HiiParse::Run() {
   return EFI_SUCCESS;
 }
 
+bool IsDriverFormsTemplate(const SETUP_CONTROL_RECORD& control) {
+  if (control.conditionOpcode == 0 || GetConditionQuestionId(control) != kListTemplateEntry)
+    return false;
+  const SETUP_VARIABLE_RECORD* variable = GetVariable(GetConditionVariableIndex(control));
+  if (variable == nullptr) return false;
+  const OffsetTable& stores = engine::gSetupDataTables.varStores;
+  for (uint32_t k = 0; k < stores.count(); ++k) {
+    const SETUP_VARIABLE_RECORD* store = VariableAt(stores, k);
+    if (store != nullptr && EFI_GUID(store->vendorGuid) == EFI_GUID(variable->vendorGuid) &&
+        (store->flags & kSpecialListFlag) != 0 && store->varStoreId == kDriverFormsList)
+      return true;
+  }
+  return false;
+}
+
+uint16_t FindDynamicPagesParent() {
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    for (uint32_t slot = 0; page != nullptr && slot < page->controlCount; ++slot) {
+      const SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[slot]);
+      if (control != nullptr && control->hiiHandle != nullptr && IsDriverFormsTemplate(*control))
+        return static_cast<uint16_t>(id);
+    }
+  }
+  return kRootPageId;
+}
+
+// The top pages of the form sets parsed at run time hang under the drivers' forms list.
+void HangDynamicPages() {
+  gDynamicPagesParent = FindDynamicPagesParent();
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    SETUP_PAGE_RECORD* page = GetPage(id);
+    if (page != nullptr && (page->flags & SETUP_PAGE_DYNAMIC_TOP) != 0 && id != gDynamicPagesParent)
+      page->parentPageId = gDynamicPagesParent;
+  }
+}
+
 }  // namespace
+
+uint16_t gDynamicPagesParent = kRootPageId;
 
 EFI_STATUS ParseHiiFormSets() {
   if (gResult->built) FreeParseTables();
@@ -489,6 +537,7 @@ EFI_STATUS FreeParseTables() {
   gVariableList = setup.variables;
   gFormSetList = setup.formSets;
   gHandleRecords = {};
+  gDynamicPagesParent = kRootPageId;
   gResult.Get() = ParseResult{};
   return EFI_SUCCESS;
 }

@@ -10,6 +10,10 @@ namespace forms {
 inline constexpr EFI_GUID kDynamicPageCountGuid = {
     0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
 
+// The page under which the top pages of form sets parsed at run time hang: the page that holds
+// the template row of the list of drivers' forms, else the root page.
+extern uint16_t gDynamicPagesParent;
+
 // Builds the tables from the setup data and the HII database and makes them the live ones; a
 // previous parse's tables are freed first. OUT_OF_RESOURCES leaves the live tables as they were.
 EFI_STATUS ParseHiiFormSets();

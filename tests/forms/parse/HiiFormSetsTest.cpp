@@ -10,6 +10,7 @@
 #include "engine/setupdata/SetupDataSection.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/records/FormTables.h"
+#include "tests/engine/setupdata/SetupDataImage.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeHii.h"
 
@@ -33,9 +34,9 @@ Bytes ReadFile(const std::string& path) {
 // The board's setup data, loaded and indexed, under an HII database the test fills.
 class HiiFormSetsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { LoadSection(ReadFile(LUMO_BOARD_SETUP_DATA)); }
+  void LoadSection(const Bytes& section) {
     firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
-    Bytes section = ReadFile(LUMO_BOARD_SETUP_DATA);
     ASSERT_FALSE(section.empty());
     volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid, section)});
     volume.LoadImageFrom(kDriverFile);
@@ -173,6 +174,45 @@ TEST_F(HiiFormSetsTest, LinksIntoOtherFormSetsLeadToTheFormTheyName) {
   // A form set that is absent: the link keeps the form its own form set gave.
   EXPECT_EQ(refs[2]->targetPageId, linkPages[1]);
   EXPECT_EQ(refs[3]->targetPageId, linkPages[1]);
+}
+
+// A section whose var-store list names the drivers' forms list: the page holding its template
+// row is where form sets parsed at run time hang.
+class DynamicPagesParentTest : public HiiFormSetsTest {
+ protected:
+  void SetUp() override {
+    engine::test::SetupDataImage image;
+    image.AddVariable({});
+    image.AddFormSet({});
+    image.AddPage({}, {});
+    SETUP_VARIABLE_RECORD list{};
+    list.vendorGuid =
+        EFI_GUID{0x7C8D9EAF, 0x3333, 0x4444, {0x85, 0x55, 0xB6, 0x66, 0x77, 0x77, 0x99, 0x99}};
+    list.flags = 0x1;
+    list.varStoreId = 14;
+    image.AddVarStore(list);
+    LoadSection(image.Build());
+  }
+};
+
+TEST_F(DynamicPagesParentTest, FormSetsParsedAtRunTimeHangUnderTheDriversFormsTemplate) {
+  EFI_HII_HANDLE drivers = AddPackages("driverlist.hpk");
+  EFI_HII_HANDLE network = AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t listPage = PagesOf(drivers).front();
+  EXPECT_EQ(gDynamicPagesParent, listPage);
+  EXPECT_EQ(GetPage(PagesOf(network).front())->parentPageId, listPage);
+  EXPECT_EQ(GetPage(listPage)->parentPageId, kRootPageId);  // the list itself stays at the top
+
+  ASSERT_EQ(FreeParseTables(), EFI_SUCCESS);
+  EXPECT_EQ(gDynamicPagesParent, kRootPageId);
+}
+
+TEST_F(HiiFormSetsTest, WithoutADriversFormsTemplateTheyHangUnderTheRoot) {
+  EFI_HII_HANDLE drivers = AddPackages("driverlist.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  EXPECT_EQ(gDynamicPagesParent, kRootPageId);
+  EXPECT_EQ(GetPage(PagesOf(drivers).front())->parentPageId, kRootPageId);
 }
 
 }  // namespace
