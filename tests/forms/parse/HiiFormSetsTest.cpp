@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/engine/setupdata/SetupDataImage.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeHii.h"
+#include "tests/forms/records/FormTablesFixture.h"
 
 namespace forms {
 namespace {
@@ -206,6 +208,65 @@ TEST_F(DynamicPagesParentTest, FormSetsParsedAtRunTimeHangUnderTheDriversFormsTe
 
   ASSERT_EQ(FreeParseTables(), EFI_SUCCESS);
   EXPECT_EQ(gDynamicPagesParent, kRootPageId);
+}
+
+// A section built from the board's current package: its pages are bound, not parsed again.
+class BoundSetupDataTest : public HiiFormSetsTest {
+ protected:
+  void SetUp() override {
+    Bytes list = ReadFile(std::string(IFR_PACKAGE_DIR) + "/board-forms.hpk");
+    ASSERT_GT(list.size(), 23u);
+    const uint32_t length = list[20] | list[21] << 8 | list[22] << 16;
+    engine::test::SetupDataImage image;
+    image.rootFormSetGuid = kRootGuid;
+    image.AddVariable({});
+    image.AddFormSet({});
+    image.AddFormSet({kBoardGuid, 1, 0}, length);
+    SETUP_CONTROL_RECORD control{};
+    control.kind = static_cast<uint16_t>(SETUP_CONTROL_KIND::TEXT);
+    control.ifrOpcode = 4;  // the FORM_SET opcode, from the package start
+    control.flags = SETUP_CONTROL_ACTIVE;
+    const uint32_t text = image.AddControl(control, {});
+    image.AddPage({}, {});
+    for (uint16_t formId : {10001, 10003, 10004}) image.AddPage(test::Page(1, formId), {text, 0});
+    LoadSection(image.Build());
+    board = hii.Add(list);
+  }
+  static constexpr EFI_GUID kRootGuid = {
+      0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
+  static constexpr EFI_GUID kBoardGuid = {
+      0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+  EFI_HII_HANDLE board = nullptr;
+};
+
+TEST_F(BoundSetupDataTest, PagesOfAnUnchangedPackageAreBoundAndTheEnginesTabsListedOnTheRoot) {
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  ASSERT_EQ(PageCount(), 4u);  // nothing parsed again
+  EXPECT_EQ(DynamicPageCount(), 0u);
+  for (uint32_t id = 1; id < 4; ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    EXPECT_TRUE(page->hiiHandle == board) << id;
+    const SETUP_CONTROL_RECORD* text = GetControl(page->controlOffsets[0]);
+    EXPECT_TRUE(text->hiiHandle == board);
+    ASSERT_NE(text->ifrOpcode, 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint8_t*>(text->ifrOpcode), ifr::FORM_SET);
+    EXPECT_EQ(page->controlOffsets[1], kEmptyControlOffset);
+  }
+  // Forms 10003 and 10004 are tabs of the engine's form set: each gets an empty slot and a
+  // submenu on the root page, over a REF of the root form set; 10001 is none.
+  const SETUP_PAGE_RECORD* root = GetPage(kRootPageId);
+  ASSERT_EQ(root->controlCount, 4u);
+  EXPECT_EQ(root->controlOffsets[0], kEmptyControlOffset);
+  EXPECT_EQ(root->controlOffsets[2], kEmptyControlOffset);
+  for (uint32_t slot : {1u, 3u}) {
+    const SETUP_CONTROL_RECORD* entry = GetControl(root->controlOffsets[slot]);
+    EXPECT_EQ(ControlKind(*entry), SETUP_CONTROL_KIND::SUBMENU);
+    EXPECT_EQ(entry->targetPageId, slot == 1 ? 2 : 3);
+    ASSERT_NE(entry->ifrOpcode, 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint8_t*>(entry->ifrOpcode), ifr::REF);
+  }
+  const uint8_t* rootPackage = gHandleRecords.back().formsPackage.get();
+  EXPECT_EQ(std::memcmp(rootPackage + 6, &kRootGuid, sizeof(EFI_GUID)), 0);
 }
 
 TEST_F(HiiFormSetsTest, WithoutADriversFormsTemplateTheyHangUnderTheRoot) {
