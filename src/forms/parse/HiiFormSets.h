@@ -15,7 +15,8 @@ inline constexpr EFI_GUID kDynamicPageCountGuid = {
 extern uint16_t gDynamicPagesParent;
 
 // Builds the tables from the setup data and the HII database and makes them the live ones; a
-// previous parse's tables are freed first. OUT_OF_RESOURCES leaves the live tables as they were.
+// previous parse's tables are freed first. NOT_READY before the setup data is indexed; on
+// OUT_OF_RESOURCES the live tables are the setup data's.
 EFI_STATUS ParseHiiFormSets();
 
 // Frees the tables and package copies the parse made and points the live tables back at the
