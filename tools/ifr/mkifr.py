@@ -228,6 +228,19 @@ class FormSetCompiler:
         self.next_question += 1
         return self.next_question - 1
 
+    def link_target(self, item, where):
+        """What a link names beyond a form of its own form set: a question ("question"), a form
+        set ("formSet") and its driver's device path ("devicePath", null for none)."""
+        far = "formSet" in item or "devicePath" in item
+        if not far and "question" not in item:
+            return b""
+        code = struct.pack("<H", number(item.get("question", 0), f"{where}.question", 16))
+        if far:
+            code += guid_bytes(item.get("formSet", str(uuid.UUID(int=0))), f"{where}.formSet")
+        if "devicePath" in item:
+            code += struct.pack("<H", self.strings.id(item["devicePath"]))
+        return code
+
     def question_header(self, item, where, prompt_key):
         store = item.get("store")
         store_id, info = 0, 0
@@ -282,7 +295,8 @@ class FormSetCompiler:
                                         self.strings.id(item.get("value", ""))))
         if "goto" in item:
             return op(REF, self.question_header(item, where, "prompt")
-                      + struct.pack("<H", number(item["goto"], f"{where}.goto", 16)))
+                      + struct.pack("<H", number(item["goto"], f"{where}.goto", 16))
+                      + self.link_target(item, where))
         if "oneOf" in item:
             return self.one_of(item, where)
         if "checkbox" in item:

@@ -14,6 +14,7 @@
 #include "engine/text/TextScreen.h"
 #include "forms/browser/FormBrowser.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/parse/HiiFormSets.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Protocol.h"
@@ -102,6 +103,7 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
 EFI_STATUS ReleaseEngineResources(EFI_STATUS status) {
   forms::FreeVariableSnapshot();
   forms::gVariableCache->Release();
+  forms::FreeParseTables();
   ReleaseGlyphWidths();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) {

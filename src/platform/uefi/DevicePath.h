@@ -30,3 +30,14 @@ inline constexpr uint8_t MEDIA_PIWG_FW_VOL_DP = 0x07;
 constexpr uint16_t DevicePathNodeLength(const EFI_DEVICE_PATH_PROTOCOL& node) {
   return static_cast<uint16_t>(node.Length[0] | (node.Length[1] << 8));
 }
+
+// Device Path To Text.
+inline constexpr EFI_GUID EFI_DEVICE_PATH_TO_TEXT_PROTOCOL_GUID = {
+    0x8B843E20, 0x8132, 0x4852, {0x90, 0xCC, 0x55, 0x1A, 0x4E, 0x4A, 0x7F, 0x1C}};
+
+struct EFI_DEVICE_PATH_TO_TEXT_PROTOCOL {
+  char16_t*(EFIAPI* ConvertDeviceNodeToText)(const EFI_DEVICE_PATH_PROTOCOL* node,
+                                             BOOLEAN displayOnly, BOOLEAN allowShortcuts);
+  char16_t*(EFIAPI* ConvertDevicePathToText)(const EFI_DEVICE_PATH_PROTOCOL* path,
+                                             BOOLEAN displayOnly, BOOLEAN allowShortcuts);
+};

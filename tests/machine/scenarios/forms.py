@@ -29,3 +29,27 @@ def every_form_set_of_the_machine_parses(run):
     assert board, "the board's form set was not parsed"
     assert " pages 11 " in board[0], board[0]
     assert len(lines) >= MACHINE_FORM_SETS + 1, "\n".join(lines)
+
+
+@scenario
+def the_merged_tables_hold_the_board_and_every_shown_form_set(run):
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        m.wait_for_trace(r"^forms probe: done$", timeout=90)
+        trace = m.trace()
+    alone = [line for line in trace if line.startswith("forms probe: form set ")]
+    merged = [line for line in trace if line.startswith("forms probe: merged ")]
+    summary = [line for line in merged if " status " in line]
+    assert summary and " status EFI_SUCCESS " in summary[0], "\n".join(merged)
+    # The board's form set is parsed in place of its setup-data stub; every other form set the
+    # engine shows is counted as built at run time.
+    shown = [line for line in alone
+             if " status EFI_SUCCESS " in line and BOARD_FORM_SET.lower() not in line.lower()]
+    assert f" dynamic {len(shown)}" in summary[0], summary[0] + "\n" + "\n".join(alone)
+    sets = [line for line in merged if " form set " in line]
+    assert len(sets) >= MACHINE_FORM_SETS + 1, "\n".join(sets)
+    board = [line for line in sets if BOARD_FORM_SET.lower() in line.lower()]
+    assert board and " pages 11 " in board[0], "\n".join(sets)
+    for line in sets:
+        guid = line.split(" form set ")[1].split()[0].lower()
+        if any(guid in a.lower() and " status EFI_SUCCESS " in a for a in alone):
+            assert " pages 0 " not in line, line

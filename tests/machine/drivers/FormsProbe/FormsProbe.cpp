@@ -1,11 +1,17 @@
 // A test driver dispatched after the engine and the board's form-set driver. It parses every form
 // set of the HII database as the engine's parser does, each into tables of its own, and reports
 // per form set its GUID, the parse status and the pages and controls it made, so that machine
-// tests see that the machine's own drivers' forms and the board's parse.
+// tests see that the machine's own drivers' forms and the board's parse. Then, with the board's
+// setup data that its own file carries, it builds the engine's merged tables over the whole
+// database and reports the pages and controls each form set has there.
 
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/FormatText.h"
 #include "forms/parse/FormPackageExport.h"
 #include "forms/parse/FormSetParser.h"
+#include "forms/parse/HiiFormSets.h"
+#include "forms/records/FormTables.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 
@@ -44,9 +50,42 @@ ParseReport ParseOne(EFI_HII_HANDLE handle, std::span<const uint8_t> package, bo
   return report;
 }
 
+void TraceLine(const char16_t* format, auto... args) {
+  char16_t line[200];
+  FormatText(line, format, args...);
+  TraceWide(line);
+  platform::Trace("\n");
+}
+
+// The merged tables: per handle record, its form set's GUID and the pages and controls bound to
+// its handle.
+void ReportMergedTables(EFI_HANDLE image) {
+  EFI_STATUS status = engine::LoadSetupData(image);
+  if (!EFI_ERROR(status)) status = engine::IndexSetupData();
+  if (!EFI_ERROR(status)) status = forms::ParseHiiFormSets();
+  TraceLine(u"forms probe: merged status %r pages %d dynamic %d", status, forms::PageCount(),
+            static_cast<uint32_t>(forms::DynamicPageCount()));
+  if (EFI_ERROR(status)) return;
+  for (const forms::HII_HANDLE_RECORD& record : forms::gHandleRecords) {
+    if (record.hiiHandle == nullptr || !record.formsPackage) continue;
+    uint32_t pages = 0, controls = 0;
+    for (uint32_t id = 0; id < forms::PageCount(); ++id) {
+      const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+      if (page == nullptr || page->hiiHandle != record.hiiHandle) continue;
+      ++pages;
+      controls += page->controlCount;
+    }
+    const EFI_GUID guid =
+        platform::ByteReader(record.formsPackage.get(), 22).Read<EFI_GUID>(6).value_or(EFI_GUID{});
+    TraceLine(u"forms probe: merged form set %g pages %d controls %d", &guid, pages, controls);
+  }
+  forms::FreeParseTables();
+  engine::ReleaseSetupData();
+}
+
 }  // namespace
 
-EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   uint32_t parsed = 0;
   for (EFI_HII_HANDLE handle : forms::ListHiiHandles()) {
     uint64_t size = 0;
@@ -63,6 +102,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     if (!EFI_ERROR(report.status)) ++parsed;
   }
   platform::TraceHex("forms probe: form sets parsed ", parsed);
+  ReportMergedTables(image);
   platform::Trace("forms probe: done\n");
   return EFI_SUCCESS;
 }

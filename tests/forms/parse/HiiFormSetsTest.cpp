@@ -1,0 +1,280 @@
+#include "forms/parse/HiiFormSets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
+#include "forms/ifr/IfrOpcode.h"
+#include "forms/records/FormTables.h"
+#include "tests/engine/setupdata/SetupDataImage.h"
+#include "tests/firmware/FakeFirmwareVolume.h"
+#include "tests/firmware/FakeHii.h"
+#include "tests/forms/records/FormTablesFixture.h"
+
+namespace forms {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr EFI_GUID kDriverFile = {
+    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+
+Bytes ReadFile(const std::string& path) {
+  Bytes bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(uint8_t(c));
+  std::fclose(file);
+  return bytes;
+}
+
+// The board's setup data, loaded and indexed, under an HII database the test fills.
+class HiiFormSetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadSection(ReadFile(LUMO_BOARD_SETUP_DATA)); }
+  void LoadSection(const Bytes& section) {
+    firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
+    ASSERT_FALSE(section.empty());
+    volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid, section)});
+    volume.LoadImageFrom(kDriverFile);
+    ASSERT_EQ(engine::LoadSetupData(firmware.image()), EFI_SUCCESS);
+    ASSERT_EQ(engine::IndexSetupData(), EFI_SUCCESS);
+  }
+  ~HiiFormSetsTest() override {
+    FreeParseTables();
+    engine::ReleaseSetupData();
+    gPageList = {};
+    gControlData = {};
+    gVariableList = {};
+    gFormSetList = {};
+  }
+
+  EFI_HII_HANDLE AddPackages(const std::string& name) {
+    Bytes list = ReadFile(std::string(IFR_PACKAGE_DIR) + "/" + name);
+    EXPECT_FALSE(list.empty()) << name;
+    return hii.Add(list);
+  }
+
+  static std::vector<uint32_t> PagesOf(EFI_HII_HANDLE handle) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 0; id < PageCount(); ++id)
+      if (const SETUP_PAGE_RECORD* page = GetPage(id); page && page->hiiHandle == handle)
+        ids.push_back(id);
+    return ids;
+  }
+
+  // The REF controls of a page, in order.
+  static std::vector<SETUP_CONTROL_RECORD*> Links(uint32_t pageId) {
+    std::vector<SETUP_CONTROL_RECORD*> links;
+    const SETUP_PAGE_RECORD* page = GetPage(pageId);
+    for (uint32_t i = 0; page != nullptr && i < page->controlCount; ++i) {
+      SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[i]);
+      if (control != nullptr && control->ifrOpcode != 0 &&
+          *reinterpret_cast<const uint8_t*>(control->ifrOpcode) == ifr::REF)
+        links.push_back(control);
+    }
+    return links;
+  }
+
+  fake::FakeFirmware firmware;
+  fake::FakeFirmwareVolume volume{firmware};
+  fake::FakeHii hii{firmware};
+};
+
+TEST_F(HiiFormSetsTest, TheBoardsFormSetReplacesItsStubAndADriversFormSetHangsBelow) {
+  EFI_HII_HANDLE board = AddPackages("board-forms.hpk");
+  EFI_HII_HANDLE driver = AddPackages("checks.hpk");
+  hii.AddStrings({{"en-US", {u"no forms here"}}});
+  const uint32_t setupVariables = engine::gSetupDataTables.variables.count();
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+
+  // The stub page's package length differs from the live one: the board's forms are parsed in
+  // its place, form 10001 first, and keep their place at the top.
+  ASSERT_EQ(PagesOf(board).size(), 11u);
+  EXPECT_EQ(PagesOf(board).front(), 1u);
+  EXPECT_EQ(GetPage(1)->formId, 10001);
+  EXPECT_EQ(GetPage(1)->flags & SETUP_PAGE_DYNAMIC_TOP, 0u);
+  EXPECT_TRUE(GetPage(kRootPageId)->hiiHandle == nullptr);
+
+  // The driver's form set is the one built at run time beyond the setup data.
+  std::vector<uint32_t> driverPages = PagesOf(driver);
+  ASSERT_FALSE(driverPages.empty());
+  EXPECT_NE(GetPage(driverPages.front())->flags & SETUP_PAGE_DYNAMIC_TOP, 0u);
+  EXPECT_EQ(DynamicPageCount(), 1u);
+  const fake::Variable* stored = firmware.GetVariable(u"DynamicPageCount", kDynamicPageCountGuid);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->data, Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(stored->attributes, EFI_VARIABLE_BOOTSERVICE_ACCESS);
+
+  // The root page lists an entry for each form set parsed, over its top page.
+  bool listed = false;
+  const SETUP_PAGE_RECORD* root = GetPage(kRootPageId);
+  for (uint32_t i = 0; i < root->controlCount; ++i) {
+    const SETUP_CONTROL_RECORD* entry = GetControl(root->controlOffsets[i]);
+    listed = listed || (entry->targetPageId == driverPages.front() && entry->hiiHandle == driver);
+  }
+  EXPECT_TRUE(listed);
+
+  // The setup data's variables keep their indexes; every handle, then the root, has a record
+  // that owns its package copy.
+  ASSERT_GE(VariableCount(), setupVariables);
+  for (uint32_t i = 0; i < setupVariables; ++i)
+    EXPECT_EQ(std::u16string(GetVariable(i)->name),
+              std::u16string(VariableAt(engine::gSetupDataTables.variables, i)->name));
+  ASSERT_EQ(gHandleRecords.size(), hii.PackageListCount() + 1);
+  EXPECT_EQ(gHandleRecords[0].hiiHandle, board);
+  EXPECT_TRUE(gHandleRecords[0].pagesBuilt);
+  EXPECT_EQ(gHandleRecords[2].hiiHandle, nullptr);  // strings only
+  EXPECT_TRUE(gHandleRecords.back().formsPackage);
+}
+
+TEST_F(HiiFormSetsTest, AnAbsentFormSetKeepsItsPageUnboundAndNothingIsBuiltAtRunTime) {
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  ASSERT_EQ(PageCount(), 2u);
+  EXPECT_TRUE(GetPage(1)->hiiHandle == nullptr);
+  EXPECT_EQ(GetPage(1)->formId, 10001);
+  EXPECT_EQ(DynamicPageCount(), 0u);
+}
+
+TEST_F(HiiFormSetsTest, AParseStartsFromScratchAndFreeingReturnsToTheSetupData) {
+  AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t pages = PageCount();
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  EXPECT_EQ(PageCount(), pages);
+  EXPECT_EQ(DynamicPageCount(), 1u);
+
+  ASSERT_EQ(FreeParseTables(), EFI_SUCCESS);
+  EXPECT_EQ(gPageList.list.data(), engine::gSetupDataTables.pages.list.data());
+  EXPECT_EQ(gControlData.data(), engine::gSetupDataTables.controls.data());
+  EXPECT_EQ(gVariableList.list.data(), engine::gSetupDataTables.variables.list.data());
+  EXPECT_EQ(gFormSetList.list.data(), engine::gSetupDataTables.formSets.list.data());
+  EXPECT_TRUE(gHandleRecords.empty());
+}
+
+TEST_F(HiiFormSetsTest, LinksIntoOtherFormSetsLeadToTheFormTheyName) {
+  EFI_HII_HANDLE network = AddPackages("checks.hpk");
+  EFI_HII_HANDLE links = AddPackages("links.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t networkPage = PagesOf(network).front();
+  const std::vector<uint32_t> linkPages = PagesOf(links);
+  ASSERT_EQ(linkPages.size(), 2u);
+  std::vector<SETUP_CONTROL_RECORD*> refs = Links(linkPages[0]);
+  ASSERT_EQ(refs.size(), 4u);
+
+  // A form-set link: the page and question it names; the target hangs under the link's page.
+  EXPECT_EQ(refs[0]->targetPageId, networkPage);
+  EXPECT_EQ(refs[0]->refTargetQuestionId, 3);
+  EXPECT_EQ(GetPage(networkPage)->parentPageId, linkPages[0]);
+  // With no device-path string the form set and form still name the target.
+  EXPECT_EQ(refs[1]->targetPageId, networkPage);
+  // A form set that is absent: the link keeps the form its own form set gave.
+  EXPECT_EQ(refs[2]->targetPageId, linkPages[1]);
+  EXPECT_EQ(refs[3]->targetPageId, linkPages[1]);
+}
+
+// A section whose var-store list names the drivers' forms list: the page holding its template
+// row is where form sets parsed at run time hang.
+class DynamicPagesParentTest : public HiiFormSetsTest {
+ protected:
+  void SetUp() override {
+    engine::test::SetupDataImage image;
+    image.AddVariable({});
+    image.AddFormSet({});
+    image.AddPage({}, {});
+    SETUP_VARIABLE_RECORD list{};
+    list.vendorGuid =
+        EFI_GUID{0x7C8D9EAF, 0x3333, 0x4444, {0x85, 0x55, 0xB6, 0x66, 0x77, 0x77, 0x99, 0x99}};
+    list.flags = 0x1;
+    list.varStoreId = 14;
+    image.AddVarStore(list);
+    LoadSection(image.Build());
+  }
+};
+
+TEST_F(DynamicPagesParentTest, FormSetsParsedAtRunTimeHangUnderTheDriversFormsTemplate) {
+  EFI_HII_HANDLE drivers = AddPackages("driverlist.hpk");
+  EFI_HII_HANDLE network = AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  const uint32_t listPage = PagesOf(drivers).front();
+  EXPECT_EQ(gDynamicPagesParent, listPage);
+  EXPECT_EQ(GetPage(PagesOf(network).front())->parentPageId, listPage);
+  EXPECT_EQ(GetPage(listPage)->parentPageId, kRootPageId);  // the list itself stays at the top
+
+  ASSERT_EQ(FreeParseTables(), EFI_SUCCESS);
+  EXPECT_EQ(gDynamicPagesParent, kRootPageId);
+}
+
+// A section built from the board's current package: its pages are bound, not parsed again.
+class BoundSetupDataTest : public HiiFormSetsTest {
+ protected:
+  void SetUp() override {
+    Bytes list = ReadFile(std::string(IFR_PACKAGE_DIR) + "/board-forms.hpk");
+    ASSERT_GT(list.size(), 23u);
+    const uint32_t length = list[20] | list[21] << 8 | list[22] << 16;
+    engine::test::SetupDataImage image;
+    image.rootFormSetGuid = kRootGuid;
+    image.AddVariable({});
+    image.AddFormSet({});
+    image.AddFormSet({kBoardGuid, 1, 0}, length);
+    SETUP_CONTROL_RECORD control{};
+    control.kind = static_cast<uint16_t>(SETUP_CONTROL_KIND::TEXT);
+    control.ifrOpcode = 4;  // the FORM_SET opcode, from the package start
+    control.flags = SETUP_CONTROL_ACTIVE;
+    const uint32_t text = image.AddControl(control, {});
+    image.AddPage({}, {});
+    for (uint16_t formId : {10001, 10003, 10004}) image.AddPage(test::Page(1, formId), {text, 0});
+    LoadSection(image.Build());
+    board = hii.Add(list);
+  }
+  static constexpr EFI_GUID kRootGuid = {
+      0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
+  static constexpr EFI_GUID kBoardGuid = {
+      0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+  EFI_HII_HANDLE board = nullptr;
+};
+
+TEST_F(BoundSetupDataTest, PagesOfAnUnchangedPackageAreBoundAndTheEnginesTabsListedOnTheRoot) {
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  ASSERT_EQ(PageCount(), 4u);  // nothing parsed again
+  EXPECT_EQ(DynamicPageCount(), 0u);
+  for (uint32_t id = 1; id < 4; ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    EXPECT_TRUE(page->hiiHandle == board) << id;
+    const SETUP_CONTROL_RECORD* text = GetControl(page->controlOffsets[0]);
+    EXPECT_TRUE(text->hiiHandle == board);
+    ASSERT_NE(text->ifrOpcode, 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint8_t*>(text->ifrOpcode), ifr::FORM_SET);
+    EXPECT_EQ(page->controlOffsets[1], kEmptyControlOffset);
+  }
+  // Forms 10003 and 10004 are tabs of the engine's form set: each gets an empty slot and a
+  // submenu on the root page, over a REF of the root form set; 10001 is none.
+  const SETUP_PAGE_RECORD* root = GetPage(kRootPageId);
+  ASSERT_EQ(root->controlCount, 4u);
+  EXPECT_EQ(root->controlOffsets[0], kEmptyControlOffset);
+  EXPECT_EQ(root->controlOffsets[2], kEmptyControlOffset);
+  for (uint32_t slot : {1u, 3u}) {
+    const SETUP_CONTROL_RECORD* entry = GetControl(root->controlOffsets[slot]);
+    EXPECT_EQ(ControlKind(*entry), SETUP_CONTROL_KIND::SUBMENU);
+    EXPECT_EQ(entry->targetPageId, slot == 1 ? 2 : 3);
+    ASSERT_NE(entry->ifrOpcode, 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint8_t*>(entry->ifrOpcode), ifr::REF);
+  }
+  const uint8_t* rootPackage = gHandleRecords.back().formsPackage.get();
+  EXPECT_EQ(std::memcmp(rootPackage + 6, &kRootGuid, sizeof(EFI_GUID)), 0);
+}
+
+TEST_F(HiiFormSetsTest, WithoutADriversFormsTemplateTheyHangUnderTheRoot) {
+  EFI_HII_HANDLE drivers = AddPackages("driverlist.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  EXPECT_EQ(gDynamicPagesParent, kRootPageId);
+  EXPECT_EQ(GetPage(PagesOf(drivers).front())->parentPageId, kRootPageId);
+}
+
+}  // namespace
+}  // namespace forms
