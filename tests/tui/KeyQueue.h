@@ -2,7 +2,10 @@
 // out the keys a test queued, one per read.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <utility>
 
 #include "engine/input/KeyCodeProtocol.h"
 #include "engine/input/KeyMap.h"
@@ -34,6 +37,8 @@ class KeyQueue {
  public:
   explicit KeyQueue(fake::FakeFirmware& firmware) {
     waiting.clear();
+    betweenKeys = false;
+    emptyReads = 0;
     protocol_.ReadKeyCode = Read;
     EFI_HANDLE console = firmware.NewHandle();
     firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &protocol_);
@@ -44,13 +49,26 @@ class KeyQueue {
   static inline int reads = 0;
 
  private:
+  // Keys come as typed, one at a time: after each the next read finds none. A loop that is
+  // still reading long after the queue ran dry gets Esc, so a faulty dialog fails its test
+  // instead of waiting for ever.
   static EFI_STATUS EFIAPI Read(KEY_CODE_PROTOCOL*, KEY_CODE_RECORD* key) {
     ++reads;
-    if (waiting.empty()) return EFI_NOT_READY;
+    if (std::exchange(betweenKeys, false)) return EFI_NOT_READY;
+    if (waiting.empty()) {
+      if (++emptyReads < kEmptyReadsBeforeEscape) return EFI_NOT_READY;
+      ADD_FAILURE() << "still reading keys after the last one";
+      waiting.push_back(Scan(kScanEscape));
+    }
+    emptyReads = 0;
     *key = waiting.front();
     waiting.pop_front();
+    betweenKeys = true;
     return EFI_SUCCESS;
   }
+  static constexpr int kEmptyReadsBeforeEscape = 5000;
+  static inline bool betweenKeys = false;
+  static inline int emptyReads = 0;
   KEY_CODE_PROTOCOL protocol_{};
 };
 

@@ -25,8 +25,6 @@ TEST_F(InputEventTest, APendingActionIsKeptWithoutReadingTheConsole) {
   ASSERT_EQ(event->methods->GetAction(event), EFI_SUCCESS);
   ASSERT_EQ(event->actionType, INPUT_ACTION_KEY);
   EXPECT_EQ(event->action.key.UnicodeChar, u'a');
-  // The key queued behind the one taken is dropped with it.
-  EXPECT_TRUE(KeyQueue::waiting.empty());
 
   KeyQueue::waiting = {tui_test::Char(u'c')};
   const int reads = KeyQueue::reads;
