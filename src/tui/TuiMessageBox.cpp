@@ -149,6 +149,7 @@ EFI_STATUS Init(TUI_OBJECT* object, void* initRecord) {
 }
 
 void DrawSeparator(const TUI_CONTROL& c, uint64_t row) {
+  if (c.width < 2) return;
   std::u16string line(c.width, u'\x2500');
   line.front() = u'\x251C';
   line.back() = u'\x2524';

@@ -72,10 +72,9 @@ PoolPtr<char16_t> Wrapped(const TUI_CONTROL& control, uint64_t* lines) {
   return wrapped;
 }
 
+// The frame argument is for the page frames, which narrow a control to their own width less 4
+// before asking; the message box asks with none.
 EFI_STATUS GetHeight(TUI_CONTROL* control, TUI_OBJECT* frame, uint16_t* height) {
-  if (frame != nullptr) {
-    control->width = static_cast<uint16_t>(AsControl(frame)->width - 4);
-  }
   uint64_t lines = 0;
   if (Wrapped(*control, &lines) == nullptr) return EFI_OUT_OF_RESOURCES;
   *height = static_cast<uint16_t>(lines);
