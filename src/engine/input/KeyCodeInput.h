@@ -10,3 +10,7 @@ bool IsKeyPress(const KEY_CODE_RECORD& key);
 // Reads and drops the keys still waiting, until a read fails or gives no key; callers that act
 // on one key at a time call it after each key they take.
 void DiscardWaitingKeys(KEY_CODE_PROTOCOL* keys);
+// Waits at most 50 ms for a key and drops the keys queued behind it. The wait polls, so it
+// works at any TPL, also where WaitForEvent is refused. NOT_READY when no key came in time; the
+// lookup's failure when the console-input handle has no key-code interface.
+EFI_STATUS ReadKeyTimed(KEY_CODE_RECORD* key);

@@ -57,4 +57,21 @@ TEST(KeyCodeInput, DiscardingStopsAtTheFirstReadThatGivesNoKey) {
   DiscardWaitingKeys(nullptr);
 }
 
+TEST(KeyCodeInput, ATimedReadTakesOneKeyAndDropsTheOnesBehindIt) {
+  fake::FakeFirmware firmware;
+  QueuedKeys keys;
+  KEY_CODE_RECORD key{};
+  EXPECT_TRUE(EFI_ERROR(ReadKeyTimed(&key))) << "no key-code interface";
+  EFI_HANDLE console = firmware.NewHandle();
+  firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &keys.protocol);
+  firmware.system()->ConsoleInHandle = console;
+  QueuedKeys::waiting = {Key(u'a'), Key(u'b')};
+  ASSERT_EQ(ReadKeyTimed(&key), EFI_SUCCESS);
+  EXPECT_EQ(key.UnicodeChar, u'a');
+  EXPECT_TRUE(QueuedKeys::waiting.empty());
+  const uint64_t before = firmware.Now();
+  EXPECT_EQ(ReadKeyTimed(&key), EFI_NOT_READY);
+  EXPECT_GE(firmware.Now() - before, 500'000u) << "waited its 50 ms";
+}
+
 }  // namespace
