@@ -1,0 +1,148 @@
+// The firmware archive's first member: its local header, the raw inflate and the CRC check.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "update/zip/ZipMember.h"
+
+namespace {
+
+std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& data) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<uint8_t> out(deflateBound(&stream, data.size()));
+  stream.next_in = const_cast<uint8_t*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+struct Archive {
+  update::ZipLocalHeader header{};
+  std::string name;
+  std::vector<uint8_t> extra;
+  std::vector<uint8_t> packed;
+
+  std::vector<uint8_t> Bytes() const {
+    std::vector<uint8_t> out(sizeof(header));
+    std::memcpy(out.data(), &header, sizeof(header));
+    out.insert(out.end(), name.begin(), name.end());
+    out.insert(out.end(), extra.begin(), extra.end());
+    out.insert(out.end(), packed.begin(), packed.end());
+    return out;
+  }
+};
+
+std::vector<uint8_t> Image() {
+  std::vector<uint8_t> image(70000);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>((i * 7) ^ (i >> 9));
+  return image;
+}
+
+Archive ArchiveOf(const std::vector<uint8_t>& image, std::string name = "bios/K17VQ.ROM") {
+  Archive a;
+  a.packed = RawDeflate(image);
+  a.name = std::move(name);
+  a.extra = {0x55, 0x54, 0x01, 0x00, 0x00};
+  a.header = {.Signature = update::kZipLocalHeaderSignature,
+              .VersionNeeded = 20,
+              .Flags = 0,
+              .Method = update::kZipMethodDeflate,
+              .Time = 0,
+              .Date = 0,
+              .Crc32 = static_cast<uint32_t>(crc32(0, image.data(), image.size())),
+              .CompressedSize = static_cast<uint32_t>(a.packed.size()),
+              .UncompressedSize = static_cast<uint32_t>(image.size()),
+              .NameLength = static_cast<uint16_t>(a.name.size()),
+              .ExtraLength = static_cast<uint16_t>(a.extra.size())};
+  return a;
+}
+
+TEST(ZipMember, InflatesTheFirstMemberAndChecksItsCrc) {
+  std::vector<uint8_t> image = Image();
+  std::vector<uint8_t> bytes = ArchiveOf(image).Bytes();
+  bytes.insert(bytes.end(), {'P', 'K', 1, 2});  // the central directory is not read
+  auto member = update::ReadFirstZipMember(bytes);
+  ASSERT_TRUE(member);
+  EXPECT_EQ(member->name, "bios/K17VQ.ROM");
+  std::vector<uint8_t> out(member->unpackedSize);
+  EXPECT_EQ(update::InflateZipMember(*member, out), EFI_SUCCESS);
+  EXPECT_EQ(out, image);
+}
+
+TEST(ZipMember, RefusesHeadersThatReachPastTheArchive) {
+  std::vector<uint8_t> image = Image();
+  struct Case {
+    const char* what;
+    void (*spoil)(Archive&);
+  };
+  const Case cases[] = {
+      {"signature", [](Archive& a) { a.header.Signature = 0x06054B50; }},
+      {"stored, not deflated", [](Archive& a) { a.header.Method = 0; }},
+      {"sizes deferred", [](Archive& a) { a.header.Flags = 1u << 3; }},
+      {"empty name", [](Archive& a) { a.name.clear(), a.header.NameLength = 0; }},
+      {"name length", [](Archive& a) { a.header.NameLength = 0xFFFF; }},
+      {"extra length", [](Archive& a) { a.header.ExtraLength = 0xFFFF; }},
+      {"compressed size", [](Archive& a) { ++a.header.CompressedSize; }},
+      {"unpacked size", [](Archive& a) { a.header.UncompressedSize = 0xFFFFFFFF; }},
+  };
+  for (const Case& c : cases) {
+    Archive archive = ArchiveOf(image);
+    c.spoil(archive);
+    EXPECT_FALSE(update::ReadFirstZipMember(archive.Bytes())) << c.what;
+  }
+  std::vector<uint8_t> bytes = ArchiveOf(image).Bytes();
+  for (size_t cut : {size_t{0}, size_t{29}, size_t{40}, bytes.size() - 1})
+    EXPECT_FALSE(update::ReadFirstZipMember(std::span(bytes).first(cut))) << cut;
+}
+
+TEST(ZipMember, CorruptOrMislabelledDataFailsWithoutASuccess) {
+  std::vector<uint8_t> image = Image();
+  struct Case {
+    const char* what;
+    void (*spoil)(Archive&);
+    EFI_STATUS status;
+  };
+  const Case cases[] = {
+      {"crc", [](Archive& a) { a.header.Crc32 ^= 1; }, EFI_CRC_ERROR},
+      {"bad block type", [](Archive& a) { a.packed[0] |= 6; }, EFI_VOLUME_CORRUPTED},
+      {"truncated data",
+       [](Archive& a) { a.packed.resize(a.packed.size() / 2), a.header.CompressedSize /= 2; },
+       EFI_VOLUME_CORRUPTED},
+      {"inflates to more", [](Archive& a) { a.header.UncompressedSize -= 1; },
+       EFI_VOLUME_CORRUPTED},
+      {"inflates to less", [](Archive& a) { a.header.UncompressedSize += 1; },
+       EFI_VOLUME_CORRUPTED},
+  };
+  for (const Case& c : cases) {
+    Archive archive = ArchiveOf(image);
+    c.spoil(archive);
+    std::vector<uint8_t> bytes = archive.Bytes();
+    auto member = update::ReadFirstZipMember(bytes);
+    ASSERT_TRUE(member) << c.what;
+    std::vector<uint8_t> out(member->unpackedSize);
+    EXPECT_EQ(update::InflateZipMember(*member, out), c.status) << c.what;
+  }
+}
+
+TEST(ZipMember, CopiesAreNamedByTheLastNamePartOnly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"K17VQ.ROM", "K17VQ.ROM"},
+      {"bios/K17VQ.ROM", "K17VQ.ROM"},
+      {"..\\..\\EFI\\BOOT\\X.EFI", "X.EFI"},
+      {"dir/", ""},
+      {"a/..", ""},
+      {"bad\nname", ""},
+      {"C:evil", ""},
+  };
+  for (auto [name, file] : cases) EXPECT_EQ(update::MemberFileName(name), file) << name;
+}
+
+}  // namespace
