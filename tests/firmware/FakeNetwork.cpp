@@ -344,6 +344,13 @@ struct FakeTcp4Service::Child {
 struct FakeTcp4Service::Impl {
   static EFI_STATUS EFIAPI Configure(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CONFIG_DATA* config) {
     FakeTcp4Service& service = *Child::Of(self)->service;
+    if (config == nullptr) {  // the instance is reset: its connection is gone
+      ++service.resets;
+      service.wire_.clear();
+      service.finished_ = false;
+      service.pendingReceive_ = nullptr;
+      return EFI_SUCCESS;
+    }
     service.config = *config;
     if (config->ControlOption != nullptr) service.option = *config->ControlOption;
     return EFI_SUCCESS;
@@ -364,6 +371,7 @@ struct FakeTcp4Service::Impl {
         due += segment.delay;
         service.wire_.push_back({due, std::move(segment.bytes), false});
       }
+      if (service.closeAfterReply) service.CloseByServer();
     }
     return EFI_SUCCESS;
   }

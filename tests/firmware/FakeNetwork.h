@@ -147,7 +147,10 @@ class FakeTcp4Service {
   // The server ends the connection now: once the bytes already sent are read, receives
   // complete with EFI_CONNECTION_FIN until the next Connect.
   void CloseByServer();
+  // The server closes the connection after each reply.
+  bool closeAfterReply = false;
   size_t connects = 0;
+  size_t resets = 0;  // Configure(null)
   size_t cancels = 0;
   size_t PendingReceives() const { return pendingReceive_ == nullptr ? 0 : 1; }
 

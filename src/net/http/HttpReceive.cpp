@@ -89,7 +89,7 @@ EFI_STATUS TakeHead(std::span<const uint8_t> segment, uint64_t& expected,
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body) {
+EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body, bool& anything) {
   SilenceTimer timer;
   bool first = true;
   uint64_t expected = kUnknownContentLength;
@@ -97,6 +97,7 @@ EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body) {
     EFI_STATUS status = StartReceive(pack);
     if (!EFI_ERROR(status)) status = WaitForSegment(pack, timer);
     if (EFI_ERROR(status)) return status;
+    anything = true;
     std::span<const uint8_t> segment(pack.RxBuffer, pack.RxData.DataLength);
     if (first) {
       status = TakeHead(segment, expected, segment);
@@ -115,9 +116,12 @@ EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body) {
 
 }  // namespace
 
-EFI_STATUS HTTP_RecieveFile(TCP4_PACK& pack, HttpBody& body) {
+EFI_STATUS HTTP_RecieveFile(TCP4_PACK& pack, HttpBody& body, bool* anything) {
+  bool received = false;
+  if (anything != nullptr) *anything = false;
   if (body.size() != 0) return EFI_INVALID_PARAMETER;
-  EFI_STATUS status = ReceiveSegments(pack, body);
+  EFI_STATUS status = ReceiveSegments(pack, body, received);
+  if (anything != nullptr) *anything = received;
   HttpExpectedLength = 0;
   HttpReceivedLength = 0;
   if (EFI_ERROR(status)) NET_DebugPrint(kNetTraceAll, "HTTP_RecieveFile = %r\n", status);

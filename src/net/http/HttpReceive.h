@@ -23,6 +23,7 @@ extern volatile uint64_t HttpReceivedLength;
 // for a head that cannot be read, EFI_TIMEOUT after the silence, EFI_OUT_OF_RESOURCES when the
 // body does not fit, EFI_CONNECTION_FIN when the server closed before the body was complete,
 // or the connection's own failure. EFI_INVALID_PARAMETER when `body` already holds bytes.
-EFI_STATUS HTTP_RecieveFile(TCP4_PACK& pack, HttpBody& body);
+// `anything` (when given) tells whether any byte of the response arrived.
+EFI_STATUS HTTP_RecieveFile(TCP4_PACK& pack, HttpBody& body, bool* anything = nullptr);
 
 }  // namespace net
