@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/firmware/FakeFirmware.h"
+#include "update/zip/UnzipRom.h"
 #include "update/zip/ZipMember.h"
 
 namespace {
@@ -143,6 +145,46 @@ TEST(ZipMember, CopiesAreNamedByTheLastNamePartOnly) {
       {"C:evil", ""},
   };
   for (auto [name, file] : cases) EXPECT_EQ(update::MemberFileName(name), file) << name;
+}
+
+TEST(UnzipRom, UnpacksIntoPoolMemoryUnderTheLastNamePart) {
+  fake::FakeFirmware fw;
+  std::vector<uint8_t> image = Image();
+  std::vector<uint8_t> bytes = ArchiveOf(image, "../bios/K17VQ.ROM").Bytes();
+  update::UnzippedRom rom;
+  ASSERT_EQ(update::Unzip_ROM(bytes, rom), EFI_SUCCESS);
+  ASSERT_EQ(rom.size, image.size());
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), rom.image.get()));
+  EXPECT_EQ(std::u16string(rom.fileName), u"K17VQ.ROM");
+}
+
+TEST(UnzipRom, FailuresLeaveNothingBehind) {
+  fake::FakeFirmware fw;
+  std::vector<uint8_t> image = Image();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    EFI_STATUS status;
+  };
+  Archive badCrc = ArchiveOf(image);
+  badCrc.header.Crc32 ^= 0x80000000u;
+  std::vector<uint8_t> truncated = ArchiveOf(image).Bytes();
+  truncated.resize(truncated.size() - 10);
+  const Case cases[] = {
+      {"crc", badCrc.Bytes(), EFI_CRC_ERROR},
+      {"truncated", truncated, EFI_VOLUME_CORRUPTED},
+      {"directory only", ArchiveOf(image, "bios/").Bytes(), EFI_VOLUME_CORRUPTED},
+      {"name too long", ArchiveOf(image, std::string(200, 'n')).Bytes(), EFI_VOLUME_CORRUPTED},
+  };
+  for (const Case& c : cases) {
+    update::UnzippedRom rom;
+    EXPECT_EQ(update::Unzip_ROM(c.bytes, rom), c.status) << c.what;
+    EXPECT_EQ(rom.image, nullptr) << c.what;
+    EXPECT_EQ(fw.LivePoolAllocations(), 0u) << c.what;
+  }
+  update::UnzippedRom rom;
+  fw.FailPoolAfter(0);
+  EXPECT_EQ(update::Unzip_ROM(ArchiveOf(image).Bytes(), rom), EFI_OUT_OF_RESOURCES);
 }
 
 }  // namespace
