@@ -33,6 +33,7 @@ class HttpConnectionTest : public net_test::NetFixture {
   }
   ~HttpConnectionTest() override {
     platform::FreePoolMemory(pack.RxBuffer);
+    if (connection.config != nullptr) platform::FreePoolMemory(connection.config->ControlOption);
     platform::FreePoolMemory(connection.config);
     net::CurrentTcp4Pack = nullptr;
   }
