@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/transport/Endpoints.h"
+#include "tests/firmware/FakeFileSystem.h"
 #include "tests/net/NetFixture.h"
 #include "tests/update/ZipFixture.h"
 #include "update/download/HttpDownload.h"
@@ -71,25 +72,36 @@ TEST_F(HttpDownloadTest, TheArchiveIsUnpackedWhenAsked) {
   std::vector<uint8_t> image = update_test::Image();
   std::vector<uint8_t> zip = update_test::ArchiveOf(image).Bytes();
   files["/pub/K17VQ.zip"] = std::string(zip.begin(), zip.end());
+  fake::FakeVolume stick(fw, u"A");
+  stick.SetDevicePath({2, 1, 4, 0, 1, 1, 4, 0, 3, 5, 4, 0, 0x7F, 0xFF, 4, 0});
   update::DownloadedFile file;
-  ASSERT_EQ(update::Download_File(connection, "h", "/pub/K17VQ.zip", true, file), EFI_SUCCESS);
+  ASSERT_EQ(update::Download_File(connection, "h", "/pub/K17VQ.zip", true, true, file),
+            EFI_SUCCESS);
   EXPECT_EQ(file.archiveSize, zip.size());
   ASSERT_EQ(file.rom.size, image.size());
   EXPECT_TRUE(std::equal(image.begin(), image.end(), file.rom.image.get()));
   EXPECT_EQ(std::u16string(file.rom.fileName), u"K17VQ.ROM");
+  EXPECT_EQ(stick.files().at(u"K17VQ.ROM"), image);
+  update::DownloadedFile packed;
+  ASSERT_EQ(update::Download_File(connection, "h", "/pub/K17VQ.zip", false, true, packed),
+            EFI_SUCCESS);
+  EXPECT_EQ(stick.files().at(u"Download.zip"), zip);
 }
 
 TEST_F(HttpDownloadTest, ACorruptOrMissingArchiveGivesNothing) {
   std::vector<uint8_t> zip = update_test::ArchiveOf(update_test::Image()).Bytes();
   zip[14] ^= 1;  // the CRC-32
   files["/pub/bad.zip"] = std::string(zip.begin(), zip.end());
+  fake::FakeVolume stick(fw, u"A");
+  stick.SetDevicePath({2, 1, 4, 0, 1, 1, 4, 0, 3, 5, 4, 0, 0x7F, 0xFF, 4, 0});
   for (std::string_view path : {"/pub/bad.zip", "/pub/none.zip"}) {
     update::DownloadedFile file;
-    EXPECT_TRUE(EFI_ERROR(update::Download_File(connection, "h", path, true, file))) << path;
+    EXPECT_TRUE(EFI_ERROR(update::Download_File(connection, "h", path, true, true, file))) << path;
     EXPECT_EQ(file.archive, nullptr) << path;
     EXPECT_EQ(file.rom.image, nullptr) << path;
   }
   EXPECT_EQ(fw.LivePoolAllocations(), connected);
+  EXPECT_TRUE(stick.files().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "update/download/HttpDownload.h"
 
 #include "net/trace/NetDebugPrint.h"
+#include "update/download/CopyToUsb.h"
 
 namespace update {
 
@@ -20,7 +21,7 @@ EFI_STATUS GET_Idx(net::HttpConnection& connection, std::string_view host, std::
 }
 
 EFI_STATUS Download_File(net::HttpConnection& connection, std::string_view host,
-                         std::string_view path, bool unzip, DownloadedFile& out) {
+                         std::string_view path, bool unzip, bool copyToUsb, DownloadedFile& out) {
   if (path.empty()) return EFI_INVALID_PARAMETER;
   net::HttpBody body;
   EFI_STATUS status = net::HttpFetch(connection, host, path, body);
@@ -36,6 +37,12 @@ EFI_STATUS Download_File(net::HttpConnection& connection, std::string_view host,
   }
   out.archive = std::move(archive);
   out.archiveSize = size;
+  if (copyToUsb) {
+    if (unzip)
+      CopyFileToUSB(std::span<const uint8_t>(out.rom.image.get(), out.rom.size), out.rom.fileName);
+    else
+      CopyFileToUSB(std::span<const uint8_t>(out.archive.get(), size), kDownloadCopyName);
+  }
   return EFI_SUCCESS;
 }
 

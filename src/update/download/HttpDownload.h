@@ -21,7 +21,10 @@ struct DownloadedFile {
   UnzippedRom rom;  // filled when unpacking was asked for
 };
 
+// With `copyToUsb` the image (or, not unpacked, the archive as kDownloadCopyName) is also
+// written to every USB stick; a failed copy does not fail the download. Nothing is copied
+// from a download that failed.
 EFI_STATUS Download_File(net::HttpConnection& connection, std::string_view host,
-                         std::string_view path, bool unzip, DownloadedFile& out);
+                         std::string_view path, bool unzip, bool copyToUsb, DownloadedFile& out);
 
 }  // namespace update
