@@ -1,11 +1,14 @@
 // The build-time hook table: who runs at each of the engine's extension points, in order.
 #include "driver/HookTable.h"
 
+#include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
+#include "engine/graphics/GraphicsModes.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
+#include "engine/post/PostLogo.h"
 #include "engine/text/TextColourScheme.h"
 
 namespace {
@@ -28,6 +31,7 @@ void RunHookWithArgsEntry(void* pointer, uint64_t value) {
 void PollHotKeysEntry(void* pointer, uint64_t value) {
   RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, pointer, value);
 }
+void SetupDataReadyEntry() { RunHook(HOOK_SETUP_DATA_READY, PrepareSetupPages); }
 template <HOOK_ID id>
 uint64_t RunSpareHookEntry(void* pointer) {
   return RunHookWithResult(id, SpareResult, pointer);
@@ -41,6 +45,7 @@ EFI_STATUS ControlColoursEntry(const ControlColourOutputs& colours) {
 uint64_t MapPointerEntry(POINTER_ACTION_RECORD* event) {
   return MapPointerToAction(event, MapPointerByKind);
 }
+void DrawPostLogoEntry() { RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo); }
 void EngineStartedEntry() { RunHook(HOOK_ENGINE_STARTED, OnEngineStarted); }
 void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); }
 
@@ -59,13 +64,14 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
+    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{DrawUhdPostLogo}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
     W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
-    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty),
-    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
+    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
@@ -80,6 +86,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
+    W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),

@@ -475,6 +475,14 @@ struct FakeFirmware::Impl {
     self->Mode->Attribute = static_cast<int32_t>(attribute);
     return EFI_SUCCESS;
   }
+  // One mode, 80 x 25, as a plain console has.
+  static EFI_STATUS EFIAPI ConQueryMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, UINTN mode,
+                                        UINTN* columns, UINTN* rows) {
+    if (mode != 0) return EFI_UNSUPPORTED;
+    *columns = 80;
+    *rows = 25;
+    return EFI_SUCCESS;
+  }
   static EFI_STATUS EFIAPI ConSetMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self, UINTN mode) {
     self->Mode->Mode = static_cast<int32_t>(mode);
     return EFI_SUCCESS;
@@ -544,6 +552,7 @@ FakeFirmware::FakeFirmware() {
   conOut_.EnableCursor = Impl::ConCursor;
   conOut_.SetAttribute = Impl::ConAttribute;
   conOut_.SetMode = Impl::ConSetMode;
+  conOut_.QueryMode = Impl::ConQueryMode;
   conOut_.Mode = &conOutMode_;
   system_.BootServices = &boot_;
   system_.RuntimeServices = &runtime_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <string_view>
 
 #include "platform/uefi/HiiFont.h"
 #include "tests/firmware/FakeFirmware.h"
@@ -19,6 +20,8 @@ class FakeHiiFont {
   std::set<char16_t> missing;  // GetGlyph gives no image for these
   std::set<char16_t> failing;  // GetGlyph fails for these
   uint16_t wideWidth = 16;
+  // StringToImage lays a text out as one row of 8-pixel cells this high, in the foreground.
+  uint16_t textHeight = 19;
   size_t glyphRequests = 0;
 
  private:

@@ -1,11 +1,17 @@
 #include "engine/boot/BootLaunch.h"
 
+#include <cstring>
+
 #include "engine/boot/BootDevices.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/EngineBootSupport.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/boot/ShellWatch.h"
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/console/ConsoleScreen.h"
+#include "engine/entry/BootTimer.h"
+#include "engine/graphics/GraphicsModes.h"
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostFlowState.h"
@@ -14,6 +20,7 @@
 #include "engine/support/DevicePath.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
+#include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
@@ -67,13 +74,25 @@ bool IsBbsPath(const EFI_DEVICE_PATH_PROTOCOL* path) {
   return (path->Type & 0x7F) == BBS_DEVICE_PATH && path->SubType == BBS_BBS_DP;
 }
 
+// An image starts in the resolution that the POST logo was drawn in.
+void RestorePostResolution() {
+  if (gLogoScreenWidth == 0 || gLogoScreenHeight == 0) return;
+  EFI_GRAPHICS_OUTPUT_PROTOCOL* gop = CurrentGraphicsOutput();
+  uint64_t width = 0;
+  uint64_t height = 0;
+  if (gop == nullptr || EFI_ERROR(GetGraphicsResolution(gop, &width, &height))) return;
+  if (width != gLogoScreenWidth || height != gLogoScreenHeight)
+    SetGraphicsModeNearest(gLogoScreenWidth, gLogoScreenHeight);
+}
+
 // Boot once: the platform starts the target itself.
 EFI_STATUS HandBootOnceToPlatform(const EFI_DEVICE_PATH_PROTOCOL* path) {
   if (IsBbsPath(path)) {
     RunHook(HOOK_BEFORE_LEGACY_BOOT, nullptr);
   } else {
-    RunHook(HOOK_BEFORE_IMAGE_START, nullptr);
+    RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer);
     CloseShellWatchers();
+    RestorePostResolution();
     SignalProtocolEvent(BOOT_LAUNCH_STARTING_GUID);
     WatchForShellStart();
   }
@@ -113,26 +132,32 @@ void SetLoadOptions(EFI_HANDLE image, const void* data, uint32_t size) {
   loaded->LoadOptionsSize = size;
 }
 
-// An image that failed leaves a clean text screen for what the POST shows next.
+// An image that failed leaves a clean text screen for what the POST shows next; the copy of
+// what the console showed is forgotten, so the next flush rewrites every cell.
 void ClearConsoleAfterFailure() {
+  if (SCREEN_BUFFER* flushed = FlushedScreen()) std::memset(flushed, 0, sizeof(*flushed));
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
-  if (console == nullptr) return;
-  console->EnableCursor(console, false);
-  console->SetAttribute(console, kClearedAttribute);
-  console->ClearScreen(console);
+  if (console != nullptr) {
+    console->EnableCursor(console, false);
+    console->SetAttribute(console, kClearedAttribute);
+    console->ClearScreen(console);
+  }
+  if (TextRows() != 0) MarkRowsDirty(0, TextRows() - 1);
 }
 
 EFI_STATUS StartUefiImage(EFI_HANDLE image, const void* data, uint32_t size, uint8_t report) {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   if (console != nullptr) console->EnableCursor(console, false);
   SetLoadOptions(image, data, size);
-  RunHook(HOOK_BEFORE_IMAGE_START, nullptr);
+  RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer);
+  RestorePostResolution();
   SignalProtocolEvent(BOOT_LAUNCH_STARTING_GUID);
   WatchForShellStart();
   EFI_STATUS status = platform::BootServices().StartImage(image, nullptr, nullptr);
   CloseShellWatchers();
   RunHook(HOOK_IMAGE_RETURNED, nullptr);
   SignalProtocolEvent(BOOT_LAUNCH_RETURNED_GUID);
+  ClearGraphicsScreen();
   if (EFI_ERROR(status)) {
     if (report == 1) ReportStatusCode(kMajorError, kBootOptionFailed);
     ClearConsoleAfterFailure();

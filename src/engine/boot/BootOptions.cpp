@@ -14,6 +14,7 @@
 #include "engine/support/ConfigHex.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/Variables.h"
+#include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/uefi/Guids.h"
@@ -26,6 +27,9 @@ uint16_t gDriverOrderDisabledMarker = 0xFFFF;
 namespace {
 
 constexpr size_t kListGrowth = 10;
+constexpr uint32_t kBootOrderVariableIndex = 7;
+constexpr uint32_t kLegacyDevOrderVariableIndex = 8;
+constexpr uint32_t kDriverOrderVariableIndex = 23;
 constexpr size_t kFirstNameBufferBytes = 80;
 constexpr size_t kBootNameBytes = sizeof(u"BOOTXXXX");
 constexpr size_t kDriverNameBytes = sizeof(u"DRIVERXXXX");
@@ -178,6 +182,9 @@ void NormalizeBootOrder() {
   auto order = BuildNormalOrder(gBootOptions, ReadOptionOrder(u"BootOrder"));
   MoveHiddenOptionsBack(LOAD_OPTION_KIND_BOOT, order.data(), order.size());
   WriteOptionOrder(u"BootOrder", order);
+  // The setup variables keep their own copies of the orders.
+  forms::RefreshVariableCacheEntry(kBootOrderVariableIndex);
+  forms::RefreshVariableCacheEntry(kLegacyDevOrderVariableIndex);
   WriteCounter(u"BootManager", kBootManagerGuid, static_cast<uint16_t>(gBootOptions.size()));
   WriteCounter(u"BootNowCount", kBootNowCountGuid, CountBootNowEntries());
 }
@@ -186,6 +193,7 @@ void NormalizeDriverOrder() {
   auto order = BuildNormalOrder(gDriverOptions, ReadOptionOrder(u"DriverOrder"));
   MoveHiddenOptionsBack(LOAD_OPTION_KIND_DRIVER, order.data(), order.size());
   WriteOptionOrder(u"DriverOrder", order);
+  forms::RefreshVariableCacheEntry(kDriverOrderVariableIndex);
   WriteCounter(u"DriverManager", kDriverManagerGuid, static_cast<uint16_t>(gDriverOptions.size()));
 }
 

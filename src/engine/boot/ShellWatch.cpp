@@ -1,5 +1,6 @@
 #include "engine/boot/ShellWatch.h"
 
+#include "engine/console/ConsoleScreen.h"
 #include "engine/post/BootLogoTable.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -30,6 +31,7 @@ void Close(EFI_EVENT& event) {
 
 void EFIAPI OnShellStarted(EFI_EVENT, void*) {
   MarkBootLogoRemoved();
+  ClearGraphicsScreen();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
   CloseShellWatchers();
   if (console == nullptr) return;

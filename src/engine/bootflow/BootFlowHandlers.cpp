@@ -2,10 +2,10 @@
 #include <array>
 
 #include "engine/bootflow/BootFlowTable.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
-#include "engine/post/SetupVariable.h"
 #include "platform/Firmware.h"
 
 namespace {
@@ -17,13 +17,12 @@ constexpr EFI_GUID kBootFlowImageGuid = {
 }  // namespace
 
 EFI_STATUS BootFlowEnterSetup(const BOOT_FLOW_ENTRY&) {
-  std::array<uint8_t, SETUP_VARIABLE_SIZE> setup{};
+  std::array<uint8_t, kSetupVariableSize> setup{};
   UINTN size = setup.size();
   EFI_STATUS status = platform::RuntimeServices().GetVariable(
-      SETUP_VARIABLE_NAME, &SETUP_VARIABLE_GUID, nullptr, &size, setup.data());
+      kSetupVariableName, &SETUP_VARIABLE_GUID, nullptr, &size, setup.data());
   if (EFI_ERROR(status)) return status;
-  if (size > SETUP_BOOT_MENU_DISABLED_OFFSET && setup[SETUP_BOOT_MENU_DISABLED_OFFSET] == 1)
-    return EFI_SUCCESS;
+  if (size > kSetupBootMenuDisabled && setup[kSetupBootMenuDisabled] == 1) return EFI_SUCCESS;
   gPostPhase = POST_PHASE_BOOT_MENU;
   gEnterSetupRequest = 1;
   return EFI_SUCCESS;

@@ -139,8 +139,7 @@ EFI_STATUS RegisterConsoleNotifications() {
 }
 
 void EFIAPI RefreshGraphicsOutput(EFI_EVENT /*event*/, void* /*context*/) {
-  POST_SCREEN_STATE& post = PostScreenState();
-  post.graphicsOutput = nullptr;
+  PostScreenState().graphicsOutput = nullptr;
   EFI_HANDLE* handles = nullptr;
   UINTN count = 0;
   EFI_BOOT_SERVICES& boot = platform::BootServices();
@@ -149,7 +148,7 @@ void EFIAPI RefreshGraphicsOutput(EFI_EVENT /*event*/, void* /*context*/) {
     return;
   for (UINTN i = 0; i < count; ++i) {
     if (!HasDevicePath(handles[i])) continue;
-    post.graphicsOutput = platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
+    PostScreenState().graphicsOutput = platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
         handles[i], EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
   }
   boot.FreePool(static_cast<void*>(handles));

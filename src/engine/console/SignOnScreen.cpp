@@ -1,11 +1,15 @@
 #include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/QuietBootSetting.h"
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
-#include "engine/post/BoardSetupVariables.h"
 #include "engine/post/BootLogoTable.h"
+#include "engine/post/PostHotKeys.h"
+#include "engine/post/PostLogo.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
@@ -27,7 +31,7 @@ struct SignOnState {
 platform::PerBinding<SignOnState> gSignOn;
 
 void EFIAPI PollPostHotKeysNow(EFI_EVENT /*event*/, void* /*context*/) {
-  RunHookWithArgs(HOOK_POLL_HOT_KEYS, nullptr, nullptr, 0);
+  RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, nullptr, 0);
 }
 
 // Fits the text geometry to the console's current mode.
@@ -54,10 +58,11 @@ void ShowFullScreenLogo() {
   gPostPhase = POST_PHASE_LOGO_SHOWN;
   if (CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl())
     control->SetMode(control, CONSOLE_CONTROL_SCREEN_GRAPHICS);
-  RunHook(HOOK_DRAW_POST_LOGO, nullptr);
-  PROGRESS_BAR_STATE& bar = ProgressBarState();
-  bar.shownOnLogo = true;
-  if (bar.started) EnginePostScreen().StepProgressBar();
+  RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo);
+  if (engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get()) {
+    bar->shownOnLogo = 1;
+    if (bar->started != 0) EnginePostScreen().StepProgressBar();
+  }
 }
 
 }  // namespace
@@ -70,16 +75,13 @@ void ShowSignOnScreen() {
   SignOnState& state = gSignOn.Get();
   state.signOnDone = true;
   state.signOnMarker = ConsoleControl();
-  POST_SCREEN_STATE& post = PostScreenState();
-  post.logoShown =
-      ReadVariableByte(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID, kVedadaQuietBoot)
-          .value_or(0) != 0;
+  gLogoShown = ReadQuietBootSetting().value_or(0) != 0;
 
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
-  if (console != nullptr) FitTextGeometry(console, post.logoShown);
-  if (post.graphicsOutput != nullptr && post.logoShown) ShowFullScreenLogo();
+  if (console != nullptr) FitTextGeometry(console, gLogoShown);
+  if (PostScreenState().graphicsOutput != nullptr && gLogoShown) ShowFullScreenLogo();
   if (console == nullptr) return;
-  if (!post.logoShown || post.graphicsOutput == nullptr) {
+  if (!gLogoShown || PostScreenState().graphicsOutput == nullptr) {
     ClearGraphicsScreen();
     MarkBootLogoRemoved();
     SetUpTextPostScreen();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The definitions are constant zeros; the check cannot tell that from these declarations.
+// NOLINTBEGIN(bugprone-dynamic-static-initializers)
+
 // Set while the full-screen logo is on screen (by the sign-on; leaving the logo screen clears
 // it). Filling and saving the graphics screen act only then.
 extern bool gLogoShown;
@@ -24,3 +27,5 @@ extern LOGO_BOX gLogoBox;
 // The screen size when the last logo image was drawn.
 extern uint64_t gLogoScreenWidth;
 extern uint64_t gLogoScreenHeight;
+
+// NOLINTEND(bugprone-dynamic-static-initializers)

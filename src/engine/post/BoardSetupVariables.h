@@ -1,4 +1,5 @@
-// The board's setup variables that the power-on screen reads: `Setup` and `VEDADASetup`.
+// The board's `Setup` variable as the power-on screen reads it (`VEDADASetup`, the quiet-boot
+// setting, is read by engine/graphics/QuietBootSetting.h).
 #pragma once
 
 #include <optional>
@@ -9,16 +10,10 @@ inline constexpr EFI_GUID SETUP_VARIABLE_GUID = {
     0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr const char16_t* kSetupVariableName = u"Setup";
 inline constexpr size_t kSetupVariableSize = 455;
+// 1: the F8 boot menu is switched off.
+inline constexpr size_t kSetupBootMenuDisabled = 441;
 // Nonzero: the setup-key prompt is drawn under the logo.
 inline constexpr size_t kSetupShowSetupPrompt = 447;
-
-inline constexpr EFI_GUID VEDADA_SETUP_VARIABLE_GUID = {
-    0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
-inline constexpr const char16_t* kVedadaSetupVariableName = u"VEDADASetup";
-inline constexpr size_t kVedadaSetupVariableSize = 81;
-// The quiet-boot mode: 0 text POST screen, else the full-screen logo (2: logo at the top).
-inline constexpr size_t kVedadaQuietBoot = 80;
-inline constexpr uint8_t kQuietBootLogoAtTop = 2;
 
 // The byte at `offset` of a variable, or nothing when the variable cannot be read or is too
 // short to hold it.

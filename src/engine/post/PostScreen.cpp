@@ -5,12 +5,17 @@
 #include <algorithm>
 
 #include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/ProgressBar.h"
 #include "engine/graphics/TextPostScreen.h"
+#include "engine/hii/HiiProtocols.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
 #include "engine/post/PostToBoot.h"
+#include "engine/post/TextAsImage.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
 
@@ -42,16 +47,14 @@ EFI_STATUS EFIAPI PrintPostText(const char16_t* text, uint64_t mode) {
   return PrintPostMessage(text, POST_MESSAGE_CONTINUE);
 }
 
-// Rendering text over the logo needs the logo display's image drawing; until it is in the
-// build the service refuses after checking what it can.
-EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t, uint64_t, uint32_t, uint32_t,
-                                  uint32_t) {
+EFI_STATUS EFIAPI DrawTextAsImage(const char16_t* text, uint64_t x, uint64_t y, uint32_t placement,
+                                  uint32_t foreground, uint32_t background) {
   if (!HasConsole()) return EFI_NOT_READY;
   EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics = PostScreenState().graphicsOutput;
-  if (graphics == nullptr || graphics->Mode == nullptr || !PostScreenState().logoShown)
+  if (EFI_ERROR(LocateHiiProtocols()) || graphics == nullptr || graphics->Mode == nullptr ||
+      !gLogoShown)
     return EFI_UNSUPPORTED;
-  if (text == nullptr || text[0] == u'\0') return EFI_SUCCESS;
-  return NotBuilt();
+  return RenderTextImage(text, x, y, placement, foreground, background);
 }
 
 EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text, uint8_t boxType,
@@ -63,11 +66,10 @@ EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text,
 }
 
 EFI_STATUS EFIAPI LeaveLogoScreen() {
-  POST_SCREEN_STATE& post = PostScreenState();
-  if (!post.postOutput || !post.logoShown) return EFI_UNSUPPORTED;
+  if (!PostScreenState().postOutput || !gLogoShown) return EFI_UNSUPPORTED;
   RefreshGraphicsOutput(nullptr, nullptr);
-  if (post.graphicsOutput == nullptr) return EFI_UNSUPPORTED;
-  post.logoShown = false;
+  if (PostScreenState().graphicsOutput == nullptr) return EFI_UNSUPPORTED;
+  gLogoShown = false;
   ClearGraphicsScreen();
   MarkBootLogoRemoved();
   MarkRowsDirty(0, TextRows() - 1);
@@ -92,34 +94,36 @@ EFI_STATUS EFIAPI ReadCursor(uint64_t* column, uint64_t* row) {
 }
 
 // The bar's colours: a black background and a grey frame and fill.
-constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarBackground = {0, 0, 0, 0};
-constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kBarGrey = {0xC0, 0xC0, 0xC0, 0};
+EFI_GRAPHICS_OUTPUT_BLT_PIXEL gBarBackground = {0, 0, 0, 0};
+EFI_GRAPHICS_OUTPUT_BLT_PIXEL gBarGrey = {0xC0, 0xC0, 0xC0, 0};
 
 EFI_STATUS EFIAPI StartProgressBar(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
                                    uint64_t steps) {
   if (auto* override = Override()) return override->StartProgressBar(x, y, width, height, steps);
   // A bar of no steps has no step width.
   if (steps == 0) return EFI_INVALID_PARAMETER;
-  PROGRESS_BAR_STATE& bar = ProgressBarState();
-  bar.x = x;
-  bar.y = y;
-  bar.height = height;
-  bar.background = &kBarBackground;
-  bar.frame = &kBarGrey;
-  bar.fill = &kBarGrey;
-  bar.stepWidth = width / steps;
-  bar.barWidth = steps * bar.stepWidth;
-  bar.filledWidth = 0;
-  bar.shownOnLogo = false;
-  bar.started = true;
+  engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get();
+  if (bar == nullptr) return EFI_NOT_READY;  // no setup data indexed
+  bar->x = x;
+  bar->y = y;
+  bar->height = height;
+  bar->background = &gBarBackground;
+  bar->frame = &gBarGrey;
+  bar->fill = &gBarGrey;
+  bar->stepWidth = width / steps;
+  bar->barWidth = steps * bar->stepWidth;
+  bar->filledWidth = 0;
+  bar->shownOnLogo = 0;
+  bar->started = 1;
   return EFI_SUCCESS;
 }
 
-// Drawing a step needs the logo display's graphics routines.
 EFI_STATUS EFIAPI StepProgressBar() {
   if (auto* override = Override()) return override->StepProgressBar();
-  if (!ProgressBarState().started) return EFI_UNSUPPORTED;
-  return NotBuilt();
+  engine::PROGRESS_BAR_STATE* bar = engine::gProgressBarState.get();
+  if (bar == nullptr || bar->started == 0) return EFI_UNSUPPORTED;
+  DrawProgressStep();
+  return EFI_SUCCESS;
 }
 
 uint32_t EFIAPI GetPostPhase() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/post/BootLogoTable.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
@@ -59,12 +60,11 @@ EFI_STATUS LocatePostScreenOverride() {
     state.found = static_cast<POST_SCREEN_OVERRIDE_PROTOCOL*>(interface);
   }
   POST_SCREEN_OVERRIDE_PROTOCOL* override = state.found;
-  POST_SCREEN_STATE& post = PostScreenState();
   Hand(override, OVERRIDE_DATA_HII_HANDLE, EngineHiiHandle());
   HandShared(override, OVERRIDE_DATA_PLATFORM_LANGUAGES);
-  Hand(override, OVERRIDE_DATA_GRAPHICS_OUTPUT, post.graphicsOutput);
+  Hand(override, OVERRIDE_DATA_GRAPHICS_OUTPUT, PostScreenState().graphicsOutput);
   if (!OverrideOwnsPostPhase()) Hand(override, OVERRIDE_DATA_POST_PHASE, &gPostPhase);
-  Hand(override, OVERRIDE_DATA_LOGO_SHOWN, &post.logoShown);
+  Hand(override, OVERRIDE_DATA_LOGO_SHOWN, &gLogoShown);
   Hand(override, OVERRIDE_DATA_POST_STATE, &state.postState);
   HandShared(override, OVERRIDE_DATA_BOOT_ORDER_MARKER);
   HandShared(override, OVERRIDE_DATA_DRIVER_ORDER_MARKER);

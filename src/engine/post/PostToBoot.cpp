@@ -5,6 +5,7 @@
 #include "engine/boot/OptionOrder.h"
 #include "engine/bootflow/BootFlowTable.h"
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/console/ConsoleScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
@@ -12,7 +13,9 @@
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/post/PostWait.h"
 #include "engine/support/ProtocolEvent.h"
+#include "platform/Event.h"
 #include "platform/Firmware.h"
+#include "platform/Hardware.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/Guids.h"
@@ -32,9 +35,60 @@ constexpr EFI_GUID kSetupReturnedGuid = {
     0x03CCB061, 0xCDA8, 0x4C45, {0x96, 0x09, 0xEC, 0xDB, 0xCF, 0xD9, 0xE2, 0x39}};
 constexpr EFI_GUID kFirstBootAttemptGuid = {
     0xC48D651C, 0x9D0E, 0x4CE7, {0xAD, 0x39, 0xED, 0xD1, 0xAB, 0x83, 0x6B, 0x30}};
+constexpr EFI_GUID kCmosFailFlagGuid = {
+    0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
+constexpr uint16_t kKeyboardStatusPort = 0x64;
+constexpr uint8_t kKeyboardOutputFull = 0x01;
+constexpr uint16_t kPostCodePort = 0x80;
+constexpr uint64_t kKeyboardPollPeriod = 1'000'000;  // 0.1 s in 100 ns units
+constexpr UINTN kKeyboardSettleMicroseconds = 1'000'000;
 constexpr char16_t kNoOptionToBootTo[] = u"No option to boot to.\r\n\r\n";
 
 void PollHotKeys() { RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, nullptr, 0); }
+
+void EFIAPI PollHotKeysOnTimer(EFI_EVENT, void*) { PollHotKeys(); }
+
+// Boot once: a key already waiting in the keyboard controller still gets its chance, polled
+// while the controller settles.
+void PollWaitingKeyboardByte() {
+  if (ReadBootFlowVariable() != BOOT_FLOW_BOOT_ONCE) return;
+  uint8_t status = platform::IoRead8(kKeyboardStatusPort);
+  if ((status & kKeyboardOutputFull) == 0) return;
+  platform::Event timer = platform::Event::Create(EVT_TIMER | EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
+                                                  PollHotKeysOnTimer, nullptr);
+  if (timer) platform::BootServices().SetTimer(timer.get(), TimerPeriodic, kKeyboardPollPeriod);
+  platform::IoWrite8(kPostCodePort, status);
+  platform::BootServices().Stall(kKeyboardSettleMicroseconds);
+  PollHotKeys();
+}
+
+// A CMOS failure reported for this power-on is acknowledged once the flow has seen it.
+void AcknowledgeCmosFailure() {
+  uint8_t flag[2] = {};
+  UINTN size = sizeof(flag);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"CMOSfailflag", &kCmosFailFlagGuid,
+                                                        nullptr, &size, flag)) ||
+      size != sizeof(flag) || flag[1] != 1)
+    return;
+  flag[1] = 0;
+  platform::RuntimeServices().SetVariable(
+      u"CMOSfailflag", &kCmosFailFlagGuid,
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS,
+      sizeof(flag), flag);
+}
+
+// The sign-on runs here when the consoles never completed it; the POST logo screen (with the
+// boot password) runs whenever it has not run yet, so it is asked once before any boot, also
+// after a sign-on from a notification that had no console input.
+void ShowPowerOnScreen() {
+  if (!SignOnDone()) ShowSignOnScreen();
+  if (!PostLogoScreenDone()) ShowPostLogoScreen();
+  EFI_EVENT& timer = PostKeyTimer();
+  if (timer != nullptr) {
+    platform::BootServices().CloseEvent(timer);
+    timer = nullptr;
+  }
+}
 
 bool ReadEnterLumoUpdate() {
   uint8_t value = 0;
@@ -152,6 +206,7 @@ void RunHotKeyWait() {
   uint16_t wait = SetupTimeoutTenths();
   bool elapsed = wait == 0;
   SignalProtocolEvent(kBeforeBootFlowEntryGuid);
+  AcknowledgeCmosFailure();
   EFI_STATUS row = RunBootFlowEntry();
   if (row == EFI_UNSUPPORTED) {
     gSkipBoot = 1;
@@ -160,7 +215,10 @@ void RunHotKeyWait() {
     elapsed = true;
   }
   if (gBootFlowRequest != BOOT_FLOW_BOOT_ONCE) gBootFlowRequest = 0;
-  if (!elapsed) WaitForHotKeys(wait, PollHotKeys);
+  if (!elapsed) {
+    platform::Trace("lumo: waiting for hot keys\n");
+    WaitForHotKeys(wait, PollHotKeys);
+  }
   if (gSkipBoot == 0 && gBootFlowRequest != 0) {
     WriteBootFlowVariable(gBootFlowRequest);
     RunBootFlowEntry();
@@ -186,6 +244,8 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   }
   if (ReadEnterLumoUpdate()) gBootFlowRequest = BOOT_FLOW_LUMO_UPDATE;
   RunHook(HOOK_POST_FLOW_START, nullptr);
+  ShowPowerOnScreen();
+  if (gEnterSetupRequest == 0) PollWaitingKeyboardByte();
 
   // Let notifications queued by the drivers run before the options are read.
   EFI_TPL old = platform::BootServices().RaiseTPL(TPL_HIGH_LEVEL);

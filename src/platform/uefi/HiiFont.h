@@ -4,7 +4,23 @@
 #include "platform/uefi/GraphicsOutput.h"
 #include "platform/uefi/Hii.h"
 
-struct EFI_FONT_DISPLAY_INFO;
+struct EFI_FONT_INFO {
+  uint32_t FontStyle;
+  uint16_t FontSize;
+  char16_t FontName[1];
+};
+
+// Which fields of EFI_FONT_INFO may be left to the platform's choice.
+inline constexpr uint32_t EFI_FONT_INFO_ANY_FONT = 0x00000001;
+inline constexpr uint32_t EFI_FONT_INFO_ANY_SIZE = 0x00000002;
+inline constexpr uint32_t EFI_FONT_INFO_ANY_STYLE = 0x00000004;
+
+struct EFI_FONT_DISPLAY_INFO {
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL ForegroundColor;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL BackgroundColor;
+  uint32_t FontInfoMask;
+  EFI_FONT_INFO FontInfo;
+};
 
 struct EFI_IMAGE_OUTPUT {
   uint16_t Width;

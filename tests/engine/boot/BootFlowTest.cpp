@@ -4,10 +4,10 @@
 
 #include "driver/BootFlowTable.h"
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
-#include "engine/post/SetupVariable.h"
 #include "tests/firmware/FakeFirmware.h"
 
 namespace {
@@ -23,9 +23,9 @@ class BootFlowTest : public ::testing::Test {
   }
   void SetBootFlow(uint32_t value) { WriteBootFlowVariable(value); }
   void SetSetupByte(size_t offset, uint8_t value) {
-    std::vector<uint8_t> setup(SETUP_VARIABLE_SIZE, 0);
+    std::vector<uint8_t> setup(kSetupVariableSize, 0);
     setup[offset] = value;
-    firmware.SetVariable(SETUP_VARIABLE_NAME, SETUP_VARIABLE_GUID, setup);
+    firmware.SetVariable(kSetupVariableName, SETUP_VARIABLE_GUID, setup);
   }
   fake::FakeFirmware firmware;
 };
@@ -61,10 +61,10 @@ TEST_F(BootFlowTest, BootMenuOpensSetupInItsPhaseUnlessSwitchedOff) {
   SetBootFlow(BOOT_FLOW_BOOT_MENU);
   EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_FOUND);  // no Setup variable: its error
   EXPECT_EQ(gEnterSetupRequest, 0);
-  SetSetupByte(SETUP_BOOT_MENU_DISABLED_OFFSET, 1);
+  SetSetupByte(kSetupBootMenuDisabled, 1);
   EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
   EXPECT_EQ(gEnterSetupRequest, 0);
-  SetSetupByte(SETUP_BOOT_MENU_DISABLED_OFFSET, 0);
+  SetSetupByte(kSetupBootMenuDisabled, 0);
   EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
   EXPECT_EQ(gEnterSetupRequest, 1);
   EXPECT_EQ(gPostPhase, POST_PHASE_BOOT_MENU);

@@ -4,10 +4,13 @@
 
 #include <map>
 
+#include "driver/BootFlowTable.h"
 #include "engine/boot/BootOptions.h"
+#include "engine/bootflow/BootFlowVariable.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
+#include "engine/post/PostToBoot.h"
 #include "platform/uefi/FileSystem.h"
 #include "platform/uefi/Guids.h"
 #include "platform/uefi/LoadedImage.h"
@@ -178,6 +181,21 @@ TEST_F(BootLaunchTest, BootNowPastTheLastEntryLaunchesNothing) {
   EXPECT_TRUE(images.loaded.empty());
   EXPECT_EQ(BootNowEntry(1, 0), EFI_SUCCESS);
   EXPECT_EQ(images.bootCurrentAtStart, (std::vector<std::vector<uint8_t>>{U16Bytes({2})}));
+}
+
+TEST_F(BootLaunchTest, ABootOncePowerOnEndsAfterItsFirstAttemptAndClearsBootFlow) {
+  auto disk = AddFileSystem(1);
+  AddBootOption(u"Boot0001", FileOn(disk, u"\\a.efi"));
+  AddBootOption(u"Boot0002", FileOn(disk, u"\\b.efi"));
+  firmware.SetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, U16Bytes({2, 1}));
+  InstallBootFlowTable(BuildTimeBootFlowTable());
+  WriteBootFlowVariable(BOOT_FLOW_BOOT_ONCE);
+  EXPECT_EQ(RunPostToBoot(), EFI_UNSUPPORTED);
+  // The platform was handed the first entry only (and has no hand-off here): nothing loaded.
+  EXPECT_TRUE(images.loaded.empty());
+  EXPECT_EQ(ReadBootFlowVariable(), static_cast<uint32_t>(BOOT_FLOW_NORMAL));
+  EXPECT_EQ(gBootFlowRequest, 0u);
+  EXPECT_EQ(firmware.GetVariable(u"BootCurrent", EFI_GLOBAL_VARIABLE_GUID), nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "engine/entry/EngineStarted.h"
-#include "engine/post/BoardSetupVariables.h"
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/QuietBootSetting.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "platform/uefi/DevicePath.h"
@@ -98,7 +99,7 @@ TEST_F(ConsoleScreenTest, TheSignOnWaitsForGraphicsControlAndTextOutput) {
   ArriveTextOutput();
   EXPECT_TRUE(SignOnDone());
   // Not quiet boot: the graphics screen is cleared and the text POST screen shows the lines.
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
   EXPECT_GE(FakeGraphics::fills, 1);
   EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_TEXT);
   EXPECT_EQ(gPostPhase, POST_PHASE_TEXT_SETUP);
@@ -122,33 +123,32 @@ TEST_F(ConsoleScreenTest, TheConsoleInputStartsTheKeyTimerAndLeavesTheSystemTabl
 }
 
 TEST_F(ConsoleScreenTest, QuietBootShowsTheLogoScreenInGraphicsMode) {
-  std::vector<uint8_t> vedada(kVedadaSetupVariableSize, 0);
-  vedada[kVedadaQuietBoot] = 1;
-  firmware.SetVariable(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID, vedada);
+  std::vector<uint8_t> vedada(kVedaSetupSize, 0);
+  vedada[kQuietBootOffset] = 1;
+  firmware.SetVariable(kVedaSetupName, VEDA_SETUP_GUID, vedada);
   ArriveGraphics();
   ArriveControl();
   ArriveTextOutput();
-  EXPECT_TRUE(PostScreenState().logoShown);
+  EXPECT_TRUE(gLogoShown);
   EXPECT_EQ(gPostPhase, POST_PHASE_LOGO_SHOWN);
   EXPECT_EQ(FakeControl::lastMode, CONSOLE_CONTROL_SCREEN_GRAPHICS);
-  EXPECT_TRUE(ProgressBarState().shownOnLogo);
+  EXPECT_EQ(engine::gProgressBarState->shownOnLogo, 1);
   EXPECT_FALSE(PostArea().shown);
 
   // Leaving the logo brings up the text POST screen with the lines printed meanwhile, although
   // the flush before the console was cleared had written them once already.
   PrintPostMessage(u"While the logo showed", POST_MESSAGE_LINE);
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_SUCCESS);
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
   EXPECT_TRUE(PostArea().shown);
   EXPECT_EQ(console.RowText(0).substr(0, 21), u"While the logo showed");
   EXPECT_EQ(EnginePostScreen().LeaveLogoScreen(), EFI_UNSUPPORTED);
 }
 
 TEST_F(ConsoleScreenTest, AShortVedadaSetupMeansNoQuietBoot) {
-  firmware.SetVariable(kVedadaSetupVariableName, VEDADA_SETUP_VARIABLE_GUID,
-                       std::vector<uint8_t>(80, 1));
+  firmware.SetVariable(kVedaSetupName, VEDA_SETUP_GUID, std::vector<uint8_t>(80, 1));
   ShowSignOnScreen();
-  EXPECT_FALSE(PostScreenState().logoShown);
+  EXPECT_FALSE(gLogoShown);
 }
 
 TEST_F(ConsoleScreenTest, ASmallerConsoleModeIsKeptAndTheGeometryFollowsIt) {

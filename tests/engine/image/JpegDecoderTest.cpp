@@ -4,6 +4,7 @@
 // or corrupt ones, are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -184,7 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& f) {
                       for (size_t i = FindMarker(f, 0xDA) + 14; i + 2 < f.size(); ++i) f[i] = 0xFF;
                     }},
-        RefusalCase{"no start of image", "yuv420.jpg", [](auto& f) { f.erase(f.begin()); }}));
+        RefusalCase{"no start of image", "yuv420.jpg", [](auto& f) { f.erase(f.begin()); }},
+        RefusalCase{"a third quantisation table", "yuv420.jpg", [](auto& f) {
+                      size_t dqt = FindMarker(f, 0xDB);
+                      std::vector<uint8_t> copy(f.begin() + dqt, f.begin() + dqt + 2 + 67);
+                      f.insert(f.begin() + dqt, copy.begin(), copy.end());
+                    }}));
 
 TEST(JpegDecoder, OnlyTheEngineTakesAFileWithoutJfif) {
   fake::FakeFirmware firmware;
@@ -194,6 +200,62 @@ TEST(JpegDecoder, OnlyTheEngineTakesAFileWithoutJfif) {
   file[app0 + 1] = 0xE1;  // the same segment as APP1, as a camera would write
   EXPECT_EQ(Decode(file).status, EFI_SUCCESS);
   EXPECT_FALSE(DecodeJfif(file).has_value());
+}
+
+// The segments before the scan, each as marker code and payload.
+struct Segment {
+  uint8_t code;
+  std::vector<uint8_t> payload;
+};
+
+std::vector<Segment> SplitSegments(const std::vector<uint8_t>& file, size_t* scanStart) {
+  std::vector<Segment> segments;
+  size_t at = 2;
+  while (file[at + 1] != 0xDA) {
+    size_t length = (file[at + 2] << 8) | file[at + 3];
+    segments.push_back({file[at + 1], {file.begin() + at + 4, file.begin() + at + 2 + length}});
+    at += 2 + length;
+  }
+  *scanStart = at;
+  return segments;
+}
+
+// All tables of one kind in one segment, where the first of them stood.
+std::vector<uint8_t> MergeTables(const std::vector<uint8_t>& file) {
+  size_t scan = 0;
+  auto segments = SplitSegments(file, &scan);
+  std::vector<Segment> merged;
+  for (const Segment& segment : segments) {
+    auto same = std::ranges::find_if(merged, [&](const Segment& m) {
+      return m.code == segment.code && (m.code == 0xDB || m.code == 0xC4);
+    });
+    if (same == merged.end())
+      merged.push_back(segment);
+    else
+      same->payload.insert(same->payload.end(), segment.payload.begin(), segment.payload.end());
+  }
+  std::vector<uint8_t> out = {0xFF, 0xD8};
+  for (const Segment& segment : merged) {
+    size_t length = segment.payload.size() + 2;
+    out.insert(out.end(), {0xFF, segment.code, static_cast<uint8_t>(length >> 8),
+                           static_cast<uint8_t>(length & 0xFF)});
+    out.insert(out.end(), segment.payload.begin(), segment.payload.end());
+  }
+  out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(scan), file.end());
+  return out;
+}
+
+TEST(JpegDecoder, TablesMayShareASegment) {
+  fake::FakeFirmware firmware;
+  auto file = fixtures::ReadFixture("yuv420.jpg");
+  auto merged = MergeTables(file);
+  ASSERT_LT(merged.size(), file.size());  // fewer segment headers
+  auto separate = Decode(file);
+  auto shared = Decode(merged);
+  ASSERT_EQ(shared.status, EFI_SUCCESS);
+  EXPECT_EQ(ToRgb(shared), ToRgb(separate));
+  ASSERT_TRUE(DecodeJfif(merged).has_value());
+  EXPECT_EQ(*DecodeJfif(merged), *DecodeJfif(file));
 }
 
 // Marker-like bytes inside a comment (as in a thumbnail) are segment data, not markers.

@@ -65,14 +65,17 @@ TEST_F(PostScreenTest, TheCursorStaysOnTheScreen) {
 TEST_F(PostScreenTest, AProgressBarHasWholeStepsAndNeedsSome) {
   EXPECT_EQ(post.StepProgressBar(), EFI_UNSUPPORTED);  // none started
   EXPECT_EQ(post.StartProgressBar(10, 20, 100, 8, 0), EFI_INVALID_PARAMETER);
-  EXPECT_FALSE(ProgressBarState().started);
+  EXPECT_EQ(engine::gProgressBarState->started, 0);
   ASSERT_EQ(post.StartProgressBar(10, 20, 100, 8, 7), EFI_SUCCESS);
-  const PROGRESS_BAR_STATE& bar = ProgressBarState();
+  const engine::PROGRESS_BAR_STATE& bar = *engine::gProgressBarState;
   EXPECT_EQ(bar.stepWidth, 14u);
   EXPECT_EQ(bar.barWidth, 98u);
   EXPECT_EQ(bar.filledWidth, 0u);
-  EXPECT_TRUE(bar.started);
-  EXPECT_FALSE(bar.shownOnLogo);
+  EXPECT_EQ(bar.started, 1);
+  EXPECT_EQ(bar.shownOnLogo, 0);
+  // Steps are counted even while the bar is not on the logo screen.
+  EXPECT_EQ(post.StepProgressBar(), EFI_SUCCESS);
+  EXPECT_EQ(bar.filledWidth, 14u);
 }
 
 TEST_F(PostScreenTest, DialogsWaitForTheirPhaseAndDrawingTextNeedsTheLogo) {

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/firmware/FakeHiiFont.h"
@@ -27,9 +30,14 @@ class TextScreenTest : public testing::Test {
     console.protocol()->SetMode(console.protocol(), 1);
     TextRows() = 31;
     TextColumns() = 100;
+    // Engine globals that outlive a fake firmware.
+    PostScreenState().graphicsOutput = nullptr;
+    gLogoShown = false;
+    engine::gProgressBarState = platform::MakePoolArray<engine::PROGRESS_BAR_STATE>(1);
     ASSERT_EQ(AllocateScreenBuffers(nullptr), EFI_SUCCESS);
   }
   void TearDown() override {
+    engine::gProgressBarState.reset();
     TextRows() = kDefaultTextRows;
     TextColumns() = kDefaultTextColumns;
   }

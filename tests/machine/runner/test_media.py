@@ -79,5 +79,19 @@ class Media(unittest.TestCase):
             media.write_flash(volume, flash)
 
 
+    def test_files_land_in_their_folders_on_the_stick(self):
+        stick = self.dir / "stick.img"
+        media.make_stick(stick)
+        loader = self.dir / "loader.efi"
+        loader.write_bytes(b"MZ loader")
+        entry = self.dir / "entry.conf"
+        entry.write_bytes(b"title x\n")
+        media.install_files(stick, {"/EFI/BOOT/BOOTX64.EFI": loader,
+                                    "/loader/entries/entry.conf": entry},
+                            media.stick_partition_offset(stick))
+        self.assertEqual(media.read_stick_file(stick, "\\EFI\\BOOT\\BOOTX64.EFI"), b"MZ loader")
+        self.assertEqual(media.read_stick_file(stick, "/loader/entries/entry.conf"), b"title x\n")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -64,3 +64,19 @@ def no_option_without_setup_says_so_after_each_key(run):
         m.screenshot("no-option-after-keys")
         assert not _traced(m, r"^lumo: boot option "), "an option was booted"
         assert not _traced(m, r"^lumo: setup requested$"), "setup was requested"
+
+
+@scenario(timeout=600)
+def setup_keys_in_the_wait_open_setup_and_ctrl_delete_does_not(run):
+    # Without a time-out variable the wait lasts 10 seconds; a setup key ends it at once.
+    for chord, opens_setup in (("delete", True), ("f2", True), ("dot", True),
+                               ("ctrl-delete", False)):
+        with run.machine() as m:
+            m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+            m.key(chord)
+            if opens_setup:
+                m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
+                assert not _traced(m, r"^lumo: boot option "), f"{chord}: booted before setup"
+            else:
+                m.wait_for_trace(r"^lumo: boot option 1$", timeout=60)
+                assert not _traced(m, r"^lumo: setup requested$"), f"{chord} requested setup"

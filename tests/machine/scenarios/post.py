@@ -20,3 +20,18 @@ def post_screen_draws_text_and_reads_a_key(run):
         m.wait_for_trace(r"^post probe: key scan C$", timeout=30)
         m.screenshot("post-key")
         m.wait_for_trace(r"^post probe: done$", timeout=10)
+
+
+@scenario
+def quiet_boot_shows_the_logo_with_the_setup_prompt(run):
+    with run.machine(volume="lumo-quiet-boot.fv") as m:
+        m.wait_for_trace(r"^quiet probe: resetting$", timeout=60)
+        m.wait_for_trace(r"^lumo: engine entry$", timeout=60)
+        m.wait_for_trace(r"^quiet probe: phase 2$", timeout=30)   # the full-screen logo
+        m.wait_for_trace(r"^quiet probe: logo screen$", timeout=10)
+        m.screenshot("logo-with-prompt")
+        m.key("tab")
+        m.wait_for_trace(r"^quiet probe: leave logo screen, status 0$", timeout=30)
+        m.wait_for_trace(r"^quiet probe: phase 1$", timeout=10)   # the text POST screen
+        m.wait_for_trace(r"^quiet probe: done$", timeout=10)
+        m.screenshot("text-after-logo")

@@ -1,0 +1,28 @@
+// The controller of the content root: holds the top of the tree (the screen root, with the
+// content root, the tooltip and the pointer sprite under it). The screens build the tree when
+// the front end starts; the main window lives to the end of the driver.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/elements/Controller.h"
+
+namespace gui {
+
+class CMainWindow final : public CController {
+ public:
+  static CMainWindow& Instance();
+
+  CElement* screenRoot = nullptr;
+  CController* pointerSprite = nullptr;
+  CController* tooltip = nullptr;
+  uint32_t screenWidth = 0;
+  uint32_t screenHeight = 0;
+
+ private:
+  CMainWindow() = default;
+  // Lets go of the content root, then destroys the screen root and the whole tree with it.
+  ~CMainWindow() override;
+};
+
+}  // namespace gui
