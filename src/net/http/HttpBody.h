@@ -19,7 +19,7 @@ class HttpBody {
 
   const uint8_t* data() const { return buffer_.get(); }
   size_t size() const { return size_; }
-  // Hands the buffer (NUL-terminated, or null when empty) to the caller.
+  // Hands the NUL-terminated buffer to the caller (null when no room was ever taken).
   uint8_t* Release();
 
   // The largest body the client keeps in memory: more than any firmware archive.
