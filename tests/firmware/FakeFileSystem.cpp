@@ -3,26 +3,48 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/uefi/DevicePath.h"
+
 namespace fake {
 
 // One open file or the root; the protocol comes first so that a protocol pointer is one.
 struct FakeVolume::OpenFile {
   EFI_FILE_PROTOCOL protocol{};
   FakeVolume* volume = nullptr;
-  const std::vector<uint8_t>* bytes = nullptr;  // null for the root
+  std::vector<uint8_t>* bytes = nullptr;  // null for the root
+  std::u16string name;
   uint64_t position = 0;
 
   static OpenFile* From(EFI_FILE_PROTOCOL* p) { return reinterpret_cast<OpenFile*>(p); }
 
   static EFI_STATUS EFIAPI Open(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** out,
-                                const char16_t* name, uint64_t, uint64_t) {
+                                const char16_t* name, uint64_t mode, uint64_t) {
     FakeVolume* volume = From(self)->volume;
     std::u16string key(name);
     if (!key.empty() && key[0] == u'\\') key.erase(0, 1);
     auto found = volume->files_.find(key);
-    if (found == volume->files_.end()) return EFI_NOT_FOUND;
-    *out = &Make(volume, &found->second)->protocol;
+    if (found == volume->files_.end()) {
+      if ((mode & EFI_FILE_MODE_CREATE) == 0) return EFI_NOT_FOUND;
+      found = volume->files_.emplace(key, std::vector<uint8_t>{}).first;
+    }
+    OpenFile* file = Make(volume, &found->second);
+    file->name = key;
+    *out = &file->protocol;
     return EFI_SUCCESS;
+  }
+  // Writes at the position, growing the file; never shrinks it.
+  static EFI_STATUS EFIAPI Write(EFI_FILE_PROTOCOL* self, UINTN* size, const void* buffer) {
+    OpenFile* f = From(self);
+    if (f->bytes == nullptr) return EFI_UNSUPPORTED;
+    if (f->bytes->size() < f->position + *size) f->bytes->resize(f->position + *size);
+    std::memcpy(f->bytes->data() + f->position, buffer, *size);
+    f->position += *size;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Delete(EFI_FILE_PROTOCOL* self) {
+    OpenFile* f = From(self);
+    if (f->bytes != nullptr) f->volume->files_.erase(f->name);
+    return Close(self);
   }
   static EFI_STATUS EFIAPI Close(EFI_FILE_PROTOCOL* self) {
     --From(self)->volume->openFiles_;
@@ -70,13 +92,15 @@ struct FakeVolume::OpenFile {
     return EFI_SUCCESS;
   }
 
-  static OpenFile* Make(FakeVolume* volume, const std::vector<uint8_t>* bytes) {
+  static OpenFile* Make(FakeVolume* volume, std::vector<uint8_t>* bytes) {
     auto* f = new OpenFile();
     f->volume = volume;
     f->bytes = bytes;
     f->protocol.Open = Open;
     f->protocol.Close = Close;
     f->protocol.Read = Read;
+    f->protocol.Write = Write;
+    f->protocol.Delete = Delete;
     f->protocol.SetPosition = SetPosition;
     f->protocol.GetInfo = GetInfo;
     ++volume->openFiles_;
@@ -97,8 +121,15 @@ FakeVolume::FakeVolume(FakeFirmware& firmware, std::u16string label)
 }
 
 FakeVolume::~FakeVolume() {
+  if (!devicePath_.empty())
+    firmware_.Uninstall(handle_, EFI_DEVICE_PATH_PROTOCOL_GUID, devicePath_.data());
   firmware_.Uninstall(handle_, EFI_BLOCK_IO_PROTOCOL_GUID, &blockIo_);
   firmware_.Uninstall(handle_, EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &fileSystem_.protocol);
+}
+
+void FakeVolume::SetDevicePath(std::vector<uint8_t> path) {
+  devicePath_ = std::move(path);
+  firmware_.Install(&handle_, EFI_DEVICE_PATH_PROTOCOL_GUID, devicePath_.data());
 }
 
 EFI_STATUS EFIAPI FakeVolume::OpenVolume(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* self,

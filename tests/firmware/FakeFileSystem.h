@@ -25,6 +25,9 @@ class FakeVolume {
   // Makes every file read return at most this many bytes, successfully.
   void LimitReads(size_t bytes) { readLimit_ = bytes; }
   size_t OpenFiles() const { return openFiles_; }
+  const std::map<std::u16string, std::vector<uint8_t>>& files() const { return files_; }
+  // Installs a device path on the volume's handle (nodes and end node as given).
+  void SetDevicePath(std::vector<uint8_t> path);
 
  private:
   struct OpenFile;
@@ -46,6 +49,7 @@ class FakeVolume {
   EFI_HANDLE handle_ = nullptr;
   size_t readLimit_ = SIZE_MAX;
   size_t openFiles_ = 0;
+  std::vector<uint8_t> devicePath_;
 };
 
 }  // namespace fake

@@ -344,6 +344,13 @@ struct FakeTcp4Service::Child {
 struct FakeTcp4Service::Impl {
   static EFI_STATUS EFIAPI Configure(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CONFIG_DATA* config) {
     FakeTcp4Service& service = *Child::Of(self)->service;
+    if (config == nullptr) {  // the instance is reset: its connection is gone
+      ++service.resets;
+      service.wire_.clear();
+      service.finished_ = false;
+      service.pendingReceive_ = nullptr;
+      return EFI_SUCCESS;
+    }
     service.config = *config;
     if (config->ControlOption != nullptr) service.option = *config->ControlOption;
     return EFI_SUCCESS;
@@ -358,6 +365,66 @@ struct FakeTcp4Service::Impl {
     service.sent.push_back(text);
     service.pendingTransmits.push_back(token);
     if (service.completeInTransmit) service.CompleteTransmits();
+    if (service.server && !service.finished_) {
+      uint64_t due = FakeFirmware::Current().Now();
+      for (Datagram& segment : service.server(text)) {
+        due += segment.delay;
+        service.wire_.push_back({due, std::move(segment.bytes), false});
+      }
+      if (service.closeAfterReply) service.CloseByServer();
+    }
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Connect(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CONNECTION_TOKEN* token) {
+    FakeTcp4Service& service = *Child::Of(self)->service;
+    ++service.connects;
+    service.wire_.clear();
+    service.finished_ = false;
+    token->CompletionToken.Status = EFI_SUCCESS;
+    Bs().SignalEvent(token->CompletionToken.Event);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Receive(EFI_TCP4_PROTOCOL* self, EFI_TCP4_IO_TOKEN* token) {
+    FakeTcp4Service& service = *Child::Of(self)->service;
+    if (service.pendingReceive_ != nullptr) return EFI_ACCESS_DENIED;
+    if (service.finished_ && service.wire_.empty()) return EFI_CONNECTION_FIN;
+    service.pendingReceive_ = token;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Cancel(EFI_TCP4_PROTOCOL* self, EFI_TCP4_COMPLETION_TOKEN* token) {
+    FakeTcp4Service& service = *Child::Of(self)->service;
+    ++service.cancels;
+    if (service.pendingReceive_ == nullptr ||
+        (token != nullptr && token != &service.pendingReceive_->CompletionToken))
+      return EFI_NOT_FOUND;
+    EFI_TCP4_IO_TOKEN* pending = std::exchange(service.pendingReceive_, nullptr);
+    pending->CompletionToken.Status = EFI_ABORTED;
+    Bs().SignalEvent(pending->CompletionToken.Event);
+    return EFI_SUCCESS;
+  }
+  // One millisecond passes; the front segment, when due, fills the pending receive.
+  static EFI_STATUS EFIAPI Poll(EFI_TCP4_PROTOCOL* self) {
+    FakeTcp4Service& service = *Child::Of(self)->service;
+    FakeFirmware::Current().AdvanceTime(10'000);
+    if (service.pendingReceive_ == nullptr || service.wire_.empty() ||
+        service.wire_.front().due > FakeFirmware::Current().Now())
+      return EFI_SUCCESS;
+    EFI_TCP4_IO_TOKEN* token = std::exchange(service.pendingReceive_, nullptr);
+    Segment& front = service.wire_.front();
+    if (front.fin) {
+      service.wire_.pop_front();
+      token->CompletionToken.Status = EFI_CONNECTION_FIN;
+    } else {
+      EFI_TCP4_RECEIVE_DATA& rx = *token->Packet.RxData;
+      size_t length = std::min<size_t>(front.bytes.size(), rx.FragmentTable[0].FragmentLength);
+      std::memcpy(rx.FragmentTable[0].FragmentBuffer, front.bytes.data(), length);
+      rx.FragmentTable[0].FragmentLength = static_cast<uint32_t>(length);
+      rx.DataLength = static_cast<uint32_t>(length);
+      front.bytes.erase(front.bytes.begin(), front.bytes.begin() + static_cast<ptrdiff_t>(length));
+      if (front.bytes.empty()) service.wire_.pop_front();
+      token->CompletionToken.Status = EFI_SUCCESS;
+    }
+    Bs().SignalEvent(token->CompletionToken.Event);
     return EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI CreateChild(EFI_SERVICE_BINDING_PROTOCOL* self, EFI_HANDLE* handle) {
@@ -366,6 +433,10 @@ struct FakeTcp4Service::Impl {
     child->service = service;
     child->protocol.Configure = Configure;
     child->protocol.Transmit = Transmit;
+    child->protocol.Connect = Connect;
+    child->protocol.Receive = Receive;
+    child->protocol.Cancel = Cancel;
+    child->protocol.Poll = Poll;
     child->handle = NewChildHandle(EFI_TCP4_PROTOCOL_GUID, &child->protocol);
     *handle = child->handle;
     service->children_.push_back(std::move(child));
@@ -385,6 +456,11 @@ FakeTcp4Service::FakeTcp4Service(EFI_HANDLE controller) : controller_(controller
 }
 
 FakeTcp4Service::~FakeTcp4Service() = default;
+
+void FakeTcp4Service::CloseByServer() {
+  finished_ = true;
+  wire_.push_back({FakeFirmware::Current().Now(), {}, true});
+}
 
 void FakeTcp4Service::CompleteTransmits() {
   for (EFI_TCP4_IO_TOKEN* token : std::exchange(pendingTransmits, {})) {

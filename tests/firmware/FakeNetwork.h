@@ -141,6 +141,19 @@ class FakeTcp4Service {
   // Completes every pending transmit token now.
   void CompleteTransmits();
 
+  // The server: what it sends in answer to each request, segment by segment, each `delay`
+  // after the one before (the first after the request). Nothing: a silent server.
+  std::function<std::vector<Datagram>(const std::string& request)> server;
+  // The server ends the connection now: once the bytes already sent are read, receives
+  // complete with EFI_CONNECTION_FIN until the next Connect.
+  void CloseByServer();
+  // The server closes the connection after each reply.
+  bool closeAfterReply = false;
+  size_t connects = 0;
+  size_t resets = 0;  // Configure(null)
+  size_t cancels = 0;
+  size_t PendingReceives() const { return pendingReceive_ == nullptr ? 0 : 1; }
+
   struct Impl;
 
  private:
@@ -148,6 +161,14 @@ class FakeTcp4Service {
   EFI_HANDLE controller_;
   struct Child;
   std::vector<std::unique_ptr<Child>> children_;
+  struct Segment {
+    uint64_t due = 0;
+    Bytes bytes;
+    bool fin = false;
+  };
+  std::deque<Segment> wire_;
+  EFI_TCP4_IO_TOKEN* pendingReceive_ = nullptr;
+  bool finished_ = false;
 };
 
 // A controller with a managed-network service binding: raw Ethernet frames to and from a

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "net/dns/DnsMessage.h"
+#include "net/http/HttpResponse.h"
 #include "net/ppp/PppSession.h"
 #include "net/pppoe/PppoeDiscovery.h"
 #include "update/index/UpdateIndex.h"
+#include "update/zip/ZipMember.h"
 
 namespace {
 
@@ -62,6 +64,21 @@ std::vector<std::span<const uint8_t>> Packets(std::span<const uint8_t> input) {
   update::NewestEntry(entries);
 }
 
+[[maybe_unused]] void FuzzHttpResponseHead(std::span<const uint8_t> input) {
+  auto head = net::ParseResponseHead(input);
+  if (head && head->bodyOffset > input.size()) __builtin_trap();
+}
+
+// The archive's first member, inflated when its header holds: the size allocated is the
+// header's, bounded by the reader.
+[[maybe_unused]] void FuzzZipMember(std::span<const uint8_t> input) {
+  auto member = update::ReadFirstZipMember(input);
+  if (!member) return;
+  update::MemberFileName(member->name);
+  std::vector<uint8_t> out(member->unpackedSize);
+  update::InflateZipMember(*member, out);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,8 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPppoeDiscovery(input);
 #elif NET_FUZZ_TARGET == 3
   FuzzPppSession(input);
-#else
+#elif NET_FUZZ_TARGET == 4
   FuzzUpdateIndex(input);
+#elif NET_FUZZ_TARGET == 5
+  FuzzHttpResponseHead(input);
+#else
+  FuzzZipMember(input);
 #endif
   return 0;
 }

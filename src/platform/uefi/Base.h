@@ -74,6 +74,9 @@ inline constexpr EFI_STATUS EFI_END_OF_MEDIA = EfiError(28);
 inline constexpr EFI_STATUS EFI_END_OF_FILE = EfiError(31);
 inline constexpr EFI_STATUS EFI_INVALID_LANGUAGE = EfiError(32);
 inline constexpr EFI_STATUS EFI_COMPROMISED_DATA = EfiError(33);
+// The network codes of the TCP service.
+inline constexpr EFI_STATUS EFI_CONNECTION_FIN = EfiError(104);
+inline constexpr EFI_STATUS EFI_CONNECTION_RESET = EfiError(105);
 
 inline constexpr EFI_STATUS EFI_WARN_UNKNOWN_GLYPH = 1;
 inline constexpr EFI_STATUS EFI_WARN_DELETE_FAILURE = 2;
