@@ -17,20 +17,6 @@
 namespace forms {
 namespace {
 
-bool IsNameValueStore(const SETUP_VARIABLE_RECORD& record) {
-  return (record.flags & SETUP_STORE_NAME_VALUE) != 0;
-}
-
-std::u16string HexNumber(UINTN value) {
-  constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::u16string text;
-  do {
-    text.insert(text.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return text;
-}
-
 // The var store a call names: by GUID and name (the calling driver's own store first, else the
 // last of that name), by GUID alone the first of the calling driver's or any, or without a GUID
 // the store of the question whose callback runs. Nothing for an unknown store.

@@ -37,20 +37,6 @@ constexpr EFI_GUID kUndiStoreGuid = {
     0xA31ABB16, 0xC627, 0x475B, {0x98, 0x8E, 0x7E, 0xE0, 0x77, 0x67, 0x40, 0xF3}};
 constexpr std::u16string_view kUndiStoreName = u"UndiNVData";
 
-bool IsNameValueStore(const SETUP_VARIABLE_RECORD& record) {
-  return (record.flags & SETUP_STORE_NAME_VALUE) != 0;
-}
-
-std::u16string HexNumber(UINTN value) {
-  constexpr char16_t kDigits[] = u"0123456789abcdef";
-  std::u16string text;
-  do {
-    text.insert(text.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  return text;
-}
-
 // A copy of `text` in pool memory, as the callers of the header routines free it.
 char16_t* PoolString(std::u16string_view text, UINTN* size) {
   UINTN bytes = (text.size() + 1) * sizeof(char16_t);
@@ -145,6 +131,16 @@ EFI_STATUS DecodeAnswer(const SETUP_VARIABLE_RECORD& record, const char16_t* ans
 }
 
 }  // namespace
+
+std::u16string HexNumber(UINTN value) {
+  constexpr char16_t kDigits[] = u"0123456789abcdef";
+  std::u16string text;
+  do {
+    text.insert(text.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return text;
+}
 
 RoutingCallScope::RoutingCallScope() : outer_(!gInRoutingCall.Get()) {
   gInRoutingCall.Get() = true;

@@ -3,6 +3,8 @@
 // Configuration Access.
 #pragma once
 
+#include <string>
+
 #include "forms/records/SetupVariableRecord.h"
 #include "platform/PerBinding.h"
 #include "platform/uefi/Base.h"
@@ -43,6 +45,9 @@ EFI_STATUS FormatConfigHeader(char16_t* buffer, UINTN* size, const EFI_GUID& gui
 // byte size with the NUL.
 EFI_STATUS BuildConfigHeader(const SETUP_VARIABLE_RECORD& record, char16_t** header, UINTN* size);
 // Appends "&OFFSET=%x&WIDTH=%x" to a pool string, growing it.
+// Lower-case hexadecimal without leading zeros, as OFFSET= and WIDTH= carry numbers.
+std::u16string HexNumber(UINTN value);
+
 EFI_STATUS AppendOffsetWidth(char16_t** text, UINTN* size, UINTN offset, UINTN width);
 
 // SUCCESS when an answer holds its fields in order: GUID= at the start, &NAME=, &PATH=, and for

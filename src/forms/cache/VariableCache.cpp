@@ -132,9 +132,7 @@ void ClearCacheEntry(VARIABLE_CACHE_ENTRY& entry) {
 }
 
 bool IsNvramVariable(uint32_t index, const SETUP_VARIABLE_RECORD& record) {
-  if ((record.flags & SETUP_STORE_EFI_VARIABLE) != 0) return true;
-  return (index >= 1 && index <= 15) || (index >= 22 && index <= 25) ||
-         (index >= 47 && index <= 54);
+  return IsNvramBackedStore(index, record.flags);
 }
 
 uint8_t* ReadVariable(uint32_t index, UINTN* size) {

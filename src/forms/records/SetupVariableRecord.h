@@ -54,6 +54,11 @@ constexpr bool IsNvramBackedStore(uint32_t index, uint32_t flags) {
          (index >= 22 && index <= 25) || (index >= 47 && index <= 54);
 }
 
+// Whether the store holds one record per question, named by the question's name string.
+constexpr bool IsNameValueStore(const SETUP_VARIABLE_RECORD& record) {
+  return (record.flags & SETUP_STORE_NAME_VALUE) != 0;
+}
+
 // The name up to its NUL, or all 40 characters when a record lacks the NUL.
 inline std::u16string VariableName(const SETUP_VARIABLE_RECORD& variable) {
   std::u16string name;
