@@ -108,6 +108,17 @@ void CElement::SetController(CController* controller) {
 }
 
 CElement* CElement::AppendChild(CElement* child) {
+  LinkLast(child);
+  child->SetParent(this);
+  child->Retain();
+  return child;
+}
+
+void CElement::AddToLayout(CElement* child) {
+  if (layout_ != nullptr) layout_->OnChildAdded(this, child);
+}
+
+void CElement::LinkLast(CElement* child) {
   child->nextSibling_ = nullptr;
   child->previousSibling_ = lastChild_;
   if (lastChild_ != nullptr) {
@@ -116,13 +127,17 @@ CElement* CElement::AppendChild(CElement* child) {
     firstChild_ = child;
   }
   lastChild_ = child;
-  child->SetParent(this);
-  child->Retain();
-  return child;
 }
 
-void CElement::AddToLayout(CElement* child) {
-  if (layout_ != nullptr) layout_->OnChildAdded(this, child);
+void CElement::LinkFirst(CElement* child) {
+  child->previousSibling_ = nullptr;
+  child->nextSibling_ = firstChild_;
+  if (firstChild_ != nullptr) {
+    firstChild_->previousSibling_ = child;
+  } else {
+    lastChild_ = child;
+  }
+  firstChild_ = child;
 }
 
 void CElement::Unlink(CElement* child) {
@@ -147,14 +162,7 @@ void CElement::RemoveChild(CElement* child) {
 void CElement::RaiseChild(CElement* child) {
   if (lastChild_ == child) return;
   Unlink(child);
-  child->nextSibling_ = nullptr;
-  child->previousSibling_ = lastChild_;
-  if (lastChild_ != nullptr) {
-    lastChild_->nextSibling_ = child;
-  } else {
-    firstChild_ = child;
-  }
-  lastChild_ = child;
+  LinkLast(child);
 }
 
 void CElement::BringToFront() {
@@ -165,14 +173,7 @@ void CElement::BringToFront() {
 void CElement::LowerChild(CElement* child) {
   if (firstChild_ == child) return;
   Unlink(child);
-  child->previousSibling_ = nullptr;
-  child->nextSibling_ = firstChild_;
-  if (firstChild_ != nullptr) {
-    firstChild_->previousSibling_ = child;
-  } else {
-    lastChild_ = child;
-  }
-  firstChild_ = child;
+  LinkFirst(child);
 }
 
 void CElement::SendToBack() {

@@ -258,6 +258,12 @@ class CElement {
 
   ~CElement();
 
+  // Puts a child that is in no sibling chain at the end or the start of this one.
+
+  void LinkLast(CElement* child);
+
+  void LinkFirst(CElement* child);
+
   void Unlink(CElement* child);
   void RequestRender();
   void SetFramePart(bool& field, bool on);
