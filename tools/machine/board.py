@@ -287,6 +287,12 @@ class Machine:
         guid = uuid.UUID(str(guid))
         return next((v for v in self.variables() if v.name == name and v.guid == guid), None)
 
+    def set_variable(self, name, data, guid=EFI_GLOBAL_VARIABLE, attributes=0x7):
+        """Sets a variable in the store while the machine is off (what an operating system
+        would have left before a reset); non-volatile, boot and runtime access by default."""
+        self._require_off("write the variable store")
+        varstore.write_variable(self.variables_path, name, uuid.UUID(str(guid)), attributes, data)
+
     def usb_files(self):
         self._require_off("read the USB stick")
         return media.list_stick_files(self.stick_path)

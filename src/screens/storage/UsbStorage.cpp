@@ -37,8 +37,7 @@ OwnedText CopyText(const char16_t* source) {
 
 // USB when a USB node comes before any other messaging node, and no CD-ROM node follows it.
 bool IsUsbVolume(EFI_HANDLE handle) {
-  const auto* node =
-      platform::HandleProtocol<const uint8_t>(handle, EFI_DEVICE_PATH_PROTOCOL_GUID);
+  const auto* node = platform::HandleProtocol<const uint8_t>(handle, EFI_DEVICE_PATH_PROTOCOL_GUID);
   bool usb = false;
   // A malformed path (a node shorter than its header) ends the walk as an end node would.
   for (; node != nullptr;) {
@@ -71,9 +70,9 @@ struct OpenedVolume {
 
 bool OpenRoot(EFI_HANDLE handle, OpenedVolume& volume) {
   void* interface = nullptr;
-  if (EFI_ERROR(platform::BootServices().OpenProtocol(
-          handle, &EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &interface, platform::ImageHandle(),
-          nullptr, EFI_OPEN_PROTOCOL_BY_HANDLE_PROTOCOL)) ||
+  if (EFI_ERROR(platform::BootServices().OpenProtocol(handle, &EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID,
+                                                      &interface, platform::ImageHandle(), nullptr,
+                                                      EFI_OPEN_PROTOCOL_BY_HANDLE_PROTOCOL)) ||
       interface == nullptr)
     return false;
   volume.handle = handle;
@@ -87,8 +86,7 @@ int64_t VolumeMegabytes(EFI_FILE_PROTOCOL* root) {
   UINTN size = sizeof(buffer);
   if (EFI_ERROR(root->GetInfo(root, &EFI_FILE_SYSTEM_INFO_GUID, &size, buffer))) return -1;
   uint64_t volumeSize = 0;
-  std::memcpy(&volumeSize, buffer + offsetof(EFI_FILE_SYSTEM_INFO, VolumeSize),
-              sizeof(volumeSize));
+  std::memcpy(&volumeSize, buffer + offsetof(EFI_FILE_SYSTEM_INFO, VolumeSize), sizeof(volumeSize));
   return static_cast<int64_t>(volumeSize >> 20);
 }
 
@@ -97,12 +95,10 @@ void ClearList(VolumeList& list) { list = VolumeList{}; }
 // EFI_FILE_INFO of an open file or the next directory entry, growing `buffer` when the call
 // asks for more.
 template <typename Call>
-EFI_STATUS ReadInfo(platform::PoolPtr<uint8_t>& buffer, UINTN& capacity, UINTN& size,
-                    Call call) {
+EFI_STATUS ReadInfo(platform::PoolPtr<uint8_t>& buffer, UINTN& capacity, UINTN& size, Call call) {
   size = capacity;
   EFI_STATUS status = call(buffer.get(), &size);
-  if (status != EFI_BUFFER_TOO_SMALL && !(status == EFI_SUCCESS && size > capacity))
-    return status;
+  if (status != EFI_BUFFER_TOO_SMALL && !(status == EFI_SUCCESS && size > capacity)) return status;
   auto grown = platform::MakePoolArray<uint8_t>(size);
   if (!grown) return EFI_OUT_OF_RESOURCES;
   std::memcpy(grown.get(), buffer.get(), capacity);
@@ -160,14 +156,14 @@ EFI_STATUS EnumerateUsbVolumes() {
       OpenedVolume volume;
       if (OpenRoot(handles[j], volume)) megabytes = VolumeMegabytes(volume.root);
     }
-    list.Labels[j] = megabytes < 0
-                         ? FormattedText(u"fs%d:\\", index)
-                         : FormattedText(u"fs%d:\\ [%d MB]", index, static_cast<int32_t>(megabytes));
+    list.Labels[j] =
+        megabytes < 0 ? FormattedText(u"fs%d:\\", index)
+                      : FormattedText(u"fs%d:\\ [%d MB]", index, static_cast<int32_t>(megabytes));
     if (list.IsUsb[j]) {
-      list.UsbLabels[k] =
-          megabytes < 0 ? FormattedText(u"fs%d:\\", index)
-                        : FormattedText(u"fs%d:\\ [%s %d MB]", static_cast<int32_t>(k), u"USB",
-                                        static_cast<int32_t>(megabytes));
+      list.UsbLabels[k] = megabytes < 0
+                              ? FormattedText(u"fs%d:\\", index)
+                              : FormattedText(u"fs%d:\\ [%s %d MB]", static_cast<int32_t>(k),
+                                              u"USB", static_cast<int32_t>(megabytes));
       ++k;
     }
   }

@@ -57,8 +57,8 @@ struct DirectoryListing {
 // Folders, "..", and the files whose names hold either filter (case-sensitive); null when the
 // list is empty or the directory cannot be opened.
 std::unique_ptr<DirectoryListing> ListDirectory(const VolumeList& list, const char16_t* path,
-                                                  const char16_t* filter,
-                                                  const char16_t* otherFilter);
+                                                const char16_t* filter,
+                                                const char16_t* otherFilter);
 
 // The volume number N of a path that starts with volume N's prefix; all bits set on overflow.
 uint64_t ParseVolumeNumber(const char16_t* path);

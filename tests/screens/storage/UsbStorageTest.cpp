@@ -85,8 +85,8 @@ TEST_F(UsbStorageTest, OpensFilesByVolumePrefixAndReadsAndWritesThemWhole) {
   EXPECT_EQ(screens::OpenVolumeFile(list, u"fs2:\\dir\\bios.cap", EFI_FILE_MODE_READ), nullptr);
   EXPECT_EQ(screens::OpenVolumeFile(list, u"fs0:\\dir\\bios.cap", EFI_FILE_MODE_READ), nullptr);
 
-  EFI_FILE_PROTOCOL* file = screens::OpenVolumeFile(list, u"fs1:\\dir\\bios.cap",
-                                                    EFI_FILE_MODE_READ);
+  EFI_FILE_PROTOCOL* file =
+      screens::OpenVolumeFile(list, u"fs1:\\dir\\bios.cap", EFI_FILE_MODE_READ);
   ASSERT_NE(file, nullptr);
   platform::PoolPtr<uint8_t> data;
   UINTN size = 0;
@@ -115,9 +115,10 @@ TEST_F(UsbStorageTest, ListsFoldersAndFirmwareFilesOnly) {
   for (const char16_t* name : {u"fw\\A.CAP", u"fw\\b.cap", u"fw\\C.Cap", u"fw\\old.CAP.bak",
                                u"fw\\notes.txt", u"fw\\sub\\inner.cap"})
     stick.AddFile(name, Bytes(3, 1));
-  stick.AddFile(u"fw\\a-file-with-a-rather-long-name-that-outgrows-the-first-buffer-of-the-"
-                u"directory-read-and-must-be-read-again-with-a-larger-one-0123456789.cap",
-                Bytes(77, 1));
+  stick.AddFile(
+      u"fw\\a-file-with-a-rather-long-name-that-outgrows-the-first-buffer-of-the-"
+      u"directory-read-and-must-be-read-again-with-a-larger-one-0123456789.cap",
+      Bytes(77, 1));
   ASSERT_EQ(screens::EnumerateUsbVolumes(), EFI_SUCCESS);
 
   auto listing = screens::ListDirectory(screens::Volumes(), u"fs0:\\fw\\", u".cap", u".CAP");
@@ -125,10 +126,13 @@ TEST_F(UsbStorageTest, ListsFoldersAndFirmwareFilesOnly) {
   std::vector<std::u16string> names;
   for (const auto& name : listing->Names) names.push_back(name.get());
   const std::vector<std::u16string> expected = {
-      u"..", u"A.CAP",
+      u"..",
+      u"A.CAP",
       u"a-file-with-a-rather-long-name-that-outgrows-the-first-buffer-of-the-directory-read-"
       u"and-must-be-read-again-with-a-larger-one-0123456789.cap",
-      u"b.cap", u"old.CAP.bak", u"sub"};
+      u"b.cap",
+      u"old.CAP.bak",
+      u"sub"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(listing->Count, expected.size());
   EXPECT_EQ(listing->IsDirectory, (std::vector<uint8_t>{1, 0, 0, 0, 0, 1}));
