@@ -12,6 +12,7 @@
 #include "gui/elements/Element.h"
 #include "gui/runtime/AnimationManager.h"
 #include "gui/runtime/Application.h"
+#include "gui/runtime/TimeBase.h"
 #include "gui/runtime/UpdateQueue.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/Widget.h"
@@ -89,11 +90,15 @@ class AttributeList {
 
 class WidgetFixture : public ::testing::Test {
  protected:
+  // The counter's rate is measured once per test program, by whichever test comes first; the
+  // fake counter follows the fake clock at that rate.
   WidgetFixture() {
-    firmware_.onHardwareRead = [this](HARDWARE_ACCESS_KIND kind, uint64_t, uint32_t width,
-                                      void* value) {
+    const uint64_t frequency = GetTscFrequency();
+    firmware_.onHardwareRead = [this, frequency](HARDWARE_ACCESS_KIND kind, uint64_t,
+                                                 uint32_t width, void* value) {
       if (kind != HardwareTimeStampCounter || width != 8) return false;
-      const uint64_t tsc = firmware_.Now();
+      const auto tsc = static_cast<uint64_t>(static_cast<unsigned __int128>(firmware_.Now()) *
+                                             frequency / kClockUnitsPerSecond);
       std::memcpy(value, &tsc, sizeof(tsc));
       return true;
     };
@@ -119,7 +124,8 @@ class WidgetFixture : public ::testing::Test {
     SetImageLoader(nullptr);
     for (canvas::Bitmap& b : FakeImages::Instance().bitmaps) b.Reset();  // pool memory
   }
-  void AdvanceMs(uint64_t ms) { firmware_.AdvanceTime(ms * 10000); }
+  static constexpr uint64_t kClockUnitsPerSecond = 10000000;  // the fake clock counts 100 ns
+  void AdvanceMs(uint64_t ms) { firmware_.AdvanceTime(ms * (kClockUnitsPerSecond / 1000)); }
   // One loop pass: listeners, animations, then the caches and the changed rectangles.
   void Pass() {
     CUpdateQueue::Instance().Flush();
