@@ -13,8 +13,11 @@ ImageLoader gLoader = nullptr;
 void SetImageLoader(ImageLoader loader) { gLoader = loader; }
 
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id) {
-  const canvas::Bitmap* image = gLoader != nullptr ? gLoader(key, id) : nullptr;
-  element.SetImage(image);
+  if (gLoader != nullptr) {
+    element.SetImage(gLoader(key, id));
+  } else {
+    element.SetImageFromResource(key, id);
+  }
   element.SetImageVisible(true);
 }
 
