@@ -1,6 +1,5 @@
 // What widgets tell each other and their owners besides the element messages (navigation
-// requests made of keys, notices of focus and hover): the focus-list directions and the events
-// of the user callback.
+// requests made of keys, notices of focus and hover): the events of the user callback.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +8,8 @@
 
 namespace gui::widgets {
 
-// The focus list requests of the focus dispatcher, by direction.
-enum FOCUS_DIRECTION : int32_t {
-  FOCUS_PREVIOUS = 1,
-  FOCUS_NEXT = 2,
-  FOCUS_LAST = 5,
-  FOCUS_FIRST = 6,
-  FOCUS_CURRENT = 7,
-};
+// Sent up by a combo box when its list closes, after MSG_RELINK_FOCUS_CHAIN.
+inline constexpr uint32_t NOTIFY_POPUP_CLOSED = 0x10009;
 
 // The events a widget reports to its owner through the user callback.
 enum ITEM_EVENT : int32_t {

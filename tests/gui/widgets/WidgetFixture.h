@@ -1,15 +1,18 @@
 // A 200×150 screen root on the display, a clock that runs with the fake firmware's, a fake
-// image loader that counts its loads, and a container controller above the widgets that
-// records the messages it hears.
+// image loader that counts its loads, a focus dispatcher, and a container controller above
+// the widgets that records the messages it hears.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/TimerList.h"
+#include "gui/input/FocusDispatcher.h"
 #include "gui/runtime/AnimationManager.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/TimeBase.h"
@@ -105,6 +108,8 @@ class WidgetFixture : public ::testing::Test {
   }
   void SetUp() override {
     CApplication::Instance().Reset();
+    CTimerList::Instance().Reset();
+    focus_.emplace();
     FakeImages::Instance().loads.clear();
     SetImageLoader(&FakeImages::Load);
     root_ = new CElement;
@@ -120,6 +125,7 @@ class WidgetFixture : public ::testing::Test {
   }
   void TearDown() override {
     root_->Release();
+    focus_.reset();
     CDisplay::Instance().Reset();
     SetImageLoader(nullptr);
     for (canvas::Bitmap& b : FakeImages::Instance().bitmaps) b.Reset();  // pool memory
@@ -153,7 +159,11 @@ class WidgetFixture : public ::testing::Test {
     CApplication::Instance().pointerY = static_cast<uint32_t>(y);
   }
 
+  // The focus target that has the focus now.
+  CElement* Focused() const { return focus_->FocusedElement(); }
+
   fake::FakeFirmware firmware_;
+  std::optional<CFocusDispatcher> focus_;
   CElement* root_ = nullptr;
   CElement* container_ = nullptr;
   Listening* listening_ = nullptr;
