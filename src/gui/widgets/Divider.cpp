@@ -13,7 +13,9 @@ std::optional<canvas::RadialGradient> Glow(int32_t style, int32_t w, int32_t h, 
   const canvas::Color c(argb);
   canvas::RadialGradient g;
   g.inner = c;
-  const auto half = static_cast<float>(h / 2);
+  const int32_t halfW = w / 2;  // halves in whole pixels
+  const int32_t halfH = h / 2;
+  const auto half = static_cast<float>(halfH);
   switch (style) {
     case DIVIDER_GLOW_FROM_RIGHT:
       g.centre = {static_cast<float>(w), half};
@@ -26,8 +28,8 @@ std::optional<canvas::RadialGradient> Glow(int32_t style, int32_t w, int32_t h, 
       g.outer = canvas::Color(argb & 0x00FFFFFF);
       break;
     case DIVIDER_GLOW_FROM_MIDDLE:
-      g.centre = {static_cast<float>(w / 2), half};
-      g.radius = static_cast<float>(w / 2);
+      g.centre = {static_cast<float>(halfW), half};
+      g.radius = static_cast<float>(halfW);
       g.outer = canvas::kTransparent;
       break;
     default:
@@ -64,13 +66,17 @@ void CDivider::Paint(CCacheSurface& surface) {
       style != DIVIDER_GLOW_FROM_MIDDLE)
     return;
   paint.gradient = Glow(style, w, h, element->GetForegroundColor());
+  const int32_t halfW = w / 2;  // halves in whole pixels
+  const int32_t halfH = h / 2;
+  const auto midX = static_cast<float>(halfW);
+  const auto midY = static_cast<float>(halfH);
   if (horizontal) {
     if (h < 0) return;
     paint.strokeWidth = fh;
-    canvas.DrawLine({0, static_cast<float>(h / 2)}, {fw, static_cast<float>(h / 2)}, paint);
+    canvas.DrawLine({0, midY}, {fw, midY}, paint);
   } else {
     paint.strokeWidth = fw;
-    canvas.DrawLine({static_cast<float>(w / 2), 0}, {static_cast<float>(w / 2), fh}, paint);
+    canvas.DrawLine({midX, 0}, {midX, fh}, paint);
   }
 }
 
