@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace gui::widgets {
 
@@ -35,14 +33,5 @@ struct NumberRange {
 
 // Characters of a number's text in a display format ('-' included); 0 for an unknown format.
 uint16_t NumberTextLength(uint64_t value, bool isSigned, uint8_t format);
-
-// The number that an entry's text stands for, read by the range's signedness and format:
-// hexadecimal digits only (empty reads 0), or decimal with leading blanks, one sign and the
-// digits up to the first other character. None for a text the type cannot hold: a digit
-// past the 64-bit range, a '-' before an unsigned number, an unknown format.
-std::optional<uint64_t> ParseNumberText(std::u16string_view text, bool isSigned, uint8_t format);
-// The text of a number in the range's format: decimal with '-' when signed and negative,
-// or upper-case hexadecimal without prefix. Empty for an unknown format.
-std::u16string FormatNumberText(uint64_t value, bool isSigned, uint8_t format);
 
 }  // namespace gui::widgets

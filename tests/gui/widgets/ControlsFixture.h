@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ class ReportLog {
   static void Callback(uint64_t userData, int32_t* code, int32_t* arguments) {
     auto* log = reinterpret_cast<ReportLog*>(userData);
     log->reports.push_back({*code, arguments != nullptr ? *arguments : 0});
-    log->lastArguments = arguments;
+    // A number field reports its whole 64-bit value.
+    if (log->wideActivate && *code == 9 && arguments != nullptr)
+      std::memcpy(&log->activated, arguments, sizeof(log->activated));
   }
   uint64_t UserData() { return reinterpret_cast<uint64_t>(this); }
   std::vector<int32_t> Codes() const {
@@ -38,7 +41,8 @@ class ReportLog {
     return codes;
   }
   std::vector<Reported> reports;
-  int32_t* lastArguments = nullptr;
+  bool wideActivate = false;
+  uint64_t activated = 0;
 };
 
 class ControlsFixture : public WidgetFixture {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace gui::widgets {
 namespace {
 
@@ -62,44 +60,6 @@ TEST(NumberRange, AlignmentLowersOntoTheGridFromTheMinimum) {
   EXPECT_EQ((NumberRange{true, Bits(-7), 7, 5, NUMBER_FORMAT_SIGNED}.AlignToStep(Bits(-3))),
             Bits(-7));
   EXPECT_EQ((NumberRange{false, 0, 100, 0, NUMBER_FORMAT_UNSIGNED}.AlignToStep(37)), 37u);
-}
-
-TEST(NumberRange, EntriesParseByTheTypesSignednessAndRefuseOverflow) {
-  struct Case {
-    std::u16string_view text;
-    bool isSigned;
-    uint8_t format;
-    std::optional<uint64_t> value;
-  };
-  const Case cases[] = {
-      {u"18446744073709551615", false, NUMBER_FORMAT_UNSIGNED, UINT64_MAX},
-      {u"9223372036854775808", false, NUMBER_FORMAT_UNSIGNED, 1ull << 63},
-      {u"18446744073709551616", false, NUMBER_FORMAT_UNSIGNED, std::nullopt},
-      {u"9223372036854775808", true, NUMBER_FORMAT_SIGNED, std::nullopt},
-      {u"-9223372036854775808", true, NUMBER_FORMAT_SIGNED, Bits(INT64_MIN)},
-      {u"  -12x", true, NUMBER_FORMAT_SIGNED, Bits(-12)},
-      {u"-3", false, NUMBER_FORMAT_UNSIGNED, std::nullopt},
-      {u"", true, NUMBER_FORMAT_SIGNED, 0},
-      {u"1F", false, NUMBER_FORMAT_HEX, 31},
-      {u"1G", false, NUMBER_FORMAT_HEX, std::nullopt},
-      {u"", false, NUMBER_FORMAT_HEX, 0},
-      {u"FFFFFFFFFFFFFFFF", false, NUMBER_FORMAT_HEX, UINT64_MAX},
-      {u"10000000000000000", false, NUMBER_FORMAT_HEX, std::nullopt},
-      {u"7", false, 0x30, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseNumberText(c.text, c.isSigned, c.format), c.value)
-        << std::string(c.text.begin(), c.text.end());
-  }
-}
-
-TEST(NumberRange, NumbersFormatInTheirDisplayFormat) {
-  EXPECT_EQ(FormatNumberText(255, false, NUMBER_FORMAT_HEX), u"FF");
-  EXPECT_EQ(FormatNumberText(0, false, NUMBER_FORMAT_UNSIGNED), u"0");
-  EXPECT_EQ(FormatNumberText(UINT64_MAX, false, NUMBER_FORMAT_UNSIGNED), u"18446744073709551615");
-  EXPECT_EQ(FormatNumberText(Bits(INT64_MIN), true, NUMBER_FORMAT_SIGNED), u"-9223372036854775808");
-  EXPECT_EQ(FormatNumberText(Bits(-1), true, NUMBER_FORMAT_SIGNED), u"-1");
-  EXPECT_EQ(FormatNumberText(7, false, 0x30), u"");
 }
 
 }  // namespace
