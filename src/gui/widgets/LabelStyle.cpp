@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/support/HiiString.h"
+#include "platform/Pool.h"
+
 namespace gui::widgets {
 namespace {
 
@@ -17,6 +20,11 @@ void SetDesignScale(float horizontal, float vertical) {
 
 float HorizontalScale() { return gHorizontalScale; }
 float VerticalScale() { return gVerticalScale; }
+
+ValueBuffer OwnStringText(uint16_t id) {
+  const platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text == nullptr ? ValueBuffer() : ValueBuffer::FromText(text.get());
+}
 
 std::optional<EFI_GUID> FontKeyGuid(const ValueBuffer& key) {
   if (!key || key.size() < sizeof(EFI_GUID)) return std::nullopt;

@@ -1,5 +1,5 @@
 // How widgets set up their text objects: font sizes of the 1024 × 768 design scaled to the
-// screen, and the widget's font key as the text object's font id.
+// screen, the program's own strings, and the widget's font key as the text object's font id.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,10 @@ inline int32_t ScaledX(int32_t design) {
 inline int32_t ScaledY(int32_t design) {
   return static_cast<int32_t>(static_cast<float>(design) * VerticalScale());
 }
+
+// A copy of one of the program's own strings in the current language; empty when the string
+// is missing.
+ValueBuffer OwnStringText(uint16_t id);
 
 // The font key a widget keeps (the 16 bytes of a font file GUID), or none.
 std::optional<EFI_GUID> FontKeyGuid(const ValueBuffer& key);

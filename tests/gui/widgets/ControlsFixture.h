@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/support/HiiString.h"
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/LabelStyle.h"
+#include "tests/firmware/FakeHii.h"
 #include "tests/gui/FontFiles.h"
 #include "tests/gui/widgets/SheetPng.h"
 #include "tests/gui/widgets/WidgetFixture.h"
@@ -45,10 +49,25 @@ class ReportLog {
   uint64_t activated = 0;
 };
 
+// The English texts of the string source, in id order from 1 (plain ASCII is all it holds).
+inline std::vector<std::optional<std::u16string>> EnglishStrings() {
+  std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
+  std::vector<std::optional<std::u16string>> texts;
+  for (std::string line; std::getline(in, line);) {
+    const size_t open = line.find(" = \"");
+    if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
+    const std::string text = line.substr(open + 4, line.rfind('"') - open - 4);
+    texts.emplace_back(std::u16string(text.begin(), text.end()));
+  }
+  return texts;
+}
+
 class ControlsFixture : public WidgetFixture {
  protected:
   void SetUp() override {
     WidgetFixture::SetUp();
+    SetEngineHiiHandle(hii_.AddStrings({{"en-US", EnglishStrings()}}));
+    firmware_.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
     fontBytes_ = gui::test::ReadFontFile("LumoSans.ttf");
     typeface_ = canvas::Typeface::FromMemory(fontBytes_);
     ASSERT_TRUE(typeface_);
@@ -57,6 +76,7 @@ class ControlsFixture : public WidgetFixture {
     SetDesignScale(1, 1);
   }
   void TearDown() override {
+    SetEngineHiiHandle(nullptr);
     WidgetFixture::TearDown();
     SetLabelTypefaces({});
   }
@@ -80,6 +100,7 @@ class ControlsFixture : public WidgetFixture {
     return false;
   }
 
+  fake::FakeHii hii_{firmware_};
   ReportLog log_;
   std::vector<uint8_t> fontBytes_;
   std::unique_ptr<canvas::Typeface> typeface_;
