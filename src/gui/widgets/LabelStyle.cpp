@@ -6,20 +6,6 @@
 #include "platform/Pool.h"
 
 namespace gui::widgets {
-namespace {
-
-float gHorizontalScale = 1.0f;
-float gVerticalScale = 1.0f;
-
-}  // namespace
-
-void SetDesignScale(float horizontal, float vertical) {
-  gHorizontalScale = horizontal;
-  gVerticalScale = vertical;
-}
-
-float HorizontalScale() { return gHorizontalScale; }
-float VerticalScale() { return gVerticalScale; }
 
 ValueBuffer OwnStringText(uint16_t id) {
   const platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));

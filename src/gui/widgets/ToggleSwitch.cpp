@@ -3,6 +3,7 @@
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
+#include "gui/widgets/DesignScale.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/WidgetImage.h"
 
@@ -35,7 +36,7 @@ CToggleSwitch::CToggleSwitch(CElement* parent) : CWidget(parent) {
   for (CLabel** label : {&left_, &right_}) {
     *label = new CLabel(switch_);
     (*label)->Release();  // the element keeps it
-    (*label)->fontSize = ScaledY(14);
+    (*label)->fontSize = ScaleY(14);
     CElement* element = (*label)->GetElement();
     element->SetForegroundColor(kLabelColour);
     element->SetAutoSize(true);

@@ -2,6 +2,7 @@
 
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/images/ImageCache.h"
 
 namespace gui::widgets {
 namespace {
@@ -12,9 +13,17 @@ ImageLoader gLoader = nullptr;
 
 void SetImageLoader(ImageLoader loader) { gLoader = loader; }
 
+const canvas::Bitmap* LoadPicture(const EFI_GUID& key, uint16_t id) {
+  if (gLoader != nullptr) return gLoader(key, id);
+  return LoadImageFromResource(GetPlaceholderImage(), key, id);
+}
+
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id) {
-  const canvas::Bitmap* image = gLoader != nullptr ? gLoader(key, id) : nullptr;
-  element.SetImage(image);
+  if (gLoader != nullptr) {
+    element.SetImage(gLoader(key, id));
+  } else {
+    element.SetImageFromResource(key, id);
+  }
   element.SetImageVisible(true);
 }
 

@@ -1,7 +1,7 @@
 // Pictures on widget elements. Image-package resources are named by package GUID and id, and
-// firmware-volume image files by their GUID with id 0. The pictures come from the runtime's
-// image cache, which installs its loader here when it starts; until one is installed, and for
-// a picture that cannot be had, the element shows nothing.
+// firmware-volume image files by their GUID with id 0. The pictures come from the image caches
+// (a picture that cannot be had shows the placeholder), unless a loader is installed in their
+// place.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,13 @@ inline constexpr EFI_GUID IMAGE_PACKAGE_GUID = {
 inline constexpr uint16_t POINTER_IMAGE_ARROW = 2560;
 inline constexpr uint16_t POINTER_IMAGE_HAND = 2561;
 
-// The cache's loader: a bitmap it keeps alive for the rest of the run, or none.
+// A loader in place of the caches: a bitmap it keeps alive while elements show it, or none.
+// None puts the caches back.
 using ImageLoader = const canvas::Bitmap* (*)(const EFI_GUID& key, uint16_t id);
 void SetImageLoader(ImageLoader loader);
 
+// The picture itself, for widgets that draw it (the placeholder, or none, when it cannot be had).
+const canvas::Bitmap* LoadPicture(const EFI_GUID& key, uint16_t id);
 // Shows the picture on the element (its image made visible); none leaves the element without
 // an image, so it draws none.
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id);

@@ -1,38 +1,15 @@
-// The codes that widgets and containers pass up and down the element tree: navigation requests
-// made of keys, and notices of focus and hover that containers follow.
+// What widgets tell each other and their owners besides the element messages (navigation
+// requests made of keys, notices of focus and hover): the events of the user callback.
 #pragma once
 
 #include <cstdint>
 
+#include "gui/elements/Messages.h"
+
 namespace gui::widgets {
 
-enum WIDGET_MESSAGE : uint32_t {
-  MSG_NAV_LEFT = 0x9006,
-  MSG_NAV_RIGHT = 0x9007,
-  MSG_NAV_UP = 0x9008,
-  MSG_NAV_DOWN = 0x9009,
-  MSG_SCROLL_TO_FOCUS = 0x900C,
-  MSG_NAV_TAB = 0x900D,
-  MSG_COLLAPSE = 0x900E,
-  MSG_EXPAND = 0x900F,
-  MSG_NAV_PAGE_UP = 0x9010,
-  MSG_NAV_PAGE_DOWN = 0x9011,
-  MSG_NAV_HOME = 0x9012,
-  MSG_NAV_END = 0x9013,
-  NOTIFY_FOCUS_IN = 0x10001,
-  NOTIFY_FOCUS_OUT = 0x10002,
-  NOTIFY_HOVER_ENTER = 0x10003,
-  NOTIFY_HOVER_LEAVE = 0x10004,
-};
-
-// The focus list requests of the focus dispatcher, by direction.
-enum FOCUS_DIRECTION : int32_t {
-  FOCUS_PREVIOUS = 1,
-  FOCUS_NEXT = 2,
-  FOCUS_LAST = 5,
-  FOCUS_FIRST = 6,
-  FOCUS_CURRENT = 7,
-};
+// Sent up by a combo box when its list closes, after MSG_RELINK_FOCUS_CHAIN.
+inline constexpr uint32_t NOTIFY_POPUP_CLOSED = 0x10009;
 
 // The events a widget reports to its owner through the user callback.
 enum ITEM_EVENT : int32_t {

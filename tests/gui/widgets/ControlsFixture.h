@@ -73,7 +73,6 @@ class ControlsFixture : public WidgetFixture {
     ASSERT_TRUE(typeface_);
     row_.typeface = typeface_.get();
     SetLabelTypefaces(std::span(&row_, 1));
-    SetDesignScale(1, 1);
   }
   void TearDown() override {
     SetEngineHiiHandle(nullptr);

@@ -1,17 +1,21 @@
 // A 200×150 screen root on the display, a clock that runs with the fake firmware's, a fake
-// image loader that counts its loads, and a container controller above the widgets that
-// records the messages it hears.
+// image loader that counts its loads, a focus dispatcher, and a container controller above
+// the widgets that records the messages it hears.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/TimerList.h"
+#include "gui/input/FocusDispatcher.h"
 #include "gui/runtime/AnimationManager.h"
 #include "gui/runtime/Application.h"
+#include "gui/runtime/TimeBase.h"
 #include "gui/runtime/UpdateQueue.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/Widget.h"
@@ -89,17 +93,23 @@ class AttributeList {
 
 class WidgetFixture : public ::testing::Test {
  protected:
+  // The counter's rate is measured once per test program, by whichever test comes first; the
+  // fake counter follows the fake clock at that rate.
   WidgetFixture() {
-    firmware_.onHardwareRead = [this](HARDWARE_ACCESS_KIND kind, uint64_t, uint32_t width,
-                                      void* value) {
+    const uint64_t frequency = GetTscFrequency();
+    firmware_.onHardwareRead = [this, frequency](HARDWARE_ACCESS_KIND kind, uint64_t,
+                                                 uint32_t width, void* value) {
       if (kind != HardwareTimeStampCounter || width != 8) return false;
-      const uint64_t tsc = firmware_.Now();
+      const auto tsc = static_cast<uint64_t>(static_cast<unsigned __int128>(firmware_.Now()) *
+                                             frequency / kClockUnitsPerSecond);
       std::memcpy(value, &tsc, sizeof(tsc));
       return true;
     };
   }
   void SetUp() override {
     CApplication::Instance().Reset();
+    CTimerList::Instance().Reset();
+    focus_.emplace();
     FakeImages::Instance().loads.clear();
     SetImageLoader(&FakeImages::Load);
     root_ = new CElement;
@@ -115,11 +125,13 @@ class WidgetFixture : public ::testing::Test {
   }
   void TearDown() override {
     root_->Release();
+    focus_.reset();
     CDisplay::Instance().Reset();
     SetImageLoader(nullptr);
     for (canvas::Bitmap& b : FakeImages::Instance().bitmaps) b.Reset();  // pool memory
   }
-  void AdvanceMs(uint64_t ms) { firmware_.AdvanceTime(ms * 10000); }
+  static constexpr uint64_t kClockUnitsPerSecond = 10000000;  // the fake clock counts 100 ns
+  void AdvanceMs(uint64_t ms) { firmware_.AdvanceTime(ms * (kClockUnitsPerSecond / 1000)); }
   // One loop pass: listeners, animations, then the caches and the changed rectangles.
   void Pass() {
     CUpdateQueue::Instance().Flush();
@@ -147,7 +159,11 @@ class WidgetFixture : public ::testing::Test {
     CApplication::Instance().pointerY = static_cast<uint32_t>(y);
   }
 
+  // The focus target that has the focus now.
+  CElement* Focused() const { return focus_->FocusedElement(); }
+
   fake::FakeFirmware firmware_;
+  std::optional<CFocusDispatcher> focus_;
   CElement* root_ = nullptr;
   CElement* container_ = nullptr;
   Listening* listening_ = nullptr;
