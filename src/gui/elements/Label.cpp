@@ -50,6 +50,8 @@ TextPaint CLabel::MakePaint() const {
 
 int32_t CLabel::TextWidth() const { return MeasureTextWidth(layout_.Text(), paint_); }
 
+int32_t CLabel::MeasureWidth() const { return MeasureTextWidth(text_, MakePaint()); }
+
 // Lays the text out in a box from (left, top) to the right edge and returns its height with
 // the slack for descenders and, with a glow, its margin.
 int32_t CLabel::TextHeight(float top, float right, const TextPaint& paint) {

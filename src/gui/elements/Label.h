@@ -47,8 +47,10 @@ class CLabel : public CController {
   const CTextLayout& Layout() const { return layout_; }
   // The paint the label measures and draws with.
   TextPaint MakePaint() const;
-  // Width of the whole text at the label's font, in whole pixels.
+  // Width of the whole text at the label's font as of the last layout, in whole pixels.
   int32_t TextWidth() const;
+  // Width of the whole text at the label's font as it is set now.
+  int32_t MeasureWidth() const;
 
   int32_t fontSize = 18;  // 0 or less: the canvas's own size
   int32_t insetX = 0;
