@@ -41,29 +41,6 @@ void AddCode(std::string_view code) {
   gPlatformLanguages.push_back(std::move(entry));
 }
 
-// Sets `id` in every language but `skip`; a language that refuses it gets a new string, whose id
-// then becomes the one to spread. Returns the id in force, or the first id when a refusal
-// cannot be repaired.
-uint16_t Spread(EFI_HII_HANDLE package, uint16_t id, const char16_t* text) {
-  size_t skip = 0;
-  for (size_t round = 0; round <= gPlatformLanguages.size(); ++round) {
-    bool moved = false;
-    for (size_t i = 0; i < gPlatformLanguages.size(); ++i) {
-      if (i == skip) continue;
-      const char16_t* code = gPlatformLanguages[i].code.c_str();
-      if (SetHiiString(package, id, code, text) == id) continue;
-      const uint16_t added = SetHiiString(package, 0, code, text);
-      if (added == kNoStringId) return id;
-      id = added;
-      skip = i;
-      moved = true;
-      break;
-    }
-    if (!moved) return id;
-  }
-  return id;
-}
-
 }  // namespace
 
 void BuildPlatformLanguageList() {
@@ -95,8 +72,12 @@ uint16_t AddStringInAllLanguages(EFI_HII_HANDLE package, const char16_t* text) {
 uint16_t SetStringAllLanguagesText(EFI_HII_HANDLE package, uint16_t id, const char16_t* text) {
   if (gPlatformLanguages.empty()) BuildPlatformLanguageList();
   package = Resolve(package);
-  if (package == nullptr || text == nullptr || gPlatformLanguages.empty()) return kNoStringId;
-  const uint16_t first = SetHiiString(package, id, gPlatformLanguages[0].code.c_str(), text);
-  if (first == kNoStringId) return kNoStringId;
-  return Spread(package, first, text);
+  if (package == nullptr || text == nullptr) return kNoStringId;
+  // A platform language the package does not carry (PlatformLangCodes may list "en" beside
+  // "en-US") refuses the text; the first language that takes it gives a new string its id.
+  for (const PLATFORM_LANGUAGE_ENTRY& language : gPlatformLanguages) {
+    const uint16_t set = SetHiiString(package, id, language.code.c_str(), text);
+    if (set != kNoStringId) id = set;
+  }
+  return id == 0 ? kNoStringId : id;
 }

@@ -21,9 +21,9 @@ extern std::vector<PLATFORM_LANGUAGE_ENTRY> gPlatformLanguages;
 void BuildPlatformLanguageList();
 
 // A new string holding `text` in every platform language of the package (the engine's own for
-// OwnHiiHandle()); its id, or 0xFFFF when the first language refuses it. The list is built
-// first when it is still empty.
+// OwnHiiHandle()); its id, or 0xFFFF when no language takes it. Languages the package does not
+// carry are passed over. The list is built first when it is still empty.
 uint16_t AddStringInAllLanguages(EFI_HII_HANDLE package, const char16_t* text);
 // Sets string `id` to `text` in every platform language; id 0 adds a new string as above. The
-// id in force, or 0xFFFF when not even the first language took it.
+// id in force, or 0xFFFF when no language took it.
 uint16_t SetStringAllLanguagesText(EFI_HII_HANDLE package, uint16_t id, const char16_t* text);

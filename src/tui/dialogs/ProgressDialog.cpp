@@ -11,8 +11,8 @@
 namespace {
 
 // The progress box always shows its title and text through these two strings.
-constexpr EFI_STRING_ID kProgressTitle = 118;
-constexpr EFI_STRING_ID kProgressText = 119;
+constexpr EFI_STRING_ID kProgressTitle = strings::STR_PROGRESS_TITLE;
+constexpr EFI_STRING_ID kProgressText = strings::STR_PROGRESS_TEXT;
 constexpr uint8_t kProgressStyle = 0;
 
 ENGINE_MESSAGE_RECORD gProgressRecord{};

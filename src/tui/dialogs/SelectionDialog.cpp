@@ -3,6 +3,7 @@
 // hot key) behind them; every popup entry remembers its index in the caller's array.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/hooks/HookDispatch.h"
@@ -12,6 +13,7 @@
 #include "engine/support/ShiftState.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiListPopup.h"
 #include "tui/dialogs/PostDialogs.h"
@@ -155,11 +157,14 @@ bool IsClosingHotKey(const TUI_LIST_POPUP& list, const KEY_CODE_RECORD& key) {
 }
 
 void RunLoop(SelectionBox& box, uint16_t* selection, TUI_INPUT_EVENT* input) {
+  bool changed = true;
   while (!box.closed) {
     input->methods->ClearAction(input);
     box.popup->methods->Draw(box.popup);
     FlushScreenBuffer();
+    if (std::exchange(changed, false)) platform::Trace("lumo: selection box shown\n");
     if (EFI_ERROR(input->methods->GetAction(input))) continue;
+    changed = input->actionType == INPUT_ACTION_KEY;
     TUI_LIST_POPUP& list = List(box);
     *selection = box.origin[list.selection];
     const bool isKey = input->actionType == INPUT_ACTION_KEY;
