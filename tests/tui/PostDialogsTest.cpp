@@ -76,9 +76,24 @@ TEST_F(PostDialogsTest, MessageDialogShowsTheCallersTextsAndReportsTheButton) {
     EXPECT_EQ(RunMessageDialog(u"Test", u"Continue?", MESSAGE_BOX_YES_NO, &result), EFI_SUCCESS);
     EXPECT_EQ(result, c.result);
   }
-  const int row = FindRow(u"Continue?");
-  ASSERT_GE(row, 0) << "the text stays in the buffer after the box";
-  EXPECT_GE(FindRow(u" Test "), 0);
+}
+
+TEST_F(PostDialogsTest, AnAnsweredMessageBoxPutsBackTheScreenUnderIt) {
+  DrawString(0, 12, u"Behind the box", 0x07);
+  for (auto run : {+[] {
+                     uint8_t result = 0;
+                     return RunMessageDialog(u"Test", u"Continue?", MESSAGE_BOX_YES_NO, &result);
+                   },
+                   +[] {
+                     uint8_t result = 0;
+                     return RunMessageDialogEx(u"Test", u"Continue?", nullptr, 0, MESSAGE_BOX_OK,
+                                               nullptr, 0, nullptr, 0, &result, nullptr);
+                   }}) {
+    KeyQueue::waiting = {Char(u'\r')};
+    ASSERT_EQ(run(), EFI_SUCCESS);
+    EXPECT_EQ(FindRow(u"Behind the box"), 12);
+    EXPECT_EQ(FindRow(u"Continue?"), -1);
+  }
 }
 
 TEST_F(PostDialogsTest, ExtendedBoxChecksItsArgumentsBeforeShowingAnything) {

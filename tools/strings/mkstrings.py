@@ -21,7 +21,6 @@ PACKAGE_LIST_GUID = uuid.UUID("1E9538C9-2932-492A-B0AB-53E2C65EDFCF")
 PACKAGE_STRINGS = 0x04
 PACKAGE_END = 0xDF
 SIBT_STRING_UCS2 = 0x14
-SIBT_SKIP2 = 0x22
 SIBT_END = 0x00
 LINE = re.compile(r'^([A-Z][A-Z0-9_]*)\s*(?:@(\d+)\s*)?=\s*"((?:[^"\\]|\\.)*)"\s*$')
 ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
@@ -93,8 +92,9 @@ def assign_ids(names, pins):
 def string_package(code, ids, strings):
     blocks, expected = b"", 1
     for name, sid in sorted(ids.items(), key=lambda item: item[1]):
-        if sid > expected:  # ids nobody defines
-            blocks += bytes([SIBT_SKIP2]) + struct.pack("<H", sid - expected)
+        # Ids nobody defines hold empty strings, not a skip: the platform's HII numbers new
+        # strings by the strings it counts, so a skip would make it hand out ids inside the gap.
+        blocks += (bytes([SIBT_STRING_UCS2]) + "\0".encode("utf-16-le")) * (sid - expected)
         blocks += bytes([SIBT_STRING_UCS2]) + (strings[name] + "\0").encode("utf-16-le")
         expected = sid + 1
     blocks += bytes([SIBT_END])

@@ -75,9 +75,12 @@ uint16_t SetStringAllLanguagesText(EFI_HII_HANDLE package, uint16_t id, const ch
   if (package == nullptr || text == nullptr) return kNoStringId;
   // A platform language the package does not carry (PlatformLangCodes may list "en" beside
   // "en-US") refuses the text; the first language that takes it gives a new string its id.
+  bool taken = false;
   for (const PLATFORM_LANGUAGE_ENTRY& language : gPlatformLanguages) {
     const uint16_t set = SetHiiString(package, id, language.code.c_str(), text);
-    if (set != kNoStringId) id = set;
+    if (set == kNoStringId) continue;
+    id = set;
+    taken = true;
   }
-  return id == 0 ? kNoStringId : id;
+  return taken ? id : kNoStringId;
 }

@@ -7,7 +7,11 @@
 namespace {
 
 bool SetText(EFI_STRING_ID& id, const char16_t* text) {
-  const uint16_t set = SetStringAllLanguagesText(OwnHiiHandle(), id, text == nullptr ? u"" : text);
+  const char16_t* shown = text == nullptr ? u"" : text;
+  uint16_t set = SetStringAllLanguagesText(OwnHiiHandle(), id, shown);
+  // A kept id that the package no longer has (its strings were registered again) gives way to
+  // a new one.
+  if (set == kNoStringId && id != 0) set = SetStringAllLanguagesText(OwnHiiHandle(), 0, shown);
   if (set == kNoStringId) return false;
   id = set;
   return true;

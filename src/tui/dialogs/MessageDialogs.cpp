@@ -16,6 +16,23 @@ constexpr uint16_t kMostCustomButtons = 4;
 ENGINE_MESSAGE_RECORD gMessageRecord{};
 ENGINE_MESSAGE_RECORD gMessageExRecord{};
 
+// The screen as it was before a box, put back once the box is answered: outside the front end
+// the box itself leaves its cells behind.
+class ScreenUnderBox {
+ public:
+  ScreenUnderBox() : saved_(SaveScreen()) {}
+  ~ScreenUnderBox() {
+    if (saved_ == nullptr) return;
+    RestoreScreen(saved_);
+    FlushScreenBuffer();
+  }
+  ScreenUnderBox(const ScreenUnderBox&) = delete;
+  ScreenUnderBox& operator=(const ScreenUnderBox&) = delete;
+
+ private:
+  SCREEN_BUFFER* saved_;
+};
+
 struct LoopResult {
   uint8_t value = kNoResult;
 };
@@ -83,6 +100,7 @@ EFI_STATUS EFIAPI RunMessageDialog(const char16_t* title, const char16_t* text, 
                                    uint8_t* result) {
   if (result != nullptr) *result = kNoResult;
   if (!SetDialogTexts(gMessageRecord, title, text)) return EFI_OUT_OF_RESOURCES;
+  ScreenUnderBox under;
   const uint64_t shown = ShowMessageBox(&gMessageRecord, type);
   const auto pressed = static_cast<uint8_t>(shown & 0xFF);
   if (result != nullptr) *result = pressed;
@@ -108,6 +126,7 @@ EFI_STATUS EFIAPI RunMessageDialogEx(const char16_t* title, const char16_t* text
   const bool ownInput = shared == nullptr;
   if (ownInput && EFI_ERROR(TuiInputEventCreate(&shared))) return EFI_OUT_OF_RESOURCES;
   if ((style & kStyleClearScreen) != 0) ClearScreen();
+  ScreenUnderBox under;
   EFI_STATUS status = EFI_SUCCESS;
   TUI_OBJECT* box =
       CreateMessageBox(gMessageExRecord, static_cast<uint8_t>(style & 0xFF), footer, &status);

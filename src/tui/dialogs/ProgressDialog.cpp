@@ -25,6 +25,8 @@ EFI_STATUS Open(const char16_t* title, const char16_t* text, const char16_t* foo
   TUI_OBJECT* box = CreateMessageBox(gProgressRecord, kProgressStyle, footer, &status);
   if (box == nullptr) return EFI_ERROR(status) ? status : EFI_UNSUPPORTED;
   AsMessageBox(box)->percent = 0;
+  // Closing puts back what the box covered, whatever the POST phase.
+  if (AsMessageBox(box)->savedScreen == nullptr) AsMessageBox(box)->savedScreen = SaveScreen();
   MethodsOf<TUI_MESSAGE_BOX_METHODS>(box).SetType(AsControl(box), MESSAGE_BOX_PROGRESS);
   *dialog = box;
   box->methods->Draw(box);
@@ -64,7 +66,9 @@ EFI_STATUS EFIAPI RunProgressDialog(uint8_t action, const char16_t* title, const
   auto* box = static_cast<TUI_OBJECT*>(*dialog);
   if (box == nullptr) return EFI_UNSUPPORTED;
   if (action == PROGRESS_UPDATE) return Update(box, text, percent, key);
+  RestoreScreen(AsMessageBox(box)->savedScreen);
   box->methods->Destroy(box, 1);
+  FlushScreenBuffer();
   *dialog = nullptr;
   return EFI_SUCCESS;
 }

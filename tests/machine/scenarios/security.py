@@ -12,7 +12,8 @@ def _traced(m, pattern):
 
 @scenario
 def post_dialogs_answer_keys_then_f8_boots_the_chosen_option(run):
-    with run.machine(volume="lumo-post-dialogs.fv") as m:
+    # The stick holds a system too, so that the second entry's boot is seen.
+    with run.machine(volume="lumo-post-dialogs.fv", stick_system=True) as m:
         m.wait_for_trace(r"^dialogs probe: message$", timeout=90)
         time.sleep(3)
         m.screenshot("message-yes-no")
@@ -48,5 +49,5 @@ def post_dialogs_answer_keys_then_f8_boots_the_chosen_option(run):
         m.wait_for_trace(r"^lumo: selection box shown$", timeout=30)
         m.screenshot("boot-menu-second")
         m.key("ret")
-        m.wait_for_trace(r"^lumo: boot option 2$", timeout=60)
-        assert not _traced(m, r"^lumo: boot option 1$"), "the first option booted"
+        current = m.wait_for_trace(r"^testsystem: BootCurrent (\w+)$", timeout=240)
+        assert current.group(1) == "0200", f"BootCurrent is {current.group(1)}, not the stick's"

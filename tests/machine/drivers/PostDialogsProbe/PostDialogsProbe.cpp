@@ -20,7 +20,7 @@ constexpr uint8_t kYesNo = 3;
 constexpr uint8_t kOpen = 1;
 constexpr uint8_t kUpdate = 2;
 constexpr uint8_t kClose = 3;
-// A prompt of the engine's own strings ("Please wait...").
+// Two strings of the engine's package that the probe may overwrite.
 constexpr uint16_t kPromptId = 119;
 constexpr uint16_t kTitleId = 118;
 
@@ -57,7 +57,17 @@ void ShowProgress(POST_SCREEN_PROTOCOL& post) {
                      post.ShowProgressDialog(kClose, nullptr, nullptr, nullptr, 0, &box, nullptr));
 }
 
+// The two strings the input box shows, set in the engine's package as another driver would
+// bring its own.
+void SetInputTexts(EFI_HII_HANDLE strings) {
+  auto* hii = platform::LocateProtocol<EFI_HII_STRING_PROTOCOL>(EFI_HII_STRING_PROTOCOL_GUID);
+  if (hii == nullptr || strings == nullptr) return;
+  hii->SetString(hii, strings, kTitleId, "en-US", u"Password", nullptr);
+  hii->SetString(hii, strings, kPromptId, "en-US", u"Enter Password", nullptr);
+}
+
 void ShowInput(POST_SCREEN_PROTOCOL& post, EFI_HII_HANDLE strings) {
+  SetInputTexts(strings);
   char16_t password[5] = u"";
   POST_INPUT_FIELD field{};
   field.promptId = kPromptId;
