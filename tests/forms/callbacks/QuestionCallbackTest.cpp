@@ -17,6 +17,8 @@
 #include "forms/callbacks/QuestionChange.h"
 #include "forms/expr/HiiValue.h"
 #include "forms/parse/FormSetParser.h"
+#include "forms/defaults/DefaultCaches.h"
+#include "forms/save/SaveActions.h"
 #include "forms/save/SaveState.h"
 #include "platform/uefi/Hii.h"
 #include "tests/firmware/FakeHii.h"
@@ -46,6 +48,7 @@ struct Driver {
   EFI_HII_HANDLE handle = nullptr;
   std::vector<Call> calls;
   EFI_STATUS answerChanging = EFI_SUCCESS;
+  EFI_STATUS answerDefault = EFI_UNSUPPORTED;  // most drivers leave defaults to the browser
   std::optional<uint64_t> rewrite;  // what the driver puts into the value on CHANGING
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
 };
@@ -60,6 +63,7 @@ EFI_STATUS EFIAPI DriverCallback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROW
     call.text =
         fake::FakeHii::Current().StringAt(gDriver->handle, "en-US", value->string).value_or(u"?");
   gDriver->calls.push_back(call);
+  if (action == EFI_BROWSER_ACTION_DEFAULT_STANDARD) return gDriver->answerDefault;
   if (action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
   if (gDriver->rewrite) std::memcpy(value, &*gDriver->rewrite, sizeof(uint64_t));
   *request = gDriver->request;
@@ -267,6 +271,32 @@ TEST_F(QuestionCallbackTest, TypedPasswordDoesNotStayInTheDriversStrings) {
   ASSERT_EQ(GetVariableValue(Control(kOwner).variableIndex, 4, sizeof(cached), cached, false),
             EFI_SUCCESS);
   EXPECT_EQ(std::u16string(cached), u"hunter2");
+}
+
+// The form's own defaults reach the default caches; loading them asks the driver first and
+// copies only what it leaves to the browser.
+TEST_F(QuestionCallbackTest, DefaultsComeFromTheFormUnlessTheDriverSetsThemItself) {
+  Publish();
+  ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  uint16_t standard = 0, manufacturing = 0;
+  const uint32_t index = Control(kLevel).variableIndex;
+  ASSERT_EQ(GetVariableValue(index, 2, 2, &standard, true), EFI_SUCCESS);
+  ASSERT_EQ(AccessCacheEntry(CacheAccess::Read, gMfgDefaultsCache.Get(), index, 2, 2,
+                             &manufacturing),
+            EFI_SUCCESS);
+  EXPECT_EQ(standard, 5);
+  EXPECT_EQ(manufacturing, 6);
+
+  LoadDefaults(gStdDefaultsCache.Get(), nullptr);
+  EXPECT_EQ(Cached(2), 5);
+  EXPECT_EQ(driver.calls.size(), 3u);  // each interactive question was asked first
+  const uint16_t edited = 2;
+  ASSERT_EQ(SetVariableValue(index, 2, 2, &edited), EFI_SUCCESS);
+  driver.answerDefault = EFI_SUCCESS;
+  LoadDefaults(gStdDefaultsCache.Get(), nullptr);
+  EXPECT_EQ(Cached(2), 2);
+  EXPECT_TRUE(gResetNeeded.Get());
+  gResetNeeded.Get() = false;
 }
 
 }  // namespace
