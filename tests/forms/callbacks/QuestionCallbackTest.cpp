@@ -15,9 +15,9 @@
 #include "forms/cache/ConfigStringAccess.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionChange.h"
+#include "forms/defaults/DefaultCaches.h"
 #include "forms/expr/HiiValue.h"
 #include "forms/parse/FormSetParser.h"
-#include "forms/defaults/DefaultCaches.h"
 #include "forms/save/SaveActions.h"
 #include "forms/save/SaveState.h"
 #include "platform/uefi/Hii.h"
@@ -49,7 +49,7 @@ struct Driver {
   std::vector<Call> calls;
   EFI_STATUS answerChanging = EFI_SUCCESS;
   EFI_STATUS answerDefault = EFI_UNSUPPORTED;  // most drivers leave defaults to the browser
-  std::optional<uint64_t> rewrite;  // what the driver puts into the value on CHANGING
+  std::optional<uint64_t> rewrite;             // what the driver puts into the value on CHANGING
   EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_NONE;
 };
 Driver* gDriver = nullptr;
@@ -281,9 +281,9 @@ TEST_F(QuestionCallbackTest, DefaultsComeFromTheFormUnlessTheDriverSetsThemItsel
   uint16_t standard = 0, manufacturing = 0;
   const uint32_t index = Control(kLevel).variableIndex;
   ASSERT_EQ(GetVariableValue(index, 2, 2, &standard, true), EFI_SUCCESS);
-  ASSERT_EQ(AccessCacheEntry(CacheAccess::Read, gMfgDefaultsCache.Get(), index, 2, 2,
-                             &manufacturing),
-            EFI_SUCCESS);
+  ASSERT_EQ(
+      AccessCacheEntry(CacheAccess::Read, gMfgDefaultsCache.Get(), index, 2, 2, &manufacturing),
+      EFI_SUCCESS);
   EXPECT_EQ(standard, 5);
   EXPECT_EQ(manufacturing, 6);
 
