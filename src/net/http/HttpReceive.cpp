@@ -112,6 +112,7 @@ EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body, bool& anything) {
     if (!body.Append(segment)) return EFI_OUT_OF_RESOURCES;
     HttpExpectedLength = expected;
     HttpReceivedLength = body.size();
+    if (HttpReceiveIdle != nullptr) HttpReceiveIdle();
     if (body.size() == expected) return EFI_SUCCESS;
   }
 }

@@ -18,8 +18,8 @@ inline constexpr uint64_t kHttpSilenceTimeout = 300'000'000;
 extern volatile uint64_t HttpExpectedLength;
 extern volatile uint64_t HttpReceivedLength;
 
-// Called from the receive loop between polls while set (the download's progress window paints
-// from here, outside any timer notification).
+// Called from the receive loop between polls and after each segment while set (the download's
+// progress window paints from here, outside any timer notification).
 extern void (*HttpReceiveIdle)();
 
 // Receives the response to the request just sent into `body` (empty on entry). Success only for

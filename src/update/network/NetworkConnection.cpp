@@ -1,7 +1,6 @@
 #include "update/network/NetworkConnection.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "net/Ipv4Text.h"
@@ -111,15 +110,26 @@ std::optional<NetworkFailure> StartPppoe(NetworkConnection& c, EFI_IPv4_ADDRESS&
 }
 
 EFI_IPv4_ADDRESS FixedAddress(const NetworkConnection& c, FixedIpField field) {
-  // The address goes through the same text form and parser as anything the user types.
-  char text[20];
-  const int16_t* o = &c.octets[field * 4];
-  std::snprintf(text, sizeof(text), "%d.%d.%d.%d", o[0], o[1], o[2], o[3]);
-  char16_t wide[20] = {};
-  for (size_t i = 0; i < sizeof(text) && text[i] != '\0'; ++i)
-    wide[i] = static_cast<char16_t>(text[i]);
+  // The address goes through the same "%d.%d.%d.%d" text and parser as a typed one would.
+  char16_t text[4 * 7] = {};
+  size_t length = 0;
+  for (size_t part = 0; part < 4; ++part) {
+    if (part > 0) text[length++] = u'.';
+    int value = c.octets[field * 4 + part];
+    if (value < 0) {
+      text[length++] = u'-';
+      value = -value;
+    }
+    char16_t digits[6];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    while (count > 0) text[length++] = digits[--count];
+  }
   EFI_IPv4_ADDRESS address{};
-  c.httpProtocol->StrToIPv4(wide, &address);
+  c.httpProtocol->StrToIPv4(text, &address);
   return address;
 }
 
