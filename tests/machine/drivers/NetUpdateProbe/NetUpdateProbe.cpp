@@ -22,7 +22,7 @@ void Report(std::string_view format, Args... args) {
 }
 
 // One line to the trace (ASCII) and to the console.
-void Show(std::string_view what, std::u16string_view text) {
+void Show(const char* what, std::u16string_view text) {
   std::array<char, 160> ascii{};
   std::array<char16_t, 164> console{};
   size_t n = 0;
@@ -33,7 +33,7 @@ void Show(std::string_view what, std::u16string_view text) {
     console[n] = c;
     ++n;
   }
-  Report("net update probe: %a %a\n", what.data(), ascii.data());
+  Report("net update probe: %a %a\n", what, ascii.data());
   console[n++] = u'\r';
   console[n] = u'\n';
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = platform::SystemTable().ConOut;
