@@ -12,6 +12,7 @@
 #include "tests/net/NetFixture.h"
 #include "tests/update/ZipFixture.h"
 #include "update/network/InternetSwitch.h"
+#include "update/network/NetworkButtons.h"
 #include "update/network/UpdateCheck.h"
 
 namespace {
@@ -28,6 +29,12 @@ std::string Narrow(std::u16string_view text) { return std::string(text.begin(), 
 
 // What the page was asked to show, in order.
 struct RecordingPage : update::NetworkPage {
+  void SwitchPanel(update::NetworkPanel panel) override {
+    const char* names[] = {"connection type", "pppoe", "fixed ip"};
+    events.push_back(std::string("panel: ") + names[static_cast<int>(panel)]);
+  }
+  void CommitEdits() override { events.push_back("commit"); }
+  void ShowStoragePage() override { events.push_back("storage page"); }
   void ShowMessage(NetworkMessage message) override {
     events.push_back("message: " + Narrow(update::MessageLines(message).second));
   }
@@ -235,6 +242,64 @@ TEST_F(NetworkConnectionTest, TheInterfacesAreInstalledOnceOnOneHandle) {
   EXPECT_EQ(net::gNetPppoe.DriverHandle, handle);
   EXPECT_EQ(update::gNetHttp.DriverHandle, handle);
   EXPECT_EQ(net::gNetCable.ImageHandle, fw.image());
+}
+
+TEST_F(NetworkConnectionTest, AMethodButtonSelectsOnTheFirstPressAndActsOnTheSecond) {
+  SetIndex(kTestIndex, "4011", "/pub/K17VQ.zip");
+  update::NetworkPageContext context{c, page, fw.image()};
+  EXPECT_EQ(update::OnConnectDhcp(context), EFI_SUCCESS);
+  EXPECT_EQ(dhcp.starts, 0u);
+  EXPECT_EQ(update::OnConnectPppoe(context), EFI_SUCCESS);  // another choice replaces it
+  EXPECT_EQ(c.pendingChoice, 2);
+  EXPECT_EQ(update::OnConnectDhcp(context), EFI_SUCCESS);
+  EXPECT_TRUE(page.events.empty());
+  EXPECT_EQ(update::OnNetworkNext(context), EFI_SUCCESS);  // "Next" acts like the second press
+  EXPECT_TRUE(c.connected);
+  EXPECT_EQ(c.pendingChoice, 0);
+  EXPECT_EQ(page.events.back(), "message: BIOS version is already up to date!");
+
+  page.events.clear();
+  update::OnConnectFixedIp(context);
+  update::OnConnectFixedIp(context);
+  update::OnNetworkPanelBack(context);
+  update::OnConnectPppoe(context);
+  update::OnNetworkNext(context);
+  update::OnNetworkPageBack(context);
+  EXPECT_EQ(page.events,
+            (std::vector<std::string>{"panel: fixed ip", "panel: connection type", "panel: pppoe",
+                                      "panel: connection type", "storage page"}));
+  EXPECT_EQ(c.mode, NetworkMode::Pppoe);
+}
+
+TEST_F(NetworkConnectionTest, FixedIpApplyNeedsThePlatformsAddressConfiguration) {
+  SetIndex(kPublicIndex, "4012", "/pub/K17VQ.zip");
+  SetIndex(kTestIndex, "4012", "/pub/K17VQ.zip");
+  update::NetworkPageContext context{c, page, fw.image()};
+  SetFixedIp({192, 0, 2, 15, 255, 255, 255, 0, 192, 0, 2, 1, 198, 51, 100, 53});
+  // Without it nothing is tried and nothing is shown.
+  EXPECT_EQ(update::OnNetworkApply(context), EFI_NOT_FOUND);
+  EXPECT_EQ(page.events, (std::vector<std::string>{"commit"}));
+  EXPECT_EQ(tcp.connects, 0u);
+
+  int config = 0;
+  EFI_HANDLE handle = controller;
+  ASSERT_EQ(platform::BootServices().InstallProtocolInterface(
+                &handle, &update::kIp4ConfigProtocolGuid, EFI_NATIVE_INTERFACE, &config),
+            EFI_SUCCESS);
+  page.events.clear();
+  EXPECT_EQ(update::OnNetworkApply(context), EFI_SUCCESS);
+  EXPECT_EQ(page.events, (std::vector<std::string>{"commit", "online", "note: K17VQ.zip"}));
+
+  // A name server that never answers: the panel says so once the retries are spent.
+  update::NetworkConnection again;
+  update::NetworkPageContext retry{again, page, fw.image()};
+  again.mode = NetworkMode::FixedIp;
+  again.octets = c.octets;
+  again.hostName = c.hostName;
+  dnsSilent = true;
+  page.events.clear();
+  EXPECT_EQ(update::OnNetworkApply(retry), EFI_TIMEOUT);
+  EXPECT_EQ(page.events.back(), "message: Please check your network connection and try again.");
 }
 
 TEST(UpdateCheck, RomPathsAreCheckedAndEncoded) {

@@ -37,9 +37,23 @@ inline constexpr std::u16string_view kProgressTitle = u"Orve Network";
 inline constexpr std::u16string_view kProgressText = u"Downloading file from the internet...";
 inline constexpr std::u16string_view kDownloadedPrefix = u"Download successfully!";
 
+// The panel groups the user moves between; the note and message groups come with their content.
+enum class NetworkPanel : uint8_t {
+  ConnectionType,  // focus on "DHCP"
+  Pppoe,           // focus on the account field
+  FixedIp,         // focus on the first number field
+};
+
 class NetworkPage {
  public:
   virtual ~NetworkPage() = default;
+  // The network page with `panel` current and the other groups hidden.
+  virtual void SwitchPanel(NetworkPanel panel) = 0;
+  // The account, password and number fields take KEYCODE_ENTER, so that text still being
+  // edited is stored into the connection before it is used.
+  virtual void CommitEdits() = 0;
+  // The front end's current page (the storage page) again; the network page keeps its state.
+  virtual void ShowStoragePage() = 0;
   // The connection-type panel becomes current, the pending choice is cleared, the other panels
   // are hidden and the message panel shows `message` with the focus on its "OK".
   virtual void ShowMessage(NetworkMessage message) = 0;

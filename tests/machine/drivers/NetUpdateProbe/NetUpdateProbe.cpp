@@ -42,6 +42,9 @@ void Show(const char* what, std::u16string_view text) {
 
 class ProbePage : public update::NetworkPage {
  public:
+  void SwitchPanel(update::NetworkPanel) override {}
+  void CommitEdits() override {}
+  void ShowStoragePage() override {}
   void ShowMessage(update::NetworkMessage message) override {
     update::NetworkMessageLines lines = update::MessageLines(message);
     Show("message", lines.first);
