@@ -149,8 +149,10 @@ void CScale::Paint(CCacheSurface& surface) {
   if (element == nullptr) return;
   const int32_t w = element->GetWidth();
   const int32_t h = element->GetHeight();
-  const auto cx = static_cast<float>(w / 2);
-  const auto cy = static_cast<float>(h / 2);
+  const int32_t halfW = w / 2;  // the centre in whole pixels
+  const int32_t halfH = h / 2;
+  const auto cx = static_cast<float>(halfW);
+  const auto cy = static_cast<float>(halfH);
   const float top = static_cast<float>(h) * (1 - faceRadius) * 0.5f;
   canvas::Canvas& canvas = surface.Canvas();
   canvas::Paint paint;
