@@ -15,6 +15,7 @@
 #include "engine/support/HiiString.h"
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/Label.h"
+#include "gui/input/PointerController.h"
 #include "gui/widgets/LabelStyle.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/gui/FontFiles.h"
@@ -66,6 +67,8 @@ class ControlsFixture : public WidgetFixture {
  protected:
   void SetUp() override {
     WidgetFixture::SetUp();
+    CPointerController::Reset();  // with the focus dispatcher the editors use
+    CPointerController::Instance().SetRoot(root_);
     SetEngineHiiHandle(hii_.AddStrings({{"en-US", EnglishStrings()}}));
     firmware_.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
     fontBytes_ = gui::test::ReadFontFile("LumoSans.ttf");
