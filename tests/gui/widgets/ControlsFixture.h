@@ -50,15 +50,31 @@ class ReportLog {
   uint64_t activated = 0;
 };
 
-// The English texts of the string source, in id order from 1 (plain ASCII is all it holds).
+// The English texts of the string source by id: pinned names ("NAME @18 = ...") keep their
+// number, the others take the lowest free one in the file's order. Only ASCII is read as such.
 inline std::vector<std::optional<std::u16string>> EnglishStrings() {
   std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
-  std::vector<std::optional<std::u16string>> texts;
+  std::vector<std::pair<int, std::u16string>> rows;  // pin (0 for none) and text
   for (std::string line; std::getline(in, line);) {
-    const size_t open = line.find(" = \"");
+    const size_t open = line.find("= \"");
     if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
-    const std::string text = line.substr(open + 4, line.rfind('"') - open - 4);
-    texts.emplace_back(std::u16string(text.begin(), text.end()));
+    const size_t at = line.find('@');
+    const int pin = at != std::string::npos && at < open ? std::stoi(line.substr(at + 1)) : 0;
+    const std::string text = line.substr(open + 3, line.rfind('"') - open - 3);
+    rows.emplace_back(pin, std::u16string(text.begin(), text.end()));
+  }
+  std::vector<std::optional<std::u16string>> texts;
+  const auto place = [&](size_t id, const std::u16string& text) {
+    if (texts.size() < id) texts.resize(id);
+    texts[id - 1] = text;
+  };
+  for (const auto& [pin, text] : rows)
+    if (pin != 0) place(static_cast<size_t>(pin), text);
+  size_t next = 1;
+  for (const auto& [pin, text] : rows) {
+    if (pin != 0) continue;
+    while (next <= texts.size() && texts[next - 1].has_value()) ++next;
+    place(next, text);
   }
   return texts;
 }
