@@ -9,13 +9,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/support/HiiString.h"
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/Label.h"
-#include "gui/input/PointerController.h"
 #include "gui/widgets/LabelStyle.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/gui/FontFiles.h"
@@ -50,31 +50,35 @@ class ReportLog {
   uint64_t activated = 0;
 };
 
-// The English texts of the string source by id: pinned names ("NAME @18 = ...") keep their
-// number, the others take the lowest free one in the file's order. Only ASCII is read as such.
+// The English texts of the string source by id, numbered as the string tool numbers them: a
+// pinned line ("NAME @18 = ...") keeps its id, every other line takes the lowest free one.
 inline std::vector<std::optional<std::u16string>> EnglishStrings() {
   std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
-  std::vector<std::pair<int, std::u16string>> rows;  // pin (0 for none) and text
+  std::vector<std::pair<std::optional<size_t>, std::u16string>> lines;
+  std::set<size_t> pinned;
   for (std::string line; std::getline(in, line);) {
     const size_t open = line.find("= \"");
     if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
-    const size_t at = line.find('@');
-    const int pin = at != std::string::npos && at < open ? std::stoi(line.substr(at + 1)) : 0;
     const std::string text = line.substr(open + 3, line.rfind('"') - open - 3);
-    rows.emplace_back(pin, std::u16string(text.begin(), text.end()));
+    std::optional<size_t> pin;
+    const size_t at = line.find(" @");
+    if (at != std::string::npos && at < open) pin = std::stoul(line.substr(at + 2));
+    if (pin) pinned.insert(*pin);
+    lines.emplace_back(pin, std::u16string(text.begin(), text.end()));
   }
   std::vector<std::optional<std::u16string>> texts;
-  const auto place = [&](size_t id, const std::u16string& text) {
+  size_t nextFree = 1;
+  for (const auto& [pin, text] : lines) {
+    size_t id = 0;
+    if (pin) {
+      id = *pin;
+    } else {
+      while (pinned.count(nextFree) != 0) ++nextFree;
+      id = nextFree;
+      pinned.insert(nextFree);
+    }
     if (texts.size() < id) texts.resize(id);
     texts[id - 1] = text;
-  };
-  for (const auto& [pin, text] : rows)
-    if (pin != 0) place(static_cast<size_t>(pin), text);
-  size_t next = 1;
-  for (const auto& [pin, text] : rows) {
-    if (pin != 0) continue;
-    while (next <= texts.size() && texts[next - 1].has_value()) ++next;
-    place(next, text);
   }
   return texts;
 }
@@ -83,8 +87,6 @@ class ControlsFixture : public WidgetFixture {
  protected:
   void SetUp() override {
     WidgetFixture::SetUp();
-    CPointerController::Reset();  // with the focus dispatcher the editors use
-    CPointerController::Instance().SetRoot(root_);
     SetEngineHiiHandle(hii_.AddStrings({{"en-US", EnglishStrings()}}));
     firmware_.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
     fontBytes_ = gui::test::ReadFontFile("LumoSans.ttf");
