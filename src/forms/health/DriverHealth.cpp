@@ -41,7 +41,7 @@ std::vector<EFI_HANDLE> LocateHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUI
       buffer == nullptr)
     return handles;
   handles.assign(buffer, buffer + count);
-  platform::FreePoolMemory(buffer);
+  platform::FreePoolMemory(static_cast<void*>(buffer));
   return handles;
 }
 
