@@ -1,5 +1,7 @@
 #include "forms/health/DriverHealth.h"
 
+#include <iterator>
+
 #include "LumoStrings.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/support/FormatText.h"
