@@ -3,10 +3,13 @@
 #include "driver/HookTable.h"
 #include "engine/entry/SetupEngine.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostDialogs.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallHookTable(BuildTimeHookTable());
   InstallBootFlowTable(BuildTimeBootFlowTable());
+  InstallPostDialogs(&TextPostDialogs());
   return InitializeSetupEngine(image, system);
 }
