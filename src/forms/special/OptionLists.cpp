@@ -5,7 +5,7 @@
 
 #include "LumoStrings.h"
 #include "engine/boot/BootOptions.h"
-#include "engine/hii/SetHiiString.h"
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/support/HiiString.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/IfrOpcode.h"
@@ -58,17 +58,17 @@ std::vector<uint8_t> TemplateOption(const uint8_t* oneOf) {
 
 uint16_t OptionStringId(OptionStringCache& cache, EFI_HII_HANDLE handle, uint32_t option,
                         const char16_t* name) {
-  if (handle != cache.handle) return AddHiiStringInAllLanguages(handle, name);
+  if (handle != cache.handle) return AddStringInAllLanguages(handle, name);
   if (cache.ids.size() <= option) cache.ids.resize(option + 1, 0xFFFF);
   uint16_t& id = cache.ids[option];
   if (!gValuesChanged.Get() && id != 0xFFFF && id != 0) {
     platform::PoolPtr<char16_t> shown(HiiGetString(handle, id, nullptr));
     if (!shown || std::char_traits<char16_t>::compare(shown.get(), name,
                                                       std::char_traits<char16_t>::length(name) + 1))
-      SetHiiStringInAllLanguages(handle, id, name);
+      SetStringAllLanguagesText(handle, id, name);
     return id;
   }
-  id = AddHiiStringInAllLanguages(handle, name);
+  id = AddStringInAllLanguages(handle, name);
   return id;
 }
 
@@ -100,7 +100,7 @@ void BuildOrderOptions(SETUP_CONTROL_RECORD& control, uint32_t selected, LOAD_OP
   }
   platform::PoolPtr<char16_t> disabled(
       HiiGetString(OwnHiiHandle(), strings::STR_OPTION_DISABLED, nullptr));
-  append(AddHiiStringInAllLanguages(control.hiiHandle, disabled ? disabled.get() : u"Disabled"),
+  append(AddStringInAllLanguages(control.hiiHandle, disabled ? disabled.get() : u"Disabled"),
          kOptionFlags,
          kind == LOAD_OPTION_KIND_BOOT ? gBootOrderDisabledMarker : gDriverOrderDisabledMarker);
   at[0] = ifr::END;
