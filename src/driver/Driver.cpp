@@ -3,10 +3,13 @@
 #include "driver/HookTable.h"
 #include "engine/entry/SetupEngine.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/SetupFrontEnd.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "screens/launch/FrontEnd.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallHookTable(BuildTimeHookTable());
   InstallBootFlowTable(BuildTimeBootFlowTable());
+  InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

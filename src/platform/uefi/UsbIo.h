@@ -52,8 +52,8 @@ inline constexpr uint8_t USB_ENDPOINT_DIRECTION_IN = 0x80;
 inline constexpr uint8_t USB_ENDPOINT_TYPE_MASK = 0x03;
 inline constexpr uint8_t USB_ENDPOINT_INTERRUPT = 0x03;
 
-using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS(EFIAPI*)(void* data, UINTN length,
-                                                            void* context, uint32_t status);
+using EFI_ASYNC_USB_TRANSFER_CALLBACK = EFI_STATUS(EFIAPI*)(void* data, UINTN length, void* context,
+                                                            uint32_t status);
 
 struct EFI_USB_IO_PROTOCOL {
   void* UsbControlTransfer;
