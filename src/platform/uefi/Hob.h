@@ -13,3 +13,19 @@ struct EFI_HOB_GENERIC_HEADER {
   uint32_t Reserved;
 };
 static_assert(sizeof(EFI_HOB_GENERIC_HEADER) == 8);
+
+// A capsule that the earlier boot phase left in memory.
+struct EFI_HOB_UEFI_CAPSULE {
+  EFI_HOB_GENERIC_HEADER Header;
+  uint64_t BaseAddress;
+  uint64_t Length;
+};
+static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);
+
+struct EFI_CAPSULE_HEADER {
+  EFI_GUID CapsuleGuid;
+  uint32_t HeaderSize;
+  uint32_t Flags;
+  uint32_t CapsuleImageSize;
+};
+static_assert(sizeof(EFI_CAPSULE_HEADER) == 28);
