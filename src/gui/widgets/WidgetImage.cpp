@@ -1,0 +1,29 @@
+#include "gui/widgets/WidgetImage.h"
+
+#include "gui/elements/Display.h"
+#include "gui/elements/Element.h"
+
+namespace gui::widgets {
+namespace {
+
+ImageLoader gLoader = nullptr;
+
+}  // namespace
+
+void SetImageLoader(ImageLoader loader) { gLoader = loader; }
+
+void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id) {
+  if (gLoader != nullptr) {
+    element.SetImage(gLoader(key, id));
+  } else {
+    element.SetImageFromResource(key, id);
+  }
+  element.SetImageVisible(true);
+}
+
+void ShowPointerImage(uint16_t id) {
+  if (CElement* sprite = CDisplay::Instance().pointerSprite)
+    ShowImage(*sprite, IMAGE_PACKAGE_GUID, id);
+}
+
+}  // namespace gui::widgets
