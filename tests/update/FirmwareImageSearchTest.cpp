@@ -6,12 +6,13 @@
 
 #include "platform/uefi/SectionExtraction.h"
 #include "tests/firmware/FakeFirmware.h"
+#include "tests/update/FirmwareImageBuilder.h"
 #include "update/image/FirmwareImageSearch.h"
 #include "update/image/LzmaAlone.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace testimage;
 
 constexpr EFI_GUID kWanted = {0x97AF1D95, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 constexpr EFI_GUID kOther = {0x0BADF00D, 0x3333, 0x4444, {8, 7, 6, 5, 4, 3, 2, 1}};
@@ -22,50 +23,6 @@ constexpr uint8_t kRaw = EFI_SECTION_RAW;
 constexpr uint8_t kVolumeImageSection = EFI_SECTION_FIRMWARE_VOLUME_IMAGE;
 constexpr uint8_t kDriverFile = EFI_FV_FILETYPE_DRIVER;
 constexpr uint8_t kVolumeImageFile = 0x0B;
-
-void Append(Bytes& to, const Bytes& what) { to.insert(to.end(), what.begin(), what.end()); }
-
-void PutU24(Bytes& to, size_t at, size_t value) {
-  to[at] = value & 0xFF;
-  to[at + 1] = (value >> 8) & 0xFF;
-  to[at + 2] = (value >> 16) & 0xFF;
-}
-
-template <typename T>
-void Put(Bytes& to, size_t at, T value) {
-  std::memcpy(to.data() + at, &value, sizeof(value));
-}
-
-Bytes Section(uint8_t type, const Bytes& payload, bool extended = false) {
-  Bytes section(extended ? 8 : 4);
-  Append(section, payload);
-  section[3] = type;
-  if (extended) {
-    PutU24(section, 0, 0xFFFFFF);
-    Put<uint32_t>(section, 4, static_cast<uint32_t>(section.size()));
-  } else {
-    PutU24(section, 0, section.size());
-  }
-  return section;
-}
-
-// A run of sections, each on a 4-byte boundary.
-Bytes Sections(std::initializer_list<Bytes> sections) {
-  Bytes run;
-  for (const auto& s : sections) {
-    run.resize((run.size() + 3) & ~size_t{3});
-    Append(run, s);
-  }
-  return run;
-}
-
-Bytes GuidDefined(const EFI_GUID& definition, const Bytes& inner) {
-  Bytes payload(20);
-  std::memcpy(payload.data(), &definition, sizeof(definition));
-  Put<uint16_t>(payload, 16, 24);  // data offset from the section start
-  Append(payload, inner);
-  return Section(EFI_SECTION_GUID_DEFINED, payload);
-}
 
 Bytes LzmaAlone(const Bytes& plain) {
   lzma_options_lzma options;
@@ -91,40 +48,6 @@ Bytes Compression(uint8_t method, const Bytes& data, uint32_t unpackedLength) {
   payload[4] = method;
   Append(payload, data);
   return Section(EFI_SECTION_COMPRESSION, payload);
-}
-
-Bytes File(const EFI_GUID& name, uint8_t type, const Bytes& contents, bool large = false) {
-  Bytes file(large ? 32 : 24);
-  std::memcpy(file.data(), &name, sizeof(name));
-  file[18] = type;
-  file[23] = 0xF8;  // valid
-  Append(file, contents);
-  if (large) {
-    file[19] = 0x01;
-    Put<uint32_t>(file, 24, static_cast<uint32_t>(file.size()));
-  } else {
-    PutU24(file, 20, file.size());
-  }
-  return file;
-}
-
-// A volume with a 72-byte header, files on 8-byte boundaries, erased space to a 4 KiB multiple.
-Bytes Volume(std::initializer_list<Bytes> files, bool extendedHeader = false) {
-  Bytes volume(72);
-  Put<uint32_t>(volume, 40, EFI_FVH_SIGNATURE);
-  Put<uint16_t>(volume, 48, 72);
-  if (extendedHeader) {
-    Put<uint16_t>(volume, 52, 72);
-    volume.resize(72 + 20);
-    Put<uint32_t>(volume, 72 + 16, 20);
-  }
-  for (const auto& f : files) {
-    volume.resize((volume.size() + 7) & ~size_t{7}, 0xFF);
-    Append(volume, f);
-  }
-  volume.resize((volume.size() + 4095) & ~size_t{4095}, 0xFF);
-  Put<uint64_t>(volume, 32, volume.size());
-  return volume;
 }
 
 // The platform's services as a test sees them: standard decompression is present but unused by

@@ -60,7 +60,7 @@ class Machine:
 
     def __init__(self, build_dir, volume=None, folder=None, artifacts=None, *, fresh=True,
                  display=("-display", "none"), qemu_flags=(), console=False, deadline=None,
-                 disk_system=True, stick_system=False):
+                 disk_system=True, stick_system=False, stick_files=None):
         self.build = Path(build_dir).resolve()
         self.volume = self.build / (volume or "lumo.fv")
         self.loader = self.build / "loader.efi"
@@ -82,6 +82,8 @@ class Machine:
         # Where the test system lies on fresh media: the disk's system partition and the stick.
         self.disk_system = disk_system
         self.stick_system = stick_system
+        # {path on the stick: host file}, copied onto the stick at every power-on preparation.
+        self.stick_files = dict(stick_files or {})
         self._check_platform()
         self._prepare_media(fresh)
 
@@ -362,6 +364,9 @@ class Machine:
             if self.stick_system:
                 media.install_files(self.stick_path, testsystem.files(self.folder),
                                     media.stick_partition_offset(self.stick_path))
+        if self.stick_files:
+            media.install_files(self.stick_path, self.stick_files,
+                                media.stick_partition_offset(self.stick_path))
 
     def _keep_previous_trace(self):
         if self._boots and self.trace_path.exists():

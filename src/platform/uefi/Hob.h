@@ -14,7 +14,25 @@ struct EFI_HOB_GENERIC_HEADER {
 };
 static_assert(sizeof(EFI_HOB_GENERIC_HEADER) == 8);
 
-// A capsule that the earlier boot phase left in memory.
+// The first block of the list: the boot mode is the u32 at byte 12.
+struct EFI_HOB_HANDOFF_INFO_TABLE {
+  EFI_HOB_GENERIC_HEADER Header;
+  uint32_t Version;
+  uint32_t BootMode;
+  uint64_t EfiMemoryTop;
+  uint64_t EfiMemoryBottom;
+  uint64_t EfiFreeMemoryTop;
+  uint64_t EfiFreeMemoryBottom;
+  uint64_t EfiEndOfHobList;
+};
+static_assert(offsetof(EFI_HOB_HANDOFF_INFO_TABLE, BootMode) == 12);
+static_assert(sizeof(EFI_HOB_HANDOFF_INFO_TABLE) == 56);
+
+inline constexpr uint32_t BOOT_WITH_FULL_CONFIGURATION = 0x00;
+inline constexpr uint32_t BOOT_ON_FLASH_UPDATE = 0x12;
+inline constexpr uint32_t BOOT_IN_RECOVERY_MODE = 0x20;
+
+// A capsule that the earlier phase found in memory.
 struct EFI_HOB_UEFI_CAPSULE {
   EFI_HOB_GENERIC_HEADER Header;
   uint64_t BaseAddress;
@@ -22,6 +40,7 @@ struct EFI_HOB_UEFI_CAPSULE {
 };
 static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);
 
+// The header that starts every capsule handed to the firmware.
 struct EFI_CAPSULE_HEADER {
   EFI_GUID CapsuleGuid;
   uint32_t HeaderSize;
