@@ -5,11 +5,13 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/SetupFrontEnd.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "screens/advanced/AdvancedMode.h"
 #include "screens/launch/FrontEnd.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallHookTable(BuildTimeHookTable());
   InstallBootFlowTable(BuildTimeBootFlowTable());
+  screens::InstallAdvancedMode();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

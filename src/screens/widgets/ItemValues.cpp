@@ -1,6 +1,7 @@
 #include "screens/widgets/ItemValues.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,12 @@ constexpr uint32_t kDeleteDriverOptionVariable = 25;
 constexpr size_t kTextTwoOffset = 6;
 constexpr uint16_t kNoString = 0xFFFF;
 constexpr uint8_t kNumericDisplayMask = 0x30;
+
+struct TextRow {
+  uint32_t kind = 0;
+  ItemTextFunction text = nullptr;
+};
+std::array<TextRow, 16> gItemTexts{};
 
 ValueBuffer StringOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0 || id == kNoString) return ValueBuffer::FromText(u"");
@@ -173,6 +180,15 @@ BOUND_DATA* NumberRangeOf(const PageNode& node, const SETUP_CONTROL_RECORD& cont
 
 }  // namespace
 
+void RegisterItemText(uint32_t kind, ItemTextFunction text) {
+  for (TextRow& row : gItemTexts) {
+    if (row.kind == kind || row.text == nullptr) {
+      row = {kind, text};
+      return;
+    }
+  }
+}
+
 std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
   SETUP_CONTROL_RECORD* control = ControlOf(&item);
   if (control == nullptr) return std::nullopt;
@@ -215,6 +231,10 @@ std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
 ValueBuffer GetItemValueText(PageNode* node) {
   PageItem* item = node->item;
   if (SETUP_CONTROL_RECORD* control = ControlOf(item)) return FormItemText(*item, *control);
+  if (item != nullptr && item->source == ITEM_SOURCE_LAYOUT) {
+    for (const TextRow& row : gItemTexts)
+      if (row.text != nullptr && row.kind == item->kind) return row.text(*item);
+  }
   if (item != nullptr && item->Layout() != nullptr) {
     const auto caption = static_cast<EFI_STRING_ID>(item->Layout()->value);
     return StringOf(OwnHiiHandle(), caption);

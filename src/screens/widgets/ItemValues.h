@@ -23,4 +23,9 @@ gui::widgets::BOUND_DATA* BuildNodeData(PageNode* node);
 // delete selectors.
 std::optional<uint64_t> RepairOptionIndex(PageItem& item);
 
+// Screens whose layout items show a text of their own (not the caption of the item's value)
+// register how to build it, by item kind.
+using ItemTextFunction = gui::widgets::ValueBuffer (*)(PageItem& item);
+void RegisterItemText(uint32_t kind, ItemTextFunction text);
+
 }  // namespace screens
