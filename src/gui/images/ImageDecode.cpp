@@ -1,8 +1,8 @@
 #include "gui/images/ImageDecode.h"
 
 #include "engine/firmware_volume/ReadFvRawSection.h"
-#include "gui/canvas/PngDecoder.h"
 #include "gui/images/ImageCache.h"
+#include "gui/images/ImageDecoder.h"
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/runtime/vfs/VfsFile.h"
 #include "platform/Firmware.h"
@@ -22,8 +22,7 @@ struct FileCloser {
 }  // namespace
 
 std::optional<canvas::Bitmap> DecodeImageBytes(std::span<const uint8_t> data) {
-  if (canvas::LooksLikePng(data)) return canvas::DecodePng(data);
-  return std::nullopt;
+  return CreateImageDecoder(data)->Decode(data);
 }
 
 std::optional<canvas::Bitmap> DecodeImageFile(std::u16string_view path) {

@@ -15,17 +15,16 @@ CElement* Search(CElement* start, FOCUS_WALK direction) {
 
 }  // namespace
 
-FocusWalk WalkFocus(CElement& container, FOCUS_WALK direction, bool wrap) {
-  CElement* end = direction == WALK_FORWARD ? container.GetFirstChild() : container.GetLastChild();
+FocusWalk WalkFocus(CElement* active, CElement& children, FOCUS_WALK direction, bool wrap) {
+  CElement* end = direction == WALK_FORWARD ? children.GetFirstChild() : children.GetLastChild();
   FocusWalk walk;
-  if (CElement* active = container.GetActiveChild()) {
-    walk.found =
-        Search(direction == WALK_FORWARD ? active->GetNextSibling() : active->GetPreviousSibling(),
-               direction);
-  } else {
-    walk.found = Search(end, direction);
-    return walk;  // that already was the whole round
+  if (active == nullptr) {
+    walk.found = Search(end, direction);  // that already is the whole round
+    return walk;
   }
+  walk.found =
+      Search(direction == WALK_FORWARD ? active->GetNextSibling() : active->GetPreviousSibling(),
+             direction);
   if (walk.found == nullptr && wrap) {
     walk.found = Search(end, direction);
     walk.wrapped = walk.found != nullptr;
@@ -33,11 +32,19 @@ FocusWalk WalkFocus(CElement& container, FOCUS_WALK direction, bool wrap) {
   return walk;
 }
 
-bool MoveFocus(CElement& container, FOCUS_WALK direction, bool wrap) {
-  const FocusWalk walk = WalkFocus(container, direction, wrap);
+FocusWalk WalkFocus(CElement& container, FOCUS_WALK direction, bool wrap) {
+  return WalkFocus(container.GetActiveChild(), container, direction, wrap);
+}
+
+bool MoveFocus(CElement* active, CElement& children, FOCUS_WALK direction, bool wrap) {
+  const FocusWalk walk = WalkFocus(active, children, direction, wrap);
   if (walk.found == nullptr) return false;
   CApplication::Instance().SetFocus(walk.found);
   return true;
+}
+
+bool MoveFocus(CElement& container, FOCUS_WALK direction, bool wrap) {
+  return MoveFocus(container.GetActiveChild(), container, direction, wrap);
 }
 
 }  // namespace gui::widgets

@@ -2,6 +2,7 @@
 
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/images/ImageCache.h"
 
 namespace gui::widgets {
 namespace {
@@ -11,6 +12,11 @@ ImageLoader gLoader = nullptr;
 }  // namespace
 
 void SetImageLoader(ImageLoader loader) { gLoader = loader; }
+
+const canvas::Bitmap* LoadPicture(const EFI_GUID& key, uint16_t id) {
+  if (gLoader != nullptr) return gLoader(key, id);
+  return LoadImageFromResource(GetPlaceholderImage(), key, id);
+}
 
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id) {
   if (gLoader != nullptr) {

@@ -27,6 +27,8 @@ inline constexpr uint16_t POINTER_IMAGE_HAND = 2561;
 using ImageLoader = const canvas::Bitmap* (*)(const EFI_GUID& key, uint16_t id);
 void SetImageLoader(ImageLoader loader);
 
+// The picture itself, for widgets that draw it (the placeholder, or none, when it cannot be had).
+const canvas::Bitmap* LoadPicture(const EFI_GUID& key, uint16_t id);
 // Shows the picture on the element (its image made visible); none leaves the element without
 // an image, so it draws none.
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id);

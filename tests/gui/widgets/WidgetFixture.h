@@ -1,6 +1,6 @@
-// A 200×150 screen root on the display, a clock that runs with the fake firmware's, a fake
-// image loader that counts its loads, a focus dispatcher, and a container controller above
-// the widgets that records the messages it hears.
+// A screen root (200×150 unless a test asks for more) on the display, a clock that runs with the
+// fake firmware's, a fake image loader that counts its loads, a focus dispatcher, and a container
+// controller above the widgets that records the messages it hears.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -113,12 +113,12 @@ class WidgetFixture : public ::testing::Test {
     FakeImages::Instance().loads.clear();
     SetImageLoader(&FakeImages::Load);
     root_ = new CElement;
-    root_->SetWidth(200);
-    root_->SetHeight(150);
+    root_->SetWidth(screenWidth_);
+    root_->SetHeight(screenHeight_);
     ASSERT_TRUE(CDisplay::Instance().Start(root_));
     container_ = new CElement(root_);
-    container_->SetWidth(200);
-    container_->SetHeight(150);
+    container_->SetWidth(screenWidth_);
+    container_->SetHeight(screenHeight_);
     listening_ = new Listening;
     container_->SetController(listening_);
     listening_->Release();
@@ -162,6 +162,8 @@ class WidgetFixture : public ::testing::Test {
   // The focus target that has the focus now.
   CElement* Focused() const { return focus_->FocusedElement(); }
 
+  int32_t screenWidth_ = 200;  // a derived fixture may set a larger screen before SetUp
+  int32_t screenHeight_ = 150;
   fake::FakeFirmware firmware_;
   std::optional<CFocusDispatcher> focus_;
   CElement* root_ = nullptr;
