@@ -10,8 +10,7 @@
 
 namespace gui::widgets {
 
-// Screen width / 1024 and screen height / 768; 1 until the front end's launch sets them.
-void SetDesignScale(float horizontal, float vertical);
+// Screen width / 1024 and screen height / 768 (gui/widgets/DesignScale.h).
 float HorizontalScale();
 float VerticalScale();
 

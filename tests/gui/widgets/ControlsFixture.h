@@ -12,6 +12,7 @@
 
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/Label.h"
+#include "gui/elements/MainWindow.h"
 #include "gui/widgets/LabelStyle.h"
 #include "tests/gui/FontFiles.h"
 #include "tests/gui/widgets/SheetPng.h"
@@ -54,7 +55,8 @@ class ControlsFixture : public WidgetFixture {
     ASSERT_TRUE(typeface_);
     row_.typeface = typeface_.get();
     SetLabelTypefaces(std::span(&row_, 1));
-    SetDesignScale(1, 1);
+    CMainWindow::Instance().screenWidth = 1024;  // the design's own mode
+    CMainWindow::Instance().screenHeight = 768;
   }
   void TearDown() override {
     WidgetFixture::TearDown();
