@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/firmware_volume/ReadFvRawSection.h"
+#include "gui/elements/Label.h"
 #include "platform/Firmware.h"
 #include "platform/uefi/FirmwareVolume.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::array<FontRow, kFontFileCount> gFonts;
 uint16_t gFontCount = 0;
+std::array<gui::LabelTypeface, kFontFileCount> gLabelRows{};
 
 bool SameGuid(const EFI_GUID& a, const EFI_GUID& b) {
   return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
@@ -47,6 +49,14 @@ EFI_STATUS LoadFontResources() {
     row.file = file;
     ++gFontCount;
   }
+  // The Latin faces fall back to the last face for the characters they lack.
+  std::array<gui::LabelTypeface, kFontFileCount> labels{};
+  for (uint16_t i = 0; i < gFontCount; ++i) {
+    if (i + 1 < gFontCount) gFonts[i].typeface->SetFallback(gFonts[gFontCount - 1].typeface.get());
+    labels[i] = {gFonts[i].file, gFonts[i].typeface.get()};
+  }
+  gLabelRows = labels;
+  gui::SetLabelTypefaces(std::span(gLabelRows.data(), gFontCount));
   return EFI_SUCCESS;
 }
 
@@ -59,6 +69,7 @@ const canvas::Typeface* FindTypeface(const EFI_GUID& file) {
 uint16_t LoadedFontCount() { return gFontCount; }
 
 void FreeFontResources() {
+  gui::SetLabelTypefaces({});
   for (FontRow& row : gFonts) {
     row.typeface.reset();
     row.bytes.reset();

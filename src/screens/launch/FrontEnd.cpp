@@ -173,6 +173,7 @@ EFI_STATUS RunFrontEnd() {
   const uint32_t width = graphics->Mode->Info->HorizontalResolution;
   const uint32_t height = graphics->Mode->Info->VerticalResolution;
   SetScreenGeometry(width, height);
+  platform::TraceHex("lumo: front end screen width ", width);
   gui::CScreen& screen = gui::CScreen::Instance();
   screen.graphicsOutput = graphics;
   screen.screenWidth = width;

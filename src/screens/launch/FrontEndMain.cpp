@@ -63,8 +63,8 @@ bool BuildElementTree() {
     auto* content = new gui::CElement(root);
     content->SetWidth(static_cast<int32_t>(screen.width));
     content->SetHeight(static_cast<int32_t>(screen.height));
+    window.Retain();  // the element's reference; the singleton keeps its own
     content->SetController(&window);
-    content->Release();  // the screen root holds it
   }
   window.screenWidth = screen.width;
   window.screenHeight = screen.height;
@@ -87,15 +87,23 @@ void ReleaseSessionTablesIfMarked() {
 }
 
 EFI_STATUS RunFrontEndMain() {
+  // The screen-sized bitmap is the front end's only while it runs.
+  struct DisplayRelease {
+    ~DisplayRelease() { gui::CDisplay::Instance().Reset(); }
+  } release;
   if (!BuildElementTree()) return EFI_OUT_OF_RESOURCES;
   LoadFontResources();
   LentPostServices lent;
   gPostPhase = POST_PHASE_FRONT_END;
+  platform::Trace("lumo: front end ready\n");
   EFI_STATUS status = StartSetupSession();
   if (EFI_ERROR(status)) {
     platform::TraceHex("lumo: setup session not opened, status ", status);
     return status;
   }
+  // The first frame is the whole screen.
+  gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
+  platform::Trace("lumo: setup shown\n");
   gui::CApplication::Instance().Run();
   ExitSetupSession();
   return EFI_SUCCESS;

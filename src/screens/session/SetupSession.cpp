@@ -14,6 +14,7 @@
 #include "forms/parse/HiiFormSets.h"
 #include "forms/records/FormTables.h"
 #include "platform/PerBinding.h"
+#include "platform/Trace.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/launch/FrontEndMain.h"
 
@@ -56,9 +57,11 @@ EFI_STATUS PrepareSession() {
   gEnterSetupRequest = 0;
   SignalSetupEntered();
   EFI_STATUS status = forms::ParseHiiFormSets();
+  platform::TraceHex("lumo: setup forms parsed, status ", status);
   if (EFI_ERROR(status)) return status;
   forms::BuildDefaultCaches();
   status = forms::LoadVariableCache(&forms::gStdDefaultsCache.Get());
+  platform::TraceHex("lumo: setup variables loaded, status ", status);
   if (EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES) {
     forms::FreeVariableSnapshot();
     return status;
@@ -104,7 +107,9 @@ EFI_STATUS StartSetupSession() {
   if (!gPrepared.Get()) {
     EFI_STATUS status = PrepareSession();
     if (EFI_ERROR(status)) return status;
+    platform::Trace("lumo: setup session prepared\n");
     if (gBuildScreens == nullptr || !gBuildScreens()) return EFI_NOT_READY;
+    platform::Trace("lumo: setup screens built\n");
     gPrepared.Get() = true;
   }
   if (gShowFirstScreen == nullptr || !gShowFirstScreen()) return EFI_NOT_READY;

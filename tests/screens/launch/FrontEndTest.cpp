@@ -5,6 +5,7 @@
 #include "screens/model/DesignScale.h"
 #include "tests/firmware/FakeFirmware.h"
 #include "tests/firmware/FakeGraphics.h"
+#include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
 namespace {
@@ -38,6 +39,26 @@ TEST(FrontEndLaunch, NoPointerDeviceMeansNoFrontEnd) {
 TEST(FrontEndLaunch, NoGraphicsMeansNoFrontEnd) {
   fake::FakeFirmware firmware;
   EXPECT_EQ(RunFrontEnd(), EFI_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace screens
+
+namespace screens {
+namespace {
+
+// Without forms to parse no screen can be built: the front end comes down again at once
+// instead of running a main loop that nothing could leave.
+TEST(FrontEndLaunch, ASessionThatCannotOpenEndsTheFrontEnd) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{1024, 768}});
+  test::RestingPointer pointer;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  EXPECT_TRUE(EFI_ERROR(RunFrontEnd()));
+  EXPECT_EQ(pointer.stops, 1);
+  EXPECT_EQ(FrontEndPointerDevice(), nullptr);
 }
 
 }  // namespace
