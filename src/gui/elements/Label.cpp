@@ -50,6 +50,8 @@ TextPaint CLabel::MakePaint() const {
 
 int32_t CLabel::TextWidth() const { return MeasureTextWidth(layout_.Text(), paint_); }
 
+int32_t CLabel::MeasureWidth() const { return MeasureTextWidth(text_, MakePaint()); }
+
 // Lays the text out in a box from (left, top) to the right edge and returns its height with
 // the slack for descenders and, with a glow, its margin.
 int32_t CLabel::TextHeight(float top, float right, const TextPaint& paint) {
@@ -98,17 +100,34 @@ void CLabel::SetText(const char16_t* text) {
   element->MarkDirty();
 }
 
+canvas::Rect CLabel::TextBox() const {
+  const CElement* element = GetElement();
+  const auto width = static_cast<float>(element->GetWidth());
+  const auto height = static_cast<float>(element->GetHeight());
+  const auto left = static_cast<float>(insetX + xOffset);
+  return {left, static_cast<float>(insetY),
+          left + width - 2.0f * static_cast<float>(insetX) - static_cast<float>(rightInset),
+          height - static_cast<float>(insetY)};
+}
+
+uint32_t CLabel::CountLines() {
+  if (GetElement() == nullptr) return 0;
+  paint_ = MakePaint();
+  layout_.lineFactor = lineFactor;
+  layout_.lineExtra = lineExtra;
+  layout_.mode = Mode();
+  layout_.SetText(text_, &paint_);
+  layout_.box = TextBox();
+  return text_.empty() ? 0 : layout_.CountLines();
+}
+
 void CLabel::Paint(CCacheSurface& surface) {
   CElement* element = GetElement();
   if (element == nullptr) return;
   canvas::Canvas& canvas = surface.Canvas();
   paint_ = MakePaint();
-  const float width = static_cast<float>(element->GetWidth());
-  const float height = static_cast<float>(element->GetHeight());
-  canvas::Rect box{static_cast<float>(insetX + xOffset), static_cast<float>(insetY),
-                   static_cast<float>(insetX + xOffset) + width -
-                       2.0f * static_cast<float>(insetX) - static_cast<float>(rightInset),
-                   height - static_cast<float>(insetY)};
+  const auto width = static_cast<float>(element->GetWidth());
+  canvas::Rect box = TextBox();
   if (text_.empty()) {
     if (!caretVisible) return;
     const float ascent = paint_.font.Metrics().ascent;
@@ -119,6 +138,7 @@ void CLabel::Paint(CCacheSurface& surface) {
   layout_.lineExtra = lineExtra;
   layout_.mode = Mode();
   layout_.SetText(text_, &paint_);
+  layout_.box = box;  // the text's height depends on the width it is laid out in
   if (verticalAlignment == LABEL_ALIGN_START) {
     layout_.verticalAlign = VerticalAlign::kTop;
   } else if (verticalAlignment == LABEL_ALIGN_CENTRE) {

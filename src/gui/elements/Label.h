@@ -47,8 +47,12 @@ class CLabel : public CController {
   const CTextLayout& Layout() const { return layout_; }
   // The paint the label measures and draws with.
   TextPaint MakePaint() const;
-  // Width of the whole text at the label's font, in whole pixels.
+  // Width of the whole text at the label's font as of the last layout, in whole pixels.
   int32_t TextWidth() const;
+  // Width of the whole text at the label's font as it is set now.
+  int32_t MeasureWidth() const;
+  // Lines the text takes at the element's width, laid out as a paint would.
+  uint32_t CountLines();
 
   int32_t fontSize = 18;  // 0 or less: the canvas's own size
   int32_t insetX = 0;
@@ -72,6 +76,8 @@ class CLabel : public CController {
 
  private:
   TextLayoutMode Mode() const;
+  // The box of the text inside the element, before the alignments move it.
+  canvas::Rect TextBox() const;
   int32_t TextHeight(float top, float right, const TextPaint& paint);
 
   std::u16string_view text_;

@@ -2,6 +2,7 @@
 
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
+#include "gui/widgets/DesignScale.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/WidgetImage.h"
@@ -25,7 +26,7 @@ CButton::CButton(CElement* parent) : CWidget(parent) {
   textElement_->SetNeedsSurface(true);
   label_ = new CLabel(textElement_);
   label_->Release();  // the element keeps it
-  label_->fontSize = ScaledY(20);
+  label_->fontSize = ScaleY(20);
   label_->horizontalAlignment = LABEL_ALIGN_CENTRE;
   CElement* labelElement = LabelElement();
   labelElement->SetForegroundColor(0xFF404040);

@@ -2,6 +2,7 @@
 
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
+#include "gui/widgets/DesignScale.h"
 #include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
@@ -23,7 +24,7 @@ void SetEntryRefusedHandler(EntryRefusedHandler handler) { gRefused = handler; }
 CTextField::CTextField(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
-  label_->fontSize = ScaledY(20);
+  label_->fontSize = ScaleY(20);
   label_->horizontalAlignment = LABEL_ALIGN_START;
   frame.borderColor = borderColors[VISUAL_NORMAL];
   frame.fillColor = 0x33FFFFFF;

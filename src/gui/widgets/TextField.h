@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "LumoStrings.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/NumberRange.h"
 #include "gui/widgets/TextEntry.h"
@@ -19,8 +20,8 @@ inline constexpr uint32_t ATTR_TEXT_FIELD_OFFSET_X = 333;
 inline constexpr uint32_t ATTR_COMMIT_ON_LEAVE = 355;
 
 // The strings of the refusal of a number out of range: "ERROR", "Invalid Input Range".
-inline constexpr uint16_t STRING_ENTRY_ERROR_TITLE = 71;
-inline constexpr uint16_t STRING_INVALID_INPUT_RANGE = 74;
+inline constexpr uint16_t STRING_ENTRY_ERROR_TITLE = strings::STR_ENTRY_ERROR_TITLE;
+inline constexpr uint16_t STRING_INVALID_INPUT_RANGE = strings::STR_ENTRY_INVALID_RANGE;
 
 // Which of '+' (bit 0) and '-' (bit 1) is committing a field that commits on leaving; other
 // modules read it while the Enter that the key sends runs.

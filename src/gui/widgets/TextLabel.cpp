@@ -1,6 +1,7 @@
 #include "gui/widgets/TextLabel.h"
 
 #include "gui/elements/Element.h"
+#include "gui/widgets/DesignScale.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -9,7 +10,7 @@ namespace gui::widgets {
 CTextLabel::CTextLabel(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
-  label_->fontSize = ScaledY(20);
+  label_->fontSize = ScaleY(20);
   label_->verticalAlignment = LABEL_ALIGN_START;
   CElement* text = TextElement();
   text->SetAutoHeight(true);

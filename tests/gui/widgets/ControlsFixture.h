@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/support/HiiString.h"
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/Label.h"
-#include "gui/elements/MainWindow.h"
 #include "gui/widgets/LabelStyle.h"
+#include "tests/firmware/FakeHii.h"
 #include "tests/gui/FontFiles.h"
 #include "tests/gui/widgets/SheetPng.h"
 #include "tests/gui/widgets/WidgetFixture.h"
@@ -46,19 +50,53 @@ class ReportLog {
   uint64_t activated = 0;
 };
 
+// The English texts of the string source by id, numbered as the string tool numbers them: a
+// pinned line ("NAME @18 = ...") keeps its id, every other line takes the lowest free one.
+inline std::vector<std::optional<std::u16string>> EnglishStrings() {
+  std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
+  std::vector<std::pair<std::optional<size_t>, std::u16string>> lines;
+  std::set<size_t> pinned;
+  for (std::string line; std::getline(in, line);) {
+    const size_t open = line.find("= \"");
+    if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
+    const std::string text = line.substr(open + 3, line.rfind('"') - open - 3);
+    std::optional<size_t> pin;
+    const size_t at = line.find(" @");
+    if (at != std::string::npos && at < open) pin = std::stoul(line.substr(at + 2));
+    if (pin) pinned.insert(*pin);
+    lines.emplace_back(pin, std::u16string(text.begin(), text.end()));
+  }
+  std::vector<std::optional<std::u16string>> texts;
+  size_t nextFree = 1;
+  for (const auto& [pin, text] : lines) {
+    size_t id = 0;
+    if (pin) {
+      id = *pin;
+    } else {
+      while (pinned.count(nextFree) != 0) ++nextFree;
+      id = nextFree;
+      pinned.insert(nextFree);
+    }
+    if (texts.size() < id) texts.resize(id);
+    texts[id - 1] = text;
+  }
+  return texts;
+}
+
 class ControlsFixture : public WidgetFixture {
  protected:
   void SetUp() override {
     WidgetFixture::SetUp();
+    SetEngineHiiHandle(hii_.AddStrings({{"en-US", EnglishStrings()}}));
+    firmware_.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
     fontBytes_ = gui::test::ReadFontFile("LumoSans.ttf");
     typeface_ = canvas::Typeface::FromMemory(fontBytes_);
     ASSERT_TRUE(typeface_);
     row_.typeface = typeface_.get();
     SetLabelTypefaces(std::span(&row_, 1));
-    CMainWindow::Instance().screenWidth = 1024;  // the design's own mode
-    CMainWindow::Instance().screenHeight = 768;
   }
   void TearDown() override {
+    SetEngineHiiHandle(nullptr);
     WidgetFixture::TearDown();
     SetLabelTypefaces({});
   }
@@ -82,6 +120,7 @@ class ControlsFixture : public WidgetFixture {
     return false;
   }
 
+  fake::FakeHii hii_{firmware_};
   ReportLog log_;
   std::vector<uint8_t> fontBytes_;
   std::unique_ptr<canvas::Typeface> typeface_;

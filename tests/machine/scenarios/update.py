@@ -8,6 +8,7 @@ from machine import scenario
 
 TOOLS = Path(__file__).resolve().parents[3] / "tools"
 IMAGE_OFFSET = 4096
+BOARD_VARIABLES = "2C7E3A55-6E0B-4F5D-9A41-3B8D27C610E4"
 
 
 def capsule_of(build):
@@ -81,3 +82,46 @@ def only_a_signed_capsule_runs_and_the_flash_then_holds_the_new_firmware(run):
     assert len(writes) == 1, writes
     new = (Path(run.build) / "lumo-capsule.fv").read_bytes()
     assert m.flash_path.read_bytes()[:len(new)] == new, "the flash does not hold the new volume"
+
+
+def delivered(run, capsule=None):
+    """A machine as an operating system leaves it before the reset that updates the firmware:
+    the capsule (if any) in \\EFI\\UpdateCapsule and the board's request to take it."""
+    files = {"/EFI/UpdateCapsule/LUMO.CAP": capsule} if capsule is not None else {}
+    m = run.machine(volume="lumo-update-probe.fv", stick_files=files)
+    m.set_variable("CapsuleOnDisk", b"\x01", guid=BOARD_VARIABLES)
+    return m
+
+
+@scenario(timeout=300)
+def a_capsule_handed_over_in_flash_update_mode_is_written_without_a_question(run):
+    with delivered(run, capsule_of(run.build)) as m:
+        m.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        length = m.wait_for_trace(r"^loader: capsule bytes ([0-9A-F]+)$", timeout=10)
+        assert int(length.group(1), 16) == capsule_of(run.build).stat().st_size
+        m.wait_for_trace(r"^update probe: boot mode 12$", timeout=60)
+        m.wait_for_trace(r"^board: firmware file is signed by the board's key$", timeout=60)
+        m.wait_for_trace(r"^board: flash: the new image is written$", timeout=180)
+        m.wait_for_trace(r"^update probe: ok \[\] Update successfully! System will be reset!$",
+                         timeout=30)
+        m.wait_for_trace(r"^board: flash interface of firmware 4012, status 0$", timeout=120)
+        m.wait_for_trace(r"^lumo: engine entry$", timeout=60)
+    assert not any(line.startswith("update probe: yes") for line in m.trace()), \
+        "the capsule path asked a question"
+    # The delivery is served once: the request and the file are gone.
+    assert m.variable("CapsuleOnDisk", BOARD_VARIABLES) is None
+    assert not any("UPDATECAPSULE/LUMO.CAP" in f.upper() for f in m.usb_files())
+
+
+@scenario(timeout=240)
+def flash_update_mode_without_a_capsule_and_the_recovery_jumper(run):
+    with delivered(run) as m:
+        m.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        m.wait_for_trace(r"^loader: capsule bytes 0$", timeout=10)
+        m.wait_for_trace(r"^update probe: ok \[\] Update failed!$", timeout=60)
+        m.wait_for_trace(r"^update probe: capsule path returned$", timeout=10)
+        m.wait_for_trace(r"^update probe: done$", timeout=60)
+    with run.machine(volume="lumo-update-probe.fv",
+                     qemu_flags=["-fw_cfg", "name=opt/org.lumo/recovery,string=1"]) as r:
+        r.wait_for_trace(r"^loader: boot mode 20$", timeout=90)
+        r.wait_for_trace(r"^update probe: boot mode 20$", timeout=60)

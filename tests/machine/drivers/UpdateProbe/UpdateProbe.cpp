@@ -1,7 +1,8 @@
 // A test driver that plays the firmware update in the machine before the update utility's pages
 // exist: capsule files from the USB stick go through the product's own steps, on a screen that
 // answers "Yes" to every question and writes what it shows to the trace. The files come in
-// order (bad ones first); the first that is written ends in the reset after the flash.
+// order (bad ones first); the first that is written ends in the reset after the flash. In the
+// flash-update boot mode the capsule path runs first, on the capsule the platform handed over.
 #include <array>
 #include <cstring>
 
@@ -133,6 +134,13 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   RegisterOwnStrings(image);
   platform::Trace("update probe: entry\n");
   TraceScreen screen;
+  const uint32_t bootMode = update::PlatformBootMode();
+  platform::TraceHex("update probe: boot mode ", bootMode);
+  // The capsule that the platform handed over: checked and written without a question.
+  if (bootMode == update::kBootOnFlashUpdate) {
+    update::RunCapsuleUpdate(screen);
+    platform::Trace("update probe: capsule path returned\n");
+  }
   for (const char16_t* name : kFiles) {
     platform::Trace("update probe: file ");
     TraceText(name + 1);
