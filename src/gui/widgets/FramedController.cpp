@@ -22,7 +22,6 @@ void DrawFrameShape(canvas::Canvas& canvas, const canvas::Rect& r, int32_t radiu
 
 CFramedController::CFramedController(CElement* parent) {
   auto* element = new CElement(parent);
-  if (parent != nullptr) parent->AddToLayout(element);
   element->SetController(this);
   element->SetNeedsSurface(true);
   client_ = new CElement(element);
@@ -31,6 +30,9 @@ CFramedController::CFramedController(CElement* parent) {
   resizeTracker.target = element;
   flingScroller.SetTarget(element);
   FitClient();
+  // The parent's layout meets the widget whole: layouts that make children draggable reach
+  // their controller.
+  if (parent != nullptr) parent->AddToLayout(element);
 }
 
 void CFramedController::FitClient() {

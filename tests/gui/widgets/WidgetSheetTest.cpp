@@ -1,44 +1,25 @@
 // One screen of the base widgets in their states, rendered through the display as the product
-// renders it. The test checks the pixels that tell the states apart; with WIDGET_SHEET_PNG set
-// it also writes the screen to that file to be looked at.
-#include <png.h>
-
+// renders it. The test checks the pixels that tell the states apart and writes the screen out
+// to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/Divider.h"
 #include "gui/widgets/PanelContainer.h"
-#include "tests/gui/widgets/WidgetFixture.h"
+#include "gui/widgets/Scale.h"
+#include "gui/widgets/ValueText.h"
+#include "tests/gui/widgets/ControlsFixture.h"
 
 namespace gui::widgets::test {
 namespace {
 
-bool WritePng(const canvas::Bitmap& bitmap, const char* path) {
-  std::vector<uint8_t> rgba;
-  for (int32_t y = 0; y < bitmap.Height(); ++y) {
-    for (int32_t x = 0; x < bitmap.Width(); ++x) {
-      const canvas::Color c = canvas::Unpremultiply(bitmap.At(x, y));
-      rgba.insert(rgba.end(),
-                  {static_cast<uint8_t>(canvas::RedOf(c)), static_cast<uint8_t>(canvas::GreenOf(c)),
-                   static_cast<uint8_t>(canvas::BlueOf(c)), 255});
-    }
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<uint32_t>(bitmap.Width());
-  image.height = static_cast<uint32_t>(bitmap.Height());
-  image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path, 0, rgba.data(), 0, nullptr) != 0;
-}
-
-class WidgetSheet : public WidgetFixture {
+class WidgetSheet : public ControlsFixture {
  protected:
   WidgetSheet() {
     screenWidth_ = 480;
-    screenHeight_ = 300;
+    screenHeight_ = 430;
   }
   // A widget that draws its whole frame, in the look of the state asked for.
   CWidget* Framed(int32_t x, int32_t y, int32_t state, int hovered, int focused) {
@@ -115,10 +96,20 @@ TEST_F(WidgetSheet, EveryBaseWidgetStateRendersApart) {
   canvas::Bitmap& picture = const_cast<canvas::Bitmap&>(*FakeImages::Load(IMAGE_PACKAGE_GUID, 3));
   picture.Erase(canvas::Color(0xFFFF4080));
 
+  // A dial over three quarters of a turn, its needle picture turned to 450 of 900.
+  auto* dial = Make<CScale>(250, 220, 200, 200);
+  AttributeList dialList;
+  dialList.Int(ATTR_DIAL_END_ANGLE, 270).Byte(ATTR_SHOW_FILL, 1);
+  dialList.Int(ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, static_cast<int32_t>(0xFFE8E8E8));
+  dial->ApplyAttributes(dialList.Head());
+  dial->UpdateVisualState();
+  dial->SetValueType(VALUE_TYPE_UINT16);
+  const uint16_t value = 450;
+  dial->SetText(ValueBuffer::FromBytes(&value, sizeof(value)));
+  dial->GetElement()->MarkDirty();
+
   Pass();
-  Pass();
-  if (const char* path = std::getenv("WIDGET_SHEET_PNG"))
-    EXPECT_TRUE(WritePng(CDisplay::Instance().ScreenBitmap(), path));
+  WriteSheet("base-widgets");
 
   // Fills of the four looks, inside the shadow's inset.
   EXPECT_EQ(ScreenAt(60, 32), 0xFF2A3440u);
