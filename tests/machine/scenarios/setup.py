@@ -20,3 +20,19 @@ def setup_key_opens_the_graphical_setup(run):
         # The first frame covers the whole screen: the page area shows in the middle.
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA,
                           timeout=30, name="setup-main")
+
+
+@scenario(timeout=300)
+def setup_pages_move_with_the_keyboard(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) != (0, 0, 0), timeout=30)
+        import time
+        time.sleep(1)
+        m.screenshot("main-page")
+        m.key("down")
+        time.sleep(0.5)
+        m.screenshot("main-down")
+        m.key("right")
+        time.sleep(1)
+        m.screenshot("tuner-page")
