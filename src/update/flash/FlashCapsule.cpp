@@ -1,4 +1,4 @@
-#include "screens/glue/FlashCapsule.h"
+#include "update/flash/FlashCapsule.h"
 
 #include <cstring>
 
@@ -8,17 +8,17 @@
 #include "platform/uefi/Guids.h"
 #include "platform/uefi/Hob.h"
 
-namespace screens {
+namespace update {
 namespace {
 
 bool SameGuid(const EFI_GUID& a, const EFI_GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 EFI_GUID OuterCapsuleGuid() {
-  EFI_GUID guid = kOuterCapsuleGuid;
+  EFI_GUID guid = FLASH_OUTER_CAPSULE_GUID;
   EFI_GUID stored{};
   UINTN size = sizeof(stored);
   if (!EFI_ERROR(platform::RuntimeServices().GetVariable(
-          const_cast<char16_t*>(kCapsuleGuidVariable), &kCapsuleGuidVariableVendor, nullptr, &size,
+          const_cast<char16_t*>(kCapsuleGuidVariable), &FLASH_CAPSULE_VARIABLE_GUID, nullptr, &size,
           &stored)) &&
       size == sizeof(stored))
     guid = stored;
@@ -36,7 +36,7 @@ std::span<const uint8_t> FindImageInCapsuleBlock(std::span<const uint8_t> block,
     block = block.subspan(header->HeaderSize);
     header = platform::ByteReader(block).Read<EFI_CAPSULE_HEADER>(0);
   }
-  if (!header || block.empty() || !SameGuid(header->CapsuleGuid, kInnerCapsuleGuid) ||
+  if (!header || block.empty() || !SameGuid(header->CapsuleGuid, FLASH_CAPSULE_GUID) ||
       block.size() < header->CapsuleImageSize)
     return {};
   return block;
@@ -60,4 +60,4 @@ void FindFlashCapsule(uint64_t* address, uint64_t* length) {
   }
 }
 
-}  // namespace screens
+}  // namespace update

@@ -1,4 +1,4 @@
-#include "screens/glue/FlashCapsule.h"
+#include "update/flash/FlashCapsule.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/uefi/Hob.h"
 
-namespace screens {
+namespace update {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -26,42 +26,42 @@ Bytes Join(Bytes a, const Bytes& b) {
 }
 
 TEST(FlashCapsule, FindsTheImageBehindTheOuterHeaderOrAlone) {
-  const Bytes inner = Join(Header(kInnerCapsuleGuid, 28, 40), Bytes(12, 0xAB));
-  const Bytes wrapped = Join(Header(kOuterCapsuleGuid, 32, 72), inner);
+  const Bytes inner = Join(Header(FLASH_CAPSULE_GUID, 28, 40), Bytes(12, 0xAB));
+  const Bytes wrapped = Join(Header(FLASH_OUTER_CAPSULE_GUID, 32, 72), inner);
 
-  auto image = FindImageInCapsuleBlock(wrapped, kOuterCapsuleGuid);
+  auto image = FindImageInCapsuleBlock(wrapped, FLASH_OUTER_CAPSULE_GUID);
   ASSERT_EQ(image.size(), inner.size());
   EXPECT_EQ(image.data(), wrapped.data() + 32);
 
   // A block without the outer wrapper is accepted when it is the image itself.
-  EXPECT_EQ(FindImageInCapsuleBlock(inner, kOuterCapsuleGuid).size(), inner.size());
+  EXPECT_EQ(FindImageInCapsuleBlock(inner, FLASH_OUTER_CAPSULE_GUID).size(), inner.size());
 }
 
 // Sizes come from memory that another phase wrote: none may take a read past the block.
 TEST(FlashCapsule, HeadersAndSizesThatDoNotFitTheBlockGiveNothing) {
-  const Bytes inner = Join(Header(kInnerCapsuleGuid, 28, 40), Bytes(12, 0));
+  const Bytes inner = Join(Header(FLASH_CAPSULE_GUID, 28, 40), Bytes(12, 0));
   const struct {
     const char* what;
     Bytes block;
   } cases[] = {
       {"outer header size past the end",
        [] {
-         Bytes b = Header(kOuterCapsuleGuid, 28, 0);
+         Bytes b = Header(FLASH_OUTER_CAPSULE_GUID, 28, 0);
          b[16] = 0xFF;  // HeaderSize low byte
          b[17] = 0xFF;
          return b;
        }()},
-      {"nothing after the outer header", Header(kOuterCapsuleGuid, 28, 28)},
-      {"inner header cut short", Join(Header(kOuterCapsuleGuid, 28, 40), Bytes(12, 0))},
-      {"image larger than the block", Join(Header(kInnerCapsuleGuid, 28, 4096), Bytes(12, 0))},
-      {"another GUID", Join(Header(kOuterCapsuleGuid, 28, 68),
-                            Join(Header(kOuterCapsuleGuid, 28, 40), Bytes(12, 0)))},
+      {"nothing after the outer header", Header(FLASH_OUTER_CAPSULE_GUID, 28, 28)},
+      {"inner header cut short", Join(Header(FLASH_OUTER_CAPSULE_GUID, 28, 40), Bytes(12, 0))},
+      {"image larger than the block", Join(Header(FLASH_CAPSULE_GUID, 28, 4096), Bytes(12, 0))},
+      {"another GUID", Join(Header(FLASH_OUTER_CAPSULE_GUID, 28, 68),
+                            Join(Header(FLASH_OUTER_CAPSULE_GUID, 28, 40), Bytes(12, 0)))},
       {"empty block", Bytes{}},
   };
   for (const auto& c : cases)
-    EXPECT_TRUE(FindImageInCapsuleBlock(c.block, kOuterCapsuleGuid).empty()) << c.what;
-  EXPECT_FALSE(FindImageInCapsuleBlock(inner, kOuterCapsuleGuid).empty());
+    EXPECT_TRUE(FindImageInCapsuleBlock(c.block, FLASH_OUTER_CAPSULE_GUID).empty()) << c.what;
+  EXPECT_FALSE(FindImageInCapsuleBlock(inner, FLASH_OUTER_CAPSULE_GUID).empty());
 }
 
 }  // namespace
-}  // namespace screens
+}  // namespace update
