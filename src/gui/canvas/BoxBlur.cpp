@@ -17,7 +17,8 @@ constexpr int32_t kMaxSum = kTaps * 256;
 const std::array<uint8_t, kMaxSum>& DivisionTable() {
   static const auto table = [] {
     std::array<uint8_t, kMaxSum> t{};
-    for (int32_t i = 0; i < kMaxSum; ++i) t[static_cast<size_t>(i)] = static_cast<uint8_t>(i / kTaps);
+    for (int32_t i = 0; i < kMaxSum; ++i)
+      t[static_cast<size_t>(i)] = static_cast<uint8_t>(i / kTaps);
     return t;
   }();
   return table;
@@ -30,7 +31,8 @@ void BlurLine(const uint8_t* in[3], uint8_t* out[3], int32_t count, int32_t stri
     const uint8_t* src = in[channel];
     uint8_t* dst = out[channel];
     auto at = [&](int32_t i) {
-      return static_cast<int32_t>(src[static_cast<ptrdiff_t>(std::clamp(i, 0, count - 1)) * stride]);
+      return static_cast<int32_t>(
+          src[static_cast<ptrdiff_t>(std::clamp(i, 0, count - 1)) * stride]);
     };
     int32_t sum = 0;
     for (int32_t i = -BOX_BLUR_RADIUS; i <= BOX_BLUR_RADIUS; ++i) sum += at(i);

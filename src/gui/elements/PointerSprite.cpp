@@ -23,7 +23,8 @@ void ShowPointerImage(uint16_t id) {
   CElement* sprite = CDisplay::Instance().pointerSprite;
   if (sprite == nullptr) return;
   // The sprite is redrawn only when its picture changes, not on every move over a widget.
-  const canvas::Bitmap* image = LoadImageFromResource(GetPlaceholderImage(), IMAGE_PACKAGE_GUID, id);
+  const canvas::Bitmap* image =
+      LoadImageFromResource(GetPlaceholderImage(), IMAGE_PACKAGE_GUID, id);
   if (sprite->GetImage() != image) sprite->SetImage(image);
   if (!sprite->GetImageVisible()) sprite->SetImageVisible(true);
 }

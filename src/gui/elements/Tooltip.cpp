@@ -69,7 +69,8 @@ void CTooltip::OnYChanged() {
 void CTooltip::OnWidthChanged() {
   CElement* element = GetElement();
   CElement* label = label_->GetElement();
-  if (element != nullptr && label != nullptr) label->SetWidth(element->GetWidth() - 2 * kLabelInset);
+  if (element != nullptr && label != nullptr)
+    label->SetWidth(element->GetWidth() - 2 * kLabelInset);
 }
 
 }  // namespace gui
