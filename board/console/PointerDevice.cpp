@@ -122,8 +122,7 @@ EFI_STATUS StartReports(PointerDevice& device) {
 
 void StopReports(PointerDevice& device) {
   if (device.usb == nullptr || !device.transferring) return;
-  device.usb->UsbAsyncInterruptTransfer(device.usb, device.endpoint, false, 0, 0, nullptr,
-                                        nullptr);
+  device.usb->UsbAsyncInterruptTransfer(device.usb, device.endpoint, false, 0, 0, nullptr, nullptr);
   device.transferring = false;
 }
 
@@ -171,8 +170,8 @@ bool FindTablet(PointerDevice& device) {
 int32_t OnRange(uint16_t raw, uint32_t low, uint32_t high) {
   if (high <= low) return static_cast<int32_t>(low);
   const uint64_t span = high - low;
-  const uint64_t at = static_cast<uint64_t>(std::min<uint32_t>(raw, kTabletRange - 1)) * span /
-                      kTabletRange;
+  const uint64_t at =
+      static_cast<uint64_t>(std::min<uint32_t>(raw, kTabletRange - 1)) * span / kTabletRange;
   return static_cast<int32_t>(low + at);
 }
 
@@ -307,6 +306,6 @@ EFI_STATUS InstallPointerDevice() {
   gDevice.bottom = 768;
   if (!FindTablet(gDevice)) platform::Trace("board: no USB tablet yet\n");
   EFI_HANDLE handle = nullptr;
-  return platform::BootServices().InstallProtocolInterface(
-      &handle, &POINTER_DEVICE_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, &gDevice.protocol);
+  return platform::BootServices().InstallProtocolInterface(&handle, &POINTER_DEVICE_PROTOCOL_GUID,
+                                                           EFI_NATIVE_INTERFACE, &gDevice.protocol);
 }

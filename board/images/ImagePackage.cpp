@@ -139,8 +139,7 @@ EFI_STATUS EFIAPI GetImageData(IMAGE_PACKAGE_PROTOCOL*, const EFI_GUID* package,
 }
 
 EFI_STATUS EFIAPI GetFrameData(IMAGE_PACKAGE_PROTOCOL*, const EFI_GUID* package, uint32_t id,
-                               uint32_t format, uint32_t frame, const uint8_t** data,
-                               UINTN* size) {
+                               uint32_t format, uint32_t frame, const uint8_t** data, UINTN* size) {
   if (format != IMAGE_FRAME_FORMAT_FILE) return EFI_UNSUPPORTED;
   if (frame >= kWholeImage) return EFI_NOT_FOUND;
   const OpenPackage* open = FindOpen(package);

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "engine/graphics/GraphicsModes.h"
-#include "gui/cursor/CursorGlue.h"
 #include "engine/input/PointerDeviceProtocol.h"
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/Label.h"
@@ -142,8 +142,8 @@ class Box final : public CController {
 
 bool StartScreen(uint32_t& width, uint32_t& height) {
   SetGraphicsModeNearest(1024, 768);
-  auto* gop = platform::LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
-      EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
+  auto* gop =
+      platform::LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
   if (gop == nullptr || gop->Mode == nullptr || gop->Mode->Info == nullptr) return false;
   width = gop->Mode->Info->HorizontalResolution;
   height = gop->Mode->Info->VerticalResolution;
@@ -169,9 +169,9 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   device->SetReportMode(device, POINTER_MODE_ABSOLUTE);
   device->SetSpeed(device, POINTER_SPEED_NORMAL);
   auto* images = platform::LocateProtocol<IMAGE_PACKAGE_PROTOCOL>(IMAGE_PACKAGE_PROTOCOL_GUID);
-  platform::TraceHex("pointer probe: image package open ",
-                     images != nullptr ? images->OpenPackage(images, &IMAGE_PACKAGE_GUID)
-                                       : EFI_NOT_FOUND);
+  platform::TraceHex(
+      "pointer probe: image package open ",
+      images != nullptr ? images->OpenPackage(images, &IMAGE_PACKAGE_GUID) : EFI_NOT_FOUND);
 
   CApplication& app = CApplication::Instance();
   app.Reset();
