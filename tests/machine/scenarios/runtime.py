@@ -1,7 +1,7 @@
 """The graphical runtime on the machine's screen, driven by a test driver until the setup screens
 exist: the board's USB tablet moves the pointer sprite, which leaves no trail, turns into a hand
-over an active box and back into an arrow off it; hover shows the tooltip and a click reaches
-the box under the pointer."""
+over an active box and back into an arrow off it; hover shows the tooltip, a click reaches
+the box under the pointer and the wheel acts as Up and Down."""
 from machine import scenario
 
 PAGE = (0x1E, 0x2A, 0x3A)
@@ -23,6 +23,12 @@ def _arrow_at(screen, x, y):
 def _hand_at(screen, x, y):
     """The hand's palm fills the middle of the lower half of its square."""
     return _white_pixels(screen, x + 12, y + 19, 6, 6) >= 30
+
+
+def _wheel(m, button):
+    for down in (True, False):
+        m.qmp("input-send-event", device="video", head=0,
+              events=[{"type": "btn", "data": {"button": button, "down": down}}])
 
 
 @scenario
@@ -68,6 +74,13 @@ def pointer_follows_the_tablet_and_turns_into_a_hand_over_active_boxes(run):
         m.click(760, 240)
         m.wait_for_trace(r"^pointer probe: click 3$", timeout=30)
         m.screenshot("after-click")
+
+        # The wheel acts as Up and Down; two notches in one direction are two keys.
+        for button in ("wheel-up", "wheel-up", "wheel-down"):
+            _wheel(m, button)
+        m.wait_for_trace(r"^pointer probe: key 3$", timeout=30)
+        m.wait_for_trace(r"^pointer probe: key 3$", timeout=10)
+        m.wait_for_trace(r"^pointer probe: key 4$", timeout=10)
 
 
 FRAME = (0xF0, 0x80, 0x40)

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/graphics/GraphicsModes.h"
+#include "engine/input/KeyMap.h"
 #include "engine/input/PointerDeviceProtocol.h"
 #include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Display.h"
@@ -140,6 +141,15 @@ class Box final : public CController {
   const char16_t* text_ = u"";
 };
 
+// The page's key handler: without a focus every key reaches it; the wheel comes as Up and Down.
+class KeySink final : public CController {
+ public:
+  bool OnKey(uint64_t code) override {
+    platform::TraceHex("pointer probe: key ", code);
+    return true;
+  }
+};
+
 bool StartScreen(uint32_t& width, uint32_t& height) {
   SetGraphicsModeNearest(1024, 768);
   auto* gop =
@@ -219,7 +229,12 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   }
   display.tooltip = tooltip->GetElement();
   display.pointerSprite = sprite->GetElement();
-  display.pageRoot = page;
+  auto* keys = new CElement(page);
+  auto* sink = new KeySink();
+  keys->SetController(sink);
+  sink->Release();
+  display.pageRoot = keys;
+  app.defaultKeyMap = MapKeyByTable;
   sprite->GetElement()->SetX(static_cast<int32_t>(width / 2));
   sprite->GetElement()->SetY(static_cast<int32_t>(height / 2));
   app.movePointerSprite = [&display](uint32_t x, uint32_t y) {
