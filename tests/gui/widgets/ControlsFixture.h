@@ -14,6 +14,7 @@
 
 #include "engine/support/HiiString.h"
 #include "gui/canvas/Typeface.h"
+#include "gui/elements/FontTable.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/LabelStyle.h"
 #include "tests/firmware/FakeHii.h"
@@ -50,14 +51,34 @@ class ReportLog {
 };
 
 // The English texts of the string source, in id order from 1 (plain ASCII is all it holds).
+// A text pinned to an id ("NAME @n = ...") takes that id; the others take the lowest id that no
+// pin and no earlier text holds, as the string compiler numbers them.
 inline std::vector<std::optional<std::u16string>> EnglishStrings() {
   std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
-  std::vector<std::optional<std::u16string>> texts;
+  std::vector<std::pair<size_t, std::u16string>> source;  // pin (0: none) and text
+  std::vector<bool> taken(1, true);                       // id 0 is never a string's
   for (std::string line; std::getline(in, line);) {
     const size_t open = line.find(" = \"");
     if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
     const std::string text = line.substr(open + 4, line.rfind('"') - open - 4);
-    texts.emplace_back(std::u16string(text.begin(), text.end()));
+    const size_t at = line.find(" @");
+    const size_t pin = at != std::string::npos && at < open ? std::stoul(line.substr(at + 2)) : 0;
+    if (pin != 0) {
+      if (taken.size() <= pin) taken.resize(pin + 1, false);
+      taken[pin] = true;
+    }
+    source.emplace_back(pin, std::u16string(text.begin(), text.end()));
+  }
+  std::vector<std::optional<std::u16string>> texts;
+  size_t next = 1;
+  for (auto& [pin, text] : source) {
+    size_t id = pin;
+    if (id == 0) {
+      while (next < taken.size() && taken[next]) ++next;
+      id = next++;
+    }
+    if (texts.size() < id) texts.resize(id, std::u16string());
+    texts[id - 1] = std::move(text);
   }
   return texts;
 }
@@ -72,12 +93,11 @@ class ControlsFixture : public WidgetFixture {
     typeface_ = canvas::Typeface::FromMemory(fontBytes_);
     ASSERT_TRUE(typeface_);
     row_.typeface = typeface_.get();
-    SetLabelTypefaces(std::span(&row_, 1));
+    RegisterFontRows(std::span(&row_, 1));
   }
   void TearDown() override {
     SetEngineHiiHandle(nullptr);
     WidgetFixture::TearDown();
-    SetLabelTypefaces({});
   }
   template <typename T>
   T* Owned(T* widget) {
@@ -103,7 +123,7 @@ class ControlsFixture : public WidgetFixture {
   ReportLog log_;
   std::vector<uint8_t> fontBytes_;
   std::unique_ptr<canvas::Typeface> typeface_;
-  LabelTypeface row_;
+  FONT_ROW row_{};
 };
 
 template <typename T>
