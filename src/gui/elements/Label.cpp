@@ -25,8 +25,6 @@ size_t LengthOf(const char16_t* text) {
 
 }  // namespace
 
-float BlurRadiusToSigma(float radius) { return radius > 0 ? radius * 0.57735f + 0.5f : 0; }
-
 CLabel::CLabel(CElement* parent) {
   layout_.mode = TextLayoutMode::kLinesWords;
   layout_.lineFactor = 1.0f;
@@ -139,7 +137,8 @@ void CLabel::PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float te
   const float shift = static_cast<float>(glowMargin - 2);
   TextPaint glow = MakePaint();
   glow.paint.color = glowColor;
-  glow.paint.blur = canvas::BlurMaskFilter{canvas::BlurStyle::kNormal, BlurRadiusToSigma(shift)};
+  glow.paint.blur =
+      canvas::BlurMaskFilter{canvas::BlurStyle::kNormal, canvas::BlurRadiusToSigma(shift)};
   CTextLayout layout;
   layout.mode = multiLine ? TextLayoutMode::kLinesWords : TextLayoutMode::kOneLineWords;
   layout.lineFactor = lineFactor;
@@ -165,7 +164,7 @@ void CLabel::Paint(CCacheSurface& surface) {
   if (textBlur) {
     paint_.paint.blur =
         canvas::BlurMaskFilter{static_cast<canvas::BlurStyle>(element->GetShadowBlurStyle() & 3),
-                               BlurRadiusToSigma(static_cast<float>(blurRadius))};
+                               canvas::BlurRadiusToSigma(static_cast<float>(blurRadius))};
   }
   const float left = static_cast<float>(insetX + xOffset);
   if (text_.empty()) {

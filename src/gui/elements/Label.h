@@ -90,7 +90,4 @@ class CLabel : public CController {
   CTextLayout layout_;
 };
 
-// How far a blur mask of this radius reaches, as the sigma of the canvas's blur.
-float BlurRadiusToSigma(float radius);
-
 }  // namespace gui

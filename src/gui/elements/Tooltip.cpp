@@ -14,13 +14,6 @@ constexpr int32_t kLabelInset = 3;
 constexpr int32_t kLabelWidth = 300;
 constexpr int32_t kBoxSize = 100;
 constexpr float kTextSize = 12.0f;
-// The screen height the screens are designed for.
-constexpr float kDesignHeight = 768.0f;
-
-float VerticalScale() {
-  const uint32_t height = CMainWindow::Instance().screenHeight;
-  return height != 0 ? static_cast<float>(height) / kDesignHeight : 1.0f;
-}
 
 }  // namespace
 
@@ -31,7 +24,7 @@ CTooltip::CTooltip(CElement* parent) {
   element->SetAutoHeight(true);
   label_ = new CLabel(element);
   label_->Release();  // the label's element holds it
-  label_->fontSize = static_cast<int32_t>(VerticalScale() * kTextSize);
+  label_->fontSize = static_cast<int32_t>(CMainWindow::Instance().VerticalScale() * kTextSize);
   CElement* text = label_->GetElement();
   text->MarkDirty();
   text->SetForegroundColor(0xFF000000);
