@@ -4,10 +4,10 @@
 
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/TextMeasure.h"
 #include "gui/widgets/DesignScale.h"
-#include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -30,8 +30,8 @@ CNoteEditor::CNoteEditor(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
   label_->fontSize = ScaleY(20);
-  label_->horizontalAlignment = LABEL_ALIGN_START;
-  label_->verticalAlignment = LABEL_ALIGN_START;
+  label_->horizontalAlignment = LABEL_ALIGN_LEFT;
+  label_->verticalAlignment = LABEL_ALIGN_TOP;
   label_->caretVisible = true;
   label_->lineFactor = 1.0f;
   label_->lineExtra = kNoteLineExtra;
