@@ -6,6 +6,7 @@
 #include "gui/canvas/Font.h"
 #include "gui/elements/CacheSurface.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/FontTable.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
@@ -158,7 +159,8 @@ void CScale::Paint(CCacheSurface& surface) {
   canvas::Paint paint;
   paint.antiAlias = true;
   paint.style = canvas::Paint::Style::kStroke;
-  const canvas::Font font(FindLabelTypeface(FontKeyGuid(FontKey())),
+  const std::optional<EFI_GUID> fontKey = FontKeyGuid(FontKey());
+  const canvas::Font font(SelectTypeface(fontKey ? &*fontKey : nullptr),
                           static_cast<float>(numberSize));
   const int saved = canvas.Save();
   canvas.Rotate(90, cx, cy);

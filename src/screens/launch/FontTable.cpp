@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/firmware_volume/ReadFvRawSection.h"
-#include "gui/elements/Label.h"
+#include "gui/elements/FontTable.h"
 #include "platform/Firmware.h"
 #include "platform/uefi/FirmwareVolume.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 std::array<FontRow, kFontFileCount> gFonts;
 uint16_t gFontCount = 0;
-std::array<gui::LabelTypeface, kFontFileCount> gLabelRows{};
+std::array<gui::FONT_ROW, kFontFileCount> gLabelRows{};
 
 bool SameGuid(const EFI_GUID& a, const EFI_GUID& b) {
   return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
@@ -50,13 +50,13 @@ EFI_STATUS LoadFontResources() {
     ++gFontCount;
   }
   // The Latin faces fall back to the last face for the characters they lack.
-  std::array<gui::LabelTypeface, kFontFileCount> labels{};
+  std::array<gui::FONT_ROW, kFontFileCount> labels{};
   for (uint16_t i = 0; i < gFontCount; ++i) {
     if (i + 1 < gFontCount) gFonts[i].typeface->SetFallback(gFonts[gFontCount - 1].typeface.get());
     labels[i] = {gFonts[i].file, gFonts[i].typeface.get()};
   }
   gLabelRows = labels;
-  gui::SetLabelTypefaces(std::span(gLabelRows.data(), gFontCount));
+  gui::RegisterFontRows(std::span(gLabelRows.data(), gFontCount));
   return EFI_SUCCESS;
 }
 
@@ -69,7 +69,7 @@ const canvas::Typeface* FindTypeface(const EFI_GUID& file) {
 uint16_t LoadedFontCount() { return gFontCount; }
 
 void FreeFontResources() {
-  gui::SetLabelTypefaces({});
+  gui::RegisterFontRows({});
   for (FontRow& row : gFonts) {
     row.typeface.reset();
     row.bytes.reset();
