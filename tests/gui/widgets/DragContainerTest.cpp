@@ -114,6 +114,7 @@ class DragLists : public DragContainers {
       DRAG_ID_LIST record{DATA_KIND_OPTION_LIST, static_cast<uint8_t>(ids.size()), ids.data()};
       list->SetText(ValueBuffer::FromBytes(&record, sizeof(record)));
     }
+    Pass();  // the content takes the rows' extent, as it does before anyone can press
     return list;
   }
   std::vector<CWidget*> rows_;
@@ -141,6 +142,19 @@ TEST_F(DragLists, ADropReportsTheIdsInTheNewOrderWithTheirCount) {
   EXPECT_EQ(rows_[1]->GetElement()->GetY(), 0);
   EXPECT_EQ(gDrops, 2);
   EXPECT_EQ(gReported, (std::vector<uint16_t>{1, 2, 3}));
+}
+
+// Ids that do not fit the rows one for one are not dealt: the rows keep their own.
+TEST_F(DragLists, RowsKeepTheirOwnNumbersWhenTheIdsDoNotFit) {
+  auto* list = MakeList(2, {});
+  rows_[0]->GetElement()->SetId(7);
+  rows_[1]->GetElement()->SetId(9);
+  const uint16_t order[] = {3, 7, 9};  // entry 3 has no row
+  DRAG_ID_LIST record{DATA_KIND_OPTION_LIST, 3, order};
+  list->SetText(ValueBuffer::FromBytes(&record, sizeof(record)));
+  Press(rows_[1], 5, 5);
+  Release(rows_[1]);
+  EXPECT_EQ(gReported, (std::vector<uint16_t>{7, 9}));
 }
 
 // More rows than ten are carried whole, and a hidden row keeps its place in the child list.
