@@ -99,8 +99,8 @@ bool TakeCapsuleFile(EFI_FILE_PROTOCOL* root, BootModeHandOff& handOff) {
   const bool found = FirstCapsuleName(folder, name);
   EFI_FILE_PROTOCOL* file = nullptr;
   bool taken = false;
-  if (found && !EFI_ERROR(folder->Open(folder, &file, name,
-                                       EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0))) {
+  if (found &&
+      !EFI_ERROR(folder->Open(folder, &file, name, EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE, 0))) {
     alignas(8) uint8_t infoBuffer[sizeof(EFI_FILE_INFO) + 256 * sizeof(char16_t)];
     UINTN infoSize = sizeof(infoBuffer);
     EFI_PHYSICAL_ADDRESS pages = 0;
@@ -174,7 +174,8 @@ BootModeHandOff TakeBootMode() {
 
 EFI_STATUS PublishBootMode(const BootModeHandOff& handOff) {
   if (handOff.bootMode == BOOT_WITH_FULL_CONFIGURATION) return EFI_SUCCESS;
-  const auto* list = static_cast<const uint8_t*>(platform::FindConfigurationTable(EFI_HOB_LIST_GUID));
+  const auto* list =
+      static_cast<const uint8_t*>(platform::FindConfigurationTable(EFI_HOB_LIST_GUID));
   if (list == nullptr) return EFI_NOT_FOUND;
   const size_t length = HobListLength(list);
   EFI_HOB_HANDOFF_INFO_TABLE handoffBlock;
@@ -187,8 +188,8 @@ EFI_STATUS PublishBootMode(const BootModeHandOff& handOff) {
   const size_t endLength = sizeof(EFI_HOB_GENERIC_HEADER);
   const size_t capsuleLength = handOff.capsule != nullptr ? sizeof(EFI_HOB_UEFI_CAPSULE) : 0;
   void* copy = nullptr;
-  if (EFI_ERROR(platform::BootServices().AllocatePool(EfiBootServicesData,
-                                                      length + capsuleLength, &copy)))
+  if (EFI_ERROR(platform::BootServices().AllocatePool(EfiBootServicesData, length + capsuleLength,
+                                                      &copy)))
     return EFI_OUT_OF_RESOURCES;
   auto* bytes = static_cast<uint8_t*>(copy);
   std::memcpy(bytes, list, length - endLength);
@@ -196,7 +197,8 @@ EFI_STATUS PublishBootMode(const BootModeHandOff& handOff) {
   std::memcpy(bytes, &handoffBlock, sizeof(handoffBlock));
   if (capsuleLength != 0) {
     EFI_HOB_UEFI_CAPSULE capsule{{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE), 0},
-                                 reinterpret_cast<uint64_t>(handOff.capsule), handOff.length};
+                                 reinterpret_cast<uint64_t>(handOff.capsule),
+                                 handOff.length};
     std::memcpy(bytes + length - endLength, &capsule, sizeof(capsule));
   }
   std::memcpy(bytes + length - endLength + capsuleLength, list + length - endLength, endLength);

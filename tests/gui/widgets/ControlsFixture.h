@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,15 +50,35 @@ class ReportLog {
   uint64_t activated = 0;
 };
 
-// The English texts of the string source, in id order from 1 (plain ASCII is all it holds).
+// The English texts of the string source by id, numbered as the string tool numbers them: a
+// pinned line ("NAME @18 = ...") keeps its id, every other line takes the lowest free one.
 inline std::vector<std::optional<std::u16string>> EnglishStrings() {
   std::ifstream in(std::string(LUMO_STRINGS_DIR) + "/en-US.strings");
-  std::vector<std::optional<std::u16string>> texts;
+  std::vector<std::pair<std::optional<size_t>, std::u16string>> lines;
+  std::set<size_t> pinned;
   for (std::string line; std::getline(in, line);) {
-    const size_t open = line.find(" = \"");
+    const size_t open = line.find("= \"");
     if (line.empty() || line[0] == '#' || open == std::string::npos) continue;
-    const std::string text = line.substr(open + 4, line.rfind('"') - open - 4);
-    texts.emplace_back(std::u16string(text.begin(), text.end()));
+    const std::string text = line.substr(open + 3, line.rfind('"') - open - 3);
+    std::optional<size_t> pin;
+    const size_t at = line.find(" @");
+    if (at != std::string::npos && at < open) pin = std::stoul(line.substr(at + 2));
+    if (pin) pinned.insert(*pin);
+    lines.emplace_back(pin, std::u16string(text.begin(), text.end()));
+  }
+  std::vector<std::optional<std::u16string>> texts;
+  size_t nextFree = 1;
+  for (const auto& [pin, text] : lines) {
+    size_t id = 0;
+    if (pin) {
+      id = *pin;
+    } else {
+      while (pinned.count(nextFree) != 0) ++nextFree;
+      id = nextFree;
+      pinned.insert(nextFree);
+    }
+    if (texts.size() < id) texts.resize(id);
+    texts[id - 1] = text;
   }
   return texts;
 }
