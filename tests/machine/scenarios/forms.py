@@ -99,3 +99,28 @@ def a_disabled_boot_slot_keeps_its_option_in_the_boot_order(run):
     assert " active 0 " in states["disabled"], states["disabled"]
     assert option in states["disabled"].split(" order ")[1].split(), states["disabled"]
     assert " active 1 " in states["restored"], states["restored"]
+
+
+@scenario
+def conditions_discard_and_defaults_on_a_drivers_form(run):
+    """On a driver's form set: a check box suppresses and grays rows without storing anything;
+    "Load Previous Values" brings the stored value back, "Load Optimized Defaults" the form's
+    default, and the language stays. The form changes that drivers make when told their forms
+    open are queued and drained into the tables."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    def line(prefix):
+        found = [text for text in trace if text.startswith(prefix)]
+        assert found, prefix
+        return found[0]
+    off = line("forms probe: conditions off ")
+    on = line("forms probe: conditions on ")
+    assert " ratio 1 note 0 stored turbo 0" in off, off  # suppressed; shown
+    assert " ratio 0 note 3 stored turbo 0" in on, on  # shown; grayed out; nothing stored
+    fan = line("forms probe: fan ")
+    assert " stored 1 edited 0 previous 1 defaults 2 " in fan, fan
+    first, after = fan.split(" language ")[1].split()
+    assert first == after and first != "65535", fan
+    drained = line("forms probe: package changes ")
+    assert drained.startswith("forms probe: package changes 1 drained EFI_SUCCESS "), drained

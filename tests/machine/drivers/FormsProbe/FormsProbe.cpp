@@ -15,6 +15,7 @@
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionChange.h"
+#include "forms/conditions/ConditionState.h"
 #include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
@@ -258,6 +259,69 @@ std::vector<Edit> ChooseEdits() {
   return edits;
 }
 
+// The controls of the probe's own form, in page order.
+std::vector<uint32_t> ProbeControls() {
+  std::vector<uint32_t> offsets;
+  for (uint32_t id = 0; id < forms::PageCount(); ++id) {
+    const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page == nullptr || page->hiiHandle == nullptr) continue;
+    for (const forms::HII_HANDLE_RECORD& record : forms::gHandleRecords) {
+      if (record.hiiHandle != page->hiiHandle || !record.formsPackage) continue;
+      const EFI_GUID guid = platform::ByteReader(record.formsPackage.get(), 22)
+                                .Read<EFI_GUID>(6)
+                                .value_or(EFI_GUID{});
+      if (guid != kProbeFormSet) continue;
+      for (uint32_t slot = 0; slot < page->controlCount; ++slot)
+        offsets.push_back(page->controlOffsets[slot]);
+    }
+  }
+  return offsets;
+}
+
+uint8_t StoredProbeByte(size_t offset) {
+  uint8_t data[kProbeStoreSize];
+  ReadProbeStore(data);
+  return data[offset];
+}
+
+// What a user does on the probe's form: the check box shows and grays rows without storing
+// anything; an edit goes back with "Load Previous Values" and to the form's default with "Load
+// Optimized Defaults", and the language stays.
+void PlayProbeForm() {
+  std::vector<uint32_t> controls = ProbeControls();
+  if (controls.size() < 4) {
+    TraceLine(u"forms probe: own form controls %d", static_cast<uint32_t>(controls.size()));
+    return;
+  }
+  const uint32_t fan = controls[0], turbo = controls[1], ratio = controls[2], note = controls[3];
+  auto states = [&](const char16_t* what) {
+    TraceLine(u"forms probe: conditions %s ratio %d note %d stored turbo %d", what,
+              forms::GetControlConditionState(*forms::GetControl(ratio)),
+              forms::GetControlConditionState(*forms::GetControl(note)), StoredProbeByte(1));
+  };
+  const uint8_t off = 0, on = 1;
+  forms::ChangeQuestionValue(turbo, &off, 1);
+  states(u"off");
+  forms::ChangeQuestionValue(turbo, &on, 1);
+  states(u"on");
+
+  uint16_t language = 0xFFFF;
+  forms::GetVariableValue(forms::kLanguageVariable, 0, 2, &language, false);
+  const uint8_t quiet = 0;
+  forms::ChangeQuestionValue(fan, &quiet, 1);
+  const uint64_t edited = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  forms::LoadPreviousValues(false, 0);
+  const uint64_t previous = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  forms::LoadDefaults(forms::gStdDefaultsCache.Get(), nullptr);
+  const uint64_t defaults = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  uint16_t languageAfter = 0xFFFF;
+  forms::GetVariableValue(forms::kLanguageVariable, 0, 2, &languageAfter, false);
+  TraceLine(u"forms probe: fan stored %d edited %d previous %d defaults %d language %d %d",
+            StoredProbeByte(0), static_cast<uint32_t>(edited), static_cast<uint32_t>(previous),
+            static_cast<uint32_t>(defaults), language, languageAfter);
+  forms::LoadPreviousValues(false, 0);
+}
+
 // The stored BootOrder and whether option `number` is active, as one trace line.
 void TraceBootState(const char16_t* what, uint16_t number) {
   UINTN size = 0;
@@ -305,9 +369,10 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
   if (EFI_ERROR(status)) return;
   // Drivers fill parts of their forms when they are told that the forms open.
   const bool changed = forms::PackageChangesPending();
+  const uint32_t pagesBefore = forms::PageCount();
   status = forms::DrainPendingPackages();
-  TraceLine(u"forms probe: package changes %d drained %r pages %d", changed ? 1 : 0, status,
-            forms::PageCount());
+  TraceLine(u"forms probe: package changes %d drained %r pages %d then %d", changed ? 1 : 0, status,
+            pagesBefore, forms::PageCount());
   std::vector<Edit> edits = ChooseEdits();
   for (const Edit& edit : edits) {
     const EFI_STATUS changed = forms::ChangeQuestionValue(edit.control, &edit.after, edit.width);
@@ -334,6 +399,7 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
   }
   for (const Edit& edit : edits) forms::ChangeQuestionValue(edit.control, &edit.before, edit.width);
   forms::SaveChanges(nullptr);
+  PlayProbeForm();
   DisableFirstBootSlot();
   forms::FreeParseTables();
   engine::ReleaseSetupData();
