@@ -12,6 +12,7 @@
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/FormatText.h"
+#include "engine/support/HiiString.h"
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionChange.h"
@@ -191,6 +192,29 @@ void PublishProbeForms() {
   TraceLine(u"forms probe: own form set published %r", status);
 }
 
+// The engine's own texts (the titles of its message boxes): the package list the engine
+// registered, found by the GUID of the copy this image carries.
+void UseEngineStrings(EFI_HANDLE image) {
+  void* carried = nullptr;
+  if (EFI_ERROR(platform::BootServices().OpenProtocol(image, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID,
+                                                      &carried, image, nullptr,
+                                                      EFI_OPEN_PROTOCOL_GET_PROTOCOL)) ||
+      carried == nullptr)
+    return;
+  const EFI_GUID guid = static_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(carried)->PackageListGuid;
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  for (EFI_HII_HANDLE handle : forms::ListHiiHandles()) {
+    EFI_HII_PACKAGE_LIST_HEADER header{};
+    UINTN size = sizeof(header);
+    database->ExportPackageLists(database, handle, &size, &header);
+    if (size >= sizeof(header) && EFI_GUID(header.PackageListGuid) == guid) {
+      SetEngineHiiHandle(handle);
+      return;
+    }
+  }
+}
+
 // One question of another driver's form set that the round trip changes.
 struct Edit {
   EFI_GUID formSet;
@@ -293,7 +317,11 @@ void PlayProbeForm() {
     TraceLine(u"forms probe: own form controls %d", static_cast<uint32_t>(controls.size()));
     return;
   }
-  const uint32_t fan = controls[0], turbo = controls[1], ratio = controls[2], note = controls[3];
+  const uint32_t fan = controls[0], turbo = controls[1], ratio = controls[2];
+  uint32_t note = controls.back();  // the text row after the ratio and its check
+  for (uint32_t offset : controls)
+    if (forms::ControlKind(*forms::GetControl(offset)) == forms::SETUP_CONTROL_KIND::TEXT)
+      note = offset;
   auto states = [&](const char16_t* what) {
     TraceLine(u"forms probe: conditions %s ratio %d note %d stored turbo %d", what,
               forms::GetControlConditionState(*forms::GetControl(ratio)),
@@ -304,6 +332,14 @@ void PlayProbeForm() {
   states(u"off");
   forms::ChangeQuestionValue(turbo, &on, 1);
   states(u"on");
+
+  // A save while the driver's NO_SUBMIT_IF holds shows its message and stores nothing.
+  const uint8_t highest = 60;
+  forms::ChangeQuestionValue(ratio, &highest, 1);
+  platform::Trace("forms probe: submitting a refused ratio\n");
+  const bool submitted = forms::SaveChanges(nullptr);
+  TraceLine(u"forms probe: refused save %d stored ratio %d", submitted ? 1 : 0, StoredProbeByte(2));
+  forms::LoadPreviousValues(false, 0);
 
   uint16_t language = 0xFFFF;
   forms::GetVariableValue(forms::kLanguageVariable, 0, 2, &language, false);
@@ -408,6 +444,7 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  UseEngineStrings(image);
   PublishProbeForms();
   uint32_t parsed = 0;
   for (EFI_HII_HANDLE handle : forms::ListHiiHandles()) {
