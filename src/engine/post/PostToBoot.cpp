@@ -6,6 +6,7 @@
 #include "engine/bootflow/BootFlowTable.h"
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/console/ConsoleScreen.h"
+#include "engine/hii/VersionStrings.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
@@ -251,6 +252,7 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   EFI_TPL old = platform::BootServices().RaiseTPL(TPL_HIGH_LEVEL);
   platform::BootServices().RestoreTPL(old);
   EnumerateLoadOptions();
+  FormatVersionStrings();
   gPostPhase = POST_PHASE_HOT_KEY_WAIT;
   if (!ReconcileEarlyRequest()) {
     EndPostFlowEarly();

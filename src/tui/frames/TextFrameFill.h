@@ -1,7 +1,7 @@
 // What each frame of a freshly built page holds: the page's controls in the control list (six
 // labels of the engine's own on the root page), a wrapped text in the title, help, key-help and
 // status frames, the tab bar in its frame. Also the click handlers of the control area and the
-// key-help lines, and the version numbers filled into the title and version strings.
+// key-help lines.
 #pragma once
 
 #include "forms/records/SetupPageRecord.h"
@@ -31,10 +31,3 @@ struct TEXT_SCREEN_COMMANDS {
 void SetTextScreenCommands(const TEXT_SCREEN_COMMANDS* commands);
 // The exit-without-saving command; 1 when it ended with the changes discarded.
 uint8_t ConfirmExitWithoutSaving();
-
-// Fills the version numbers and the build year into the title and version strings of the
-// engine's own package, in each of its languages.
-void FormatVersionStrings();
-// The year's decimal digits read as hexadecimal ones (2024 gives 0x2024), so that "%04x"
-// prints the year.
-uint32_t YearAsHexDigits(uint32_t year);

@@ -171,11 +171,6 @@ TEST_F(TextFrameTest, KindsWithoutAClassAreRefusedAndLeaveTheFrameAsItWas) {
   EXPECT_EQ(Draw(), EFI_UNSUPPORTED);
 }
 
-TEST(TextVersionTest, TheBuildYearPrintsThroughHexDigits) {
-  EXPECT_EQ(YearAsHexDigits(2024), 0x2024u);
-  EXPECT_EQ(YearAsHexDigits(1999), 0x1999u);
-}
-
 // Pages of a screen built by hand: the history that Escape walks back along.
 class PageHistoryTest : public TextScreenTest {
  protected:

@@ -1,3 +1,5 @@
+#include "engine/hii/VersionStrings.h"
+
 #include <string>
 
 #include "BuildSettings.h"
@@ -6,7 +8,6 @@
 #include "engine/support/HiiString.h"
 #include "engine/text/TextStrings.h"
 #include "platform/Pool.h"
-#include "tui/frames/TextFrameFill.h"
 
 namespace {
 

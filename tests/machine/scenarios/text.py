@@ -1,0 +1,33 @@
+"""The text setup screen on the board's forms: its frames at 100 x 31 and at 80 x 24, the move
+into a submenu and back along the page history, and a list taller than its frame scrolling."""
+from machine import scenario
+
+
+def turn(m, timeout=30):
+    """The page, the selected row and the first row shown after the next turn that changed
+    one of them."""
+    page = m.wait_for_trace(r"^text probe: page ([0-9A-F]+)$", timeout=timeout)
+    row = m.wait_for_trace(r"^text probe: selected ([0-9A-F]+)$", timeout=5)
+    first = m.wait_for_trace(r"^text probe: first visible ([0-9A-F]+)$", timeout=5)
+    m.wait_for_trace(r"^text probe: turn$", timeout=5)
+    return int(page.group(1), 16), int(row.group(1), 16), int(first.group(1), 16)
+
+
+@scenario(timeout=600)
+def text_screen_submenus_and_escape(run):
+    with run.machine(volume="lumo-text-100x31.fv") as m:
+        m.wait_for_trace(r"^text probe: tables, status 0$", timeout=90)
+        m.wait_for_trace(r"^text probe: columns 64$", timeout=30)
+        m.wait_for_trace(r"^text probe: running$", timeout=30)
+        top = turn(m)
+        m.screenshot("top-page")
+        m.key("down")
+        assert turn(m)[1] == top[1] + 1
+        m.key("ret")
+        main = turn(m)
+        assert main[0] != top[0], (top, main)
+        m.screenshot("main-page")
+        m.key("esc")
+        back = turn(m)
+        assert back[0] == top[0], (top, back)
+        m.screenshot("back-on-top")
