@@ -31,3 +31,21 @@ def text_screen_submenus_and_escape(run):
         back = turn(m)
         assert back[0] == top[0], (top, back)
         m.screenshot("back-on-top")
+
+
+@scenario(timeout=600)
+def text_screen_at_80_by_24(run):
+    with run.machine(volume="lumo-text-80x24.fv") as m:
+        m.wait_for_trace(r"^text probe: tables, status 0$", timeout=90)
+        # No console mode is 80 x 24: the text is drawn in mode 0, 80 x 25, with the 24-row layout.
+        m.wait_for_trace(r"^text probe: columns 50$", timeout=30)
+        m.wait_for_trace(r"^text probe: rows 18$", timeout=5)
+        m.wait_for_trace(r"^text probe: running$", timeout=30)
+        top = turn(m)
+        m.key("up")
+        last = turn(m)
+        assert last[1] == 7, last   # the eighth entry: Up on the first wraps to the last
+        m.key("ret")
+        exit_page = turn(m)
+        assert exit_page[0] != top[0], (top, exit_page)
+        m.screenshot("exit-page")
