@@ -32,7 +32,7 @@ struct POINTER_DEVICE_PROTOCOL {
   EFI_STATUS(EFIAPI* Poll)(POINTER_DEVICE_PROTOCOL* self);  // 1: takes in what arrived
   EFI_STATUS(EFIAPI* SetRange)(POINTER_DEVICE_PROTOCOL* self, uint32_t left, uint32_t top,
                                uint32_t right, uint32_t bottom);  // 2
-  EFI_STATUS(EFIAPI* Resume)(POINTER_DEVICE_PROTOCOL* self);  // 3: after a boot attempt
+  EFI_STATUS(EFIAPI* Resume)(POINTER_DEVICE_PROTOCOL* self);      // 3: after a boot attempt
   // 4: before a boot attempt, so that the booted program finds the device idle.
   EFI_STATUS(EFIAPI* Suspend)(POINTER_DEVICE_PROTOCOL* self);
   PointerReserved Reserved5;
@@ -40,7 +40,7 @@ struct POINTER_DEVICE_PROTOCOL {
   EFI_STATUS(EFIAPI* GetPosition)(POINTER_DEVICE_PROTOCOL* self, int32_t* x, int32_t* y,
                                   int32_t* wheel);
   PointerReserved Reserved7;
-  EFI_STATUS(EFIAPI* SetReportMode)(POINTER_DEVICE_PROTOCOL* self, uint32_t mode);  // 8
+  EFI_STATUS(EFIAPI* SetReportMode)(POINTER_DEVICE_PROTOCOL* self, uint32_t mode);    // 8
   EFI_STATUS(EFIAPI* GetButtonState)(POINTER_DEVICE_PROTOCOL* self, uint32_t* code);  // 9
   PointerReserved Reserved10[6];
   EFI_STATUS(EFIAPI* SetSpeed)(POINTER_DEVICE_PROTOCOL* self, uint32_t level);  // 16

@@ -212,9 +212,14 @@ TEST_F(CursorGlueTest, ThePointerCountsOnlyStrictlyInsideTheWindowAndTheReadsAre
   InstallService();
   EXPECT_FALSE(CursorWindowContains(150, 100));  // not shown yet: no service located
   ASSERT_EQ(ToggleMouseCursor(), EFI_SUCCESS);
-  for (auto [x, y, inside] : {std::tuple{100u, 100u, false}, {300u, 100u, false},
-                              {101u, 100u, true}, {299u, 100u, true}, {150u, 50u, false},
-                              {150u, 150u, false}, {150u, 51u, true}, {150u, 149u, true}}) {
+  for (auto [x, y, inside] : {std::tuple{100u, 100u, false},
+                              {300u, 100u, false},
+                              {101u, 100u, true},
+                              {299u, 100u, true},
+                              {150u, 50u, false},
+                              {150u, 150u, false},
+                              {150u, 51u, true},
+                              {150u, 149u, true}}) {
     EXPECT_EQ(CursorWindowContains(x, y), inside) << x << "," << y;
     EXPECT_EQ(fake_.source != nullptr, inside);
   }
@@ -314,9 +319,9 @@ TEST_F(CursorGlueTest, BltWritesDrawIntoThePictureAndAnEmptyWriteHidesTheWindow)
   // Reads come back from the picture; the parts outside the window are not touched.
   std::vector<uint32_t> read(20 * 10, 0x5A5A5A5A);
   ASSERT_EQ(Blt(&read, EfiBltVideoToBltBuffer, 290, 145, 20, 10), EFI_SUCCESS);
-  EXPECT_EQ(read[0], 0xFF112233u);                 // (290, 145) lies in the window
-  EXPECT_EQ(read[10], 0x5A5A5A5Au);                // (300, 145) does not
-  EXPECT_EQ(read[5 * 20], 0x5A5A5A5Au);            // nor (290, 150)
+  EXPECT_EQ(read[0], 0xFF112233u);       // (290, 145) lies in the window
+  EXPECT_EQ(read[10], 0x5A5A5A5Au);      // (300, 145) does not
+  EXPECT_EQ(read[5 * 20], 0x5A5A5A5Au);  // nor (290, 150)
   EXPECT_EQ(Blt(nullptr, EfiBltVideoToBltBuffer, 100, 50, 10, 10), EFI_SUCCESS);
   // A write that reaches beyond the window is cut to it.
   std::vector<uint32_t> wide(400 * 3, 0x00010203);

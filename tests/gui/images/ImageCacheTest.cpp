@@ -5,7 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "gui/elements/Controller.h"
+#include "gui/elements/Display.h"
+#include "gui/elements/Element.h"
+#include "gui/elements/PointerSprite.h"
 #include "gui/images/ImageCache.h"
+#include "gui/runtime/Application.h"
 #include "platform/uefi/LoadedImage.h"
 #include "tests/firmware/FakeFileSystem.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
@@ -150,6 +155,34 @@ TEST_F(ImageCacheTest, PixelImagesReplaceTheirPictureInPlace) {
   // A byte count that does not match the size is refused and the cached picture stays.
   EXPECT_EQ(LoadImageFromPixels(holder, red.data(), 24, 2, 2, kOtherPackage), nullptr);
   EXPECT_EQ(Colour(first), 0xFF0000FFu);
+}
+
+// The pointer sprite shows the arrow of the front end's package, and the hand on request; asking
+// again for the picture it shows redraws nothing.
+TEST_F(ImageCacheTest, ThePointerSpriteShowsTheArrowAndTheHand) {
+  package_.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_ARROW, SolidPng(32, 32, 0xFFFFFF));
+  package_.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_HAND, SolidPng(32, 32, 0x808080));
+  CApplication::Instance().Reset();
+  auto* root = new CElement;
+  root->SetWidth(100);
+  root->SetHeight(80);
+  CDisplay& display = CDisplay::Instance();
+  ASSERT_TRUE(display.Start(root));
+  CController* sprite = CreatePointerSprite(root);
+  sprite->Release();
+  CElement* element = sprite->GetElement();
+  EXPECT_EQ(element->GetWidth(), 32);
+  EXPECT_TRUE(element->GetImageVisible());
+  EXPECT_EQ(Colour(element->GetImage()), 0xFFFFFFFFu);
+  display.pointerSprite = element;
+  ShowPointerImage(POINTER_IMAGE_HAND);
+  EXPECT_EQ(Colour(element->GetImage()), 0xFF808080u);
+  display.OnAppEvent(APP_EVENT_LAYOUT, 0);
+  display.OnAppEvent(APP_EVENT_PAINT, 1);
+  ShowPointerImage(POINTER_IMAGE_HAND);
+  EXPECT_FALSE(display.LayoutRequested());
+  root->Release();
+  display.Reset();
 }
 
 }  // namespace
