@@ -183,5 +183,27 @@ TEST_F(TreeListTest, AListLongerThanItsViewportBoundsItsScrollEvenByOnePixel) {
   EXPECT_NE(view->Fling().minimumY, NO_BOUND);
 }
 
+TEST_F(TreeListTest, ADraggedListFollowsThePointerWithinItsEnds) {
+  BuildTree();
+  CScrollView* view = list_->View();
+  CApplication& app = CApplication::Instance();
+  const auto moveTo = [&app](uint32_t y) {
+    app.pointerY = y;
+    for (IPointerListener* l : app.pointerListeners)
+      if (l != nullptr) l->OnPointerMove(100, y, 0);
+  };
+  MovePointer(100, 140);
+  view->OnPointerDown(100, 140, 0, nullptr);
+  EXPECT_TRUE(view->Fling().Tracker().Captured());
+  moveTo(120);
+  EXPECT_EQ(list_->Content()->GetY(), -20);
+  moveTo(0);
+  EXPECT_EQ(list_->Content()->GetY(), 150 - 8 * kRow) << "no further than the last row";
+  moveTo(400);
+  EXPECT_EQ(list_->Content()->GetY(), 0) << "nor below the top";
+  view->OnPointerUp(100, 400, 0, nullptr);
+  EXPECT_FALSE(view->Fling().Tracker().Captured());
+}
+
 }  // namespace
 }  // namespace gui::widgets::test
