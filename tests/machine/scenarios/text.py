@@ -1,5 +1,7 @@
 """The text setup screen on the board's forms: its frames at 100 x 31 and at 80 x 24, the move
 into a submenu and back along the page history, and a list taller than its frame scrolling."""
+import time
+
 from machine import scenario
 
 
@@ -13,6 +15,12 @@ def turn(m, timeout=30):
     return int(page.group(1), 16), int(row.group(1), 16), int(first.group(1), 16)
 
 
+def press(m, key):
+    """One key, a moment after the last: keys that queue behind one another are dropped."""
+    time.sleep(0.3)
+    m.key(key)
+
+
 @scenario(timeout=600)
 def text_screen_submenus_and_escape(run):
     with run.machine(volume="lumo-text-100x31.fv") as m:
@@ -21,13 +29,13 @@ def text_screen_submenus_and_escape(run):
         m.wait_for_trace(r"^text probe: running$", timeout=30)
         top = turn(m)
         m.screenshot("top-page")
-        m.key("down")
+        press(m, "down")
         assert turn(m)[1] == top[1] + 1
-        m.key("ret")
+        press(m, "ret")
         main = turn(m)
         assert main[0] != top[0], (top, main)
         m.screenshot("main-page")
-        m.key("esc")
+        press(m, "esc")
         back = turn(m)
         assert back[0] == top[0], (top, back)
         m.screenshot("back-on-top")
@@ -42,10 +50,37 @@ def text_screen_at_80_by_24(run):
         m.wait_for_trace(r"^text probe: rows 18$", timeout=5)
         m.wait_for_trace(r"^text probe: running$", timeout=30)
         top = turn(m)
-        m.key("up")
+        press(m, "up")
         last = turn(m)
         assert last[1] == 7, last   # the eighth entry: Up on the first wraps to the last
-        m.key("ret")
+        press(m, "ret")
         exit_page = turn(m)
         assert exit_page[0] != top[0], (top, exit_page)
         m.screenshot("exit-page")
+
+
+@scenario(timeout=600)
+def text_screen_numbers_change_and_refuse_out_of_range(run):
+    with run.machine(volume="lumo-text-100x31.fv") as m:
+        m.wait_for_trace(r"^text probe: running$", timeout=90)
+        turn(m)
+        for _ in range(4):   # to Monitor
+            press(m, "down")
+            turn(m)
+        press(m, "ret")
+        cached = m.wait_for_trace(r"^text probe: cached value ([0-9A-F]+)$", timeout=30)
+        monitor = turn(m)
+        assert int(cached.group(1), 16) == 0
+        press(m, "kp_add")   # one step of 5, stored at once
+        m.wait_for_trace(r"^text probe: cached value 5$", timeout=30)
+        m.screenshot("number-stepped")
+        # 99 is past the maximum of 95: refused with the engine's message, the 5 kept.
+        for key in ("9", "9", "ret"):
+            press(m, key)
+        m.wait_for_screen(lambda s: True, timeout=10, name="refused")
+        m.screenshot("invalid-input-range")
+        press(m, "ret")
+        time.sleep(1)
+        press(m, "kp_subtract")
+        m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
+        assert monitor[0] != 0

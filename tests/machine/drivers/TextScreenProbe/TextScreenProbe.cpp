@@ -16,6 +16,7 @@
 #include "engine/support/HiiString.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/HiiFormSets.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
@@ -23,6 +24,7 @@
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "platform/uefi/Hii.h"
+#include "tui/controls/TuiNumeric.h"
 #include "tui/frames/TextFrameLayout.h"
 #include "tui/frames/TextSetupLoop.h"
 #include "tui/frames/TuiScreen.h"
@@ -32,6 +34,7 @@ namespace {
 uint32_t gShownPage = 0xFFFFFFFF;
 uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
+uint64_t gShownValue = 0;
 
 // The engine itself registered the same package list before this driver started, and the HII
 // database takes one list per GUID: this driver registers a copy under a GUID of its own.
@@ -67,7 +70,21 @@ void ReportTurn(uint32_t page) {
   const TUI_FRAME* list = FrameOfKind(CurrentPageObject(), FRAME_KIND_CONTROLS);
   const uint32_t row = list != nullptr ? list->selectedIndex : 0xFFFFFFFF;
   const uint32_t first = list != nullptr ? list->firstVisible : 0;
-  if (page == gShownPage && row == gShownRow && first == gShownFirst) return;
+  // A selected number: its value as the variable cache holds it.
+  uint64_t cached = 0;
+  const bool numeric =
+      list != nullptr && row < list->controlCount &&
+      list->controls[row]->object.methods == &TUI_NUMERIC_METHODS_TABLE.control.object;
+  if (numeric) {
+    const auto* n = reinterpret_cast<const TUI_NUMERIC*>(list->controls[row]);
+    const forms::SETUP_CONTROL_RECORD& record = n->field.control.control;
+    forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), n->width,
+                            &cached, false);
+  }
+  if (page == gShownPage && row == gShownRow && first == gShownFirst && cached == gShownValue)
+    return;
+  gShownValue = cached;
+  if (numeric) platform::TraceHex("text probe: cached value ", cached);
   gShownPage = page;
   gShownRow = row;
   gShownFirst = first;
