@@ -14,6 +14,7 @@
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiPopup.h"
 #include "tui/TuiWrappedText.h"
+#include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/controls/TuiNumeric.h"
 #include "tui/frames/PageHistory.h"
@@ -42,8 +43,8 @@ EFI_STATUS DoNothing(void*, TUI_OBJECT*, void*) { return EFI_SUCCESS; }
 using forms::SETUP_CONTROL_KIND;
 constexpr uint64_t Kind(SETUP_CONTROL_KIND kind) { return static_cast<uint64_t>(kind); }
 
-// The classes built so far; the action, reset-button, option-selector, ordered-list, password,
-// string, date and time classes join this table as they come.
+// The classes built so far; the action, reset-button, option-selector, ordered-list, password
+// and string classes join this table as they come.
 const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::MENU), &TUI_TAB_BAR_METHODS_TABLE.control.object, 1,
      OnMenuTabSelected, &gTabSelected},
@@ -52,6 +53,8 @@ const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::LABEL), &TUI_LABEL_METHODS_TABLE.control.object, 1, DoNothing,
      nullptr},
     {Kind(SETUP_CONTROL_KIND::TEXT), &TUI_TEXT_METHODS_TABLE.control.object, 0, nullptr, nullptr},
+    {Kind(SETUP_CONTROL_KIND::DATE), &TUI_DATE_METHODS_TABLE.control.object, 0, nullptr, nullptr},
+    {Kind(SETUP_CONTROL_KIND::TIME), &TUI_TIME_METHODS_TABLE.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::TUI_WRAPPED_TEXT),
      &TUI_WRAPPED_TEXT_METHODS_TABLE.base.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::NUMERIC), &TUI_NUMERIC_METHODS_TABLE.control.object, 1,

@@ -17,7 +17,7 @@ def turn(m, timeout=30):
 
 def press(m, key):
     """One key, a moment after the last: keys that queue behind one another are dropped."""
-    time.sleep(0.3)
+    time.sleep(0.5)
     m.key(key)
 
 
@@ -84,3 +84,23 @@ def text_screen_numbers_change_and_refuse_out_of_range(run):
         press(m, "kp_subtract")
         m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
         assert monitor[0] != 0
+
+
+@scenario(timeout=600)
+def text_screen_date_shows_its_weekday_and_steps(run):
+    with run.machine(qemu_flags=["-rtc", "base=2026-12-18T10:00:00"],
+                     volume="lumo-text-100x31.fv") as m:
+        m.wait_for_trace(r"^text probe: running$", timeout=90)
+        turn(m)
+        press(m, "down")   # Main
+        turn(m)
+        press(m, "ret")
+        # The date is the first row that takes the focus: 18 December 2026 is a Friday.
+        m.wait_for_trace(r"^text probe: weekday 5$", timeout=30)
+        m.wait_for_trace(r"^text probe: month C$", timeout=5)
+        m.screenshot("main-date")
+        press(m, "kp_add")   # the month up: January, in the same year
+        m.wait_for_trace(r"^text probe: month 1$", timeout=30)
+        m.screenshot("date-stepped")
+        press(m, "kp_subtract")
+        m.wait_for_trace(r"^text probe: month C$", timeout=30)

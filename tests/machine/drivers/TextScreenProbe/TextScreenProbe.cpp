@@ -15,6 +15,8 @@
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
 #include "engine/text/TextScreen.h"
+#include "forms/cache/DateTimeValue.h"
+#include "forms/cache/DayOfWeek.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/HiiFormSets.h"
@@ -24,6 +26,7 @@
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "platform/uefi/Hii.h"
+#include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiNumeric.h"
 #include "tui/frames/TextFrameLayout.h"
 #include "tui/frames/TextSetupLoop.h"
@@ -81,8 +84,20 @@ void ReportTurn(uint32_t page) {
     forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), n->width,
                             &cached, false);
   }
+  // A selected date: the day of the week it falls on, and its month.
+  const bool date = list != nullptr && row < list->controlCount &&
+                    list->controls[row]->object.methods == &TUI_DATE_METHODS_TABLE.control.object;
+  if (date) {
+    EFI_TIME now{};
+    forms::GetDateTimeValue(list->controls[row]->control, &now);
+    cached = static_cast<uint64_t>(forms::GetDayOfWeek(now)) << 8 | now.Month;
+  }
   if (page == gShownPage && row == gShownRow && first == gShownFirst && cached == gShownValue)
     return;
+  if (date) {
+    platform::TraceHex("text probe: weekday ", cached >> 8);
+    platform::TraceHex("text probe: month ", cached & 0xFF);
+  }
   gShownValue = cached;
   if (numeric) platform::TraceHex("text probe: cached value ", cached);
   gShownPage = page;
