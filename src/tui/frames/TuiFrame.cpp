@@ -17,6 +17,7 @@
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/controls/TuiNumeric.h"
+#include "tui/controls/TuiOptionSelector.h"
 #include "tui/frames/PageHistory.h"
 #include "tui/frames/PointerArray.h"
 #include "tui/frames/TuiScreen.h"
@@ -43,8 +44,8 @@ EFI_STATUS DoNothing(void*, TUI_OBJECT*, void*) { return EFI_SUCCESS; }
 using forms::SETUP_CONTROL_KIND;
 constexpr uint64_t Kind(SETUP_CONTROL_KIND kind) { return static_cast<uint64_t>(kind); }
 
-// The classes built so far; the action, reset-button, option-selector, ordered-list, password
-// and string classes join this table as they come.
+// The classes built so far; the action, reset-button, engine option-selector, ordered-list,
+// password and string classes join this table as they come.
 const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::MENU), &TUI_TAB_BAR_METHODS_TABLE.control.object, 1,
      OnMenuTabSelected, &gTabSelected},
@@ -55,6 +56,8 @@ const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::TEXT), &TUI_TEXT_METHODS_TABLE.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::DATE), &TUI_DATE_METHODS_TABLE.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::TIME), &TUI_TIME_METHODS_TABLE.control.object, 0, nullptr, nullptr},
+    {Kind(SETUP_CONTROL_KIND::OPTION_SELECTOR), &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object,
+     1, OnControlValueChanged, &gValueChanged},
     {Kind(SETUP_CONTROL_KIND::TUI_WRAPPED_TEXT),
      &TUI_WRAPPED_TEXT_METHODS_TABLE.base.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::NUMERIC), &TUI_NUMERIC_METHODS_TABLE.control.object, 1,

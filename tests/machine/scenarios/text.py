@@ -84,6 +84,12 @@ def text_screen_numbers_change_and_refuse_out_of_range(run):
         press(m, "kp_subtract")
         m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
         assert monitor[0] != 0
+        # The fan control one-of below it: '+' steps to Full Speed (1) and stores it.
+        press(m, "down")
+        m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
+        press(m, "kp_add")
+        m.wait_for_trace(r"^text probe: cached value 1$", timeout=30)
+        m.screenshot("one-of-stepped")
 
 
 @scenario(timeout=600)

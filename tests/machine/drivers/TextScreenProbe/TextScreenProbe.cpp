@@ -5,6 +5,7 @@
 // the page shown and the row selected after every turn that changed them, so that a scenario
 // can press keys and look at the screen.
 
+#include <algorithm>
 #include <cstring>
 
 #include "LumoStrings.h"
@@ -28,6 +29,7 @@
 #include "platform/uefi/Hii.h"
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiNumeric.h"
+#include "tui/controls/TuiOptionSelector.h"
 #include "tui/frames/TextFrameLayout.h"
 #include "tui/frames/TextSetupLoop.h"
 #include "tui/frames/TuiScreen.h"
@@ -78,11 +80,15 @@ void ReportTurn(uint32_t page) {
   const bool numeric =
       list != nullptr && row < list->controlCount &&
       list->controls[row]->object.methods == &TUI_NUMERIC_METHODS_TABLE.control.object;
-  if (numeric) {
-    const auto* n = reinterpret_cast<const TUI_NUMERIC*>(list->controls[row]);
-    const forms::SETUP_CONTROL_RECORD& record = n->field.control.control;
-    forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), n->width,
-                            &cached, false);
+  const bool option =
+      list != nullptr && row < list->controlCount &&
+      list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object;
+  if (numeric || option) {
+    const forms::SETUP_CONTROL_RECORD& record = list->controls[row]->control;
+    const uint16_t width =
+        forms::ifr::GetQuestionWidth(reinterpret_cast<const uint8_t*>(record.ifrOpcode));
+    forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record),
+                            std::min<uint16_t>(width, sizeof(cached)), &cached, false);
   }
   // A selected date: the day of the week it falls on, and its month.
   const bool date = list != nullptr && row < list->controlCount &&
@@ -99,7 +105,7 @@ void ReportTurn(uint32_t page) {
     platform::TraceHex("text probe: month ", cached & 0xFF);
   }
   gShownValue = cached;
-  if (numeric) platform::TraceHex("text probe: cached value ", cached);
+  if (numeric || option) platform::TraceHex("text probe: cached value ", cached);
   gShownPage = page;
   gShownRow = row;
   gShownFirst = first;
