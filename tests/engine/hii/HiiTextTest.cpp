@@ -94,7 +94,7 @@ TEST_F(HiiTextTest, SetHiiStringUsesThePackagesBestLanguage) {
   EXPECT_EQ(SetHiiString(package, 1, u"en-US", nullptr), kNoStringId);
 }
 
-// The numbers are the build's: 0x2, 0x20, 0x4011 and the year 2018 read as hexadecimal digits.
+// The numbers are the build's: 0x2, 0x17, 0x1246 and the year 2018 read as hexadecimal digits.
 TEST_F(HiiTextTest, VersionStringsShowNumbersInEveryLanguage) {
   EXPECT_EQ(YearAsHexDigits(2024), 0x2024u);
   const auto strings = [](const char16_t* name) {
@@ -106,7 +106,7 @@ TEST_F(HiiTextTest, VersionStringsShowNumbersInEveryLanguage) {
   SetEngineHiiHandle(hii.Add(list));
   FormatVersionStrings();
   for (const char* language : {"en-US", "fr-FR"}) {
-    EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 4), u"Version 2.20.4011. (C) 2018");
+    EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 4), u"Version 2.17.1246. (C) 2018");
     EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 3), u"Title (C) 2018");
   }
   SetEngineHiiHandle(nullptr);
