@@ -2,6 +2,7 @@
 #include "driver/HookTable.h"
 
 #include "engine/boot/BootMenu.h"
+#include "engine/boot/EngineBootSupport.h"
 #include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
@@ -10,6 +11,8 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/services/BoardHooks.h"
+#include "engine/services/SetupServices.h"
 #include "engine/text/TextColourScheme.h"
 
 namespace {
@@ -53,6 +56,7 @@ void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); 
 void BootDeviceSelection() { ShowBootDeviceSelection(); }
 void BootPopupEntry() { RunHook(HOOK_BOOT_POPUP, BootDeviceSelection); }
 void BootSelectedEntry() { RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest); }
+void BootSupportStarted() { InstallBootSupportProtocol(); }
 
 using W = HOOK_TABLE_WORD;
 
@@ -69,13 +73,14 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
-    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{DrawUhdPostLogo}),
+    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
-    W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
+    W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
     W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
     W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
+    W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty),
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
@@ -90,12 +95,14 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
     W::Row(HOOK_BOOT_POPUP), W::Entry(HookFunction{BootPopupEntry}), W::Fn(HookFunction{BootDeviceSelection}),
     W::Row(HOOK_BOOT_SELECTED), W::Entry(HookFunction{BootSelectedEntry}), W::Fn(HookFunction{BootSelectedAfterPopup}),
+    W::Row(HOOK_SETUP_SCREEN_OPENED), W::Entry(kPlainEntry<HOOK_SETUP_SCREEN_OPENED>), W::Fn(HookFunction{ClearCmosFlagBit}), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{DisableSataSoftwareSettingsPreservation}),
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
     W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
+    W::Row(HOOK_SETUP_VARIABLES_READY), W::Entry(kPlainEntry<HOOK_SETUP_VARIABLES_READY>), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{InstallSetupServicesProtocol}),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),
     W::Row(HOOK_TABLE_END), W::Entry(kEmpty),
     W::End(),
