@@ -2,6 +2,7 @@
 #include "driver/HookTable.h"
 
 #include "engine/boot/BootMenu.h"
+#include "engine/boot/DriveNames.h"
 #include "engine/boot/EngineBootSupport.h"
 #include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
@@ -74,6 +75,7 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}),
+    W::Row(HOOK_SETUP_PASSWORD), W::Entry(kPlainEntry<HOOK_SETUP_PASSWORD>), W::Fn(HookFunction{RenameHardDriveOptions}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/SetupEntered.h"
 #include "engine/post/TextScreenInfo.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
@@ -151,6 +152,7 @@ bool IsBootNowEntryDisabled(uint16_t n, uint64_t, uint8_t orderMode, uint8_t che
 }
 
 EFI_STATUS BuildBootNowList() {
+  SignalSetupEntered();
   const uint16_t count = CountBootNowEntries();
   uint16_t stored = count;
   platform::RuntimeServices().SetVariable(u"BootNowCount", &kBootNowCountGuid, kBootServiceAccess,
