@@ -169,6 +169,35 @@ struct FakeFirmware::Impl {
     return F().Install(handle, *guid, interface);
   }
 
+  // All of the (GUID, interface) pairs or none: one already on the handle refuses the call.
+  static EFI_STATUS EFIAPI InstallMultipleProtocolInterfaces(EFI_HANDLE* handle, ...) {
+    if (handle == nullptr) return EFI_INVALID_PARAMETER;
+    std::vector<std::pair<const EFI_GUID*, void*>> pairs;
+    __builtin_ms_va_list args;
+    __builtin_ms_va_start(args, handle);
+    for (;;) {
+      const auto* guid = __builtin_va_arg(args, const EFI_GUID*);
+      if (guid == nullptr) break;
+      pairs.emplace_back(guid, __builtin_va_arg(args, void*));
+    }
+    __builtin_ms_va_end(args);
+    if (*handle != nullptr) {
+      auto it = F().handles_.find(*handle);
+      if (it == F().handles_.end()) return EFI_INVALID_PARAMETER;
+      for (auto& [guid, interface] : pairs)
+        for (auto& [g, i] : it->second.protocols)
+          if (g == *guid) return EFI_ALREADY_STARTED;
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      EFI_STATUS status = F().Install(handle, *pairs[i].first, pairs[i].second);
+      if (EFI_ERROR(status)) {
+        for (size_t j = 0; j < i; ++j) F().Uninstall(*handle, *pairs[j].first, pairs[j].second);
+        return status;
+      }
+    }
+    return EFI_SUCCESS;
+  }
+
   static EFI_STATUS EFIAPI UninstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* guid,
                                                       void* interface) {
     return F().Uninstall(handle, *guid, interface);
@@ -432,12 +461,18 @@ struct FakeFirmware::Impl {
                                        uint32_t attributes, UINTN size, const void* data) {
     if (name == nullptr || vendor == nullptr || name[0] == 0) return EFI_INVALID_PARAMETER;
     VariableKey key{name, *vendor};
+    if (F().failSetVariable && F().failSetVariable(key.name)) return EFI_DEVICE_ERROR;
     if (size == 0 || attributes == 0) {
       return F().variables_.erase(key) != 0 ? EFI_SUCCESS : EFI_NOT_FOUND;
     }
     auto* bytes = static_cast<const uint8_t*>(data);
     F().variables_[key] = {attributes, std::vector<uint8_t>(bytes, bytes + size)};
     return EFI_SUCCESS;
+  }
+
+  // A real reset never returns; here it is counted and the caller goes on.
+  static void EFIAPI ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, UINTN, const void*) {
+    F().resets.push_back(type);
   }
 
   static EFI_STATUS EFIAPI GetNextVariableName(UINTN* size, char16_t* name, EFI_GUID* vendor) {
@@ -525,6 +560,7 @@ FakeFirmware::FakeFirmware() {
   boot_.CloseEvent = Impl::CloseEvent;
   boot_.CheckEvent = Impl::CheckEvent;
   boot_.InstallProtocolInterface = Impl::InstallProtocolInterface;
+  boot_.InstallMultipleProtocolInterfaces = Impl::InstallMultipleProtocolInterfaces;
   boot_.ReinstallProtocolInterface = Impl::ReinstallProtocolInterface;
   boot_.UninstallProtocolInterface = Impl::UninstallProtocolInterface;
   boot_.HandleProtocol = Impl::HandleProtocol;
@@ -546,6 +582,7 @@ FakeFirmware::FakeFirmware() {
   runtime_.GetVariable = Impl::GetVariable;
   runtime_.SetVariable = Impl::SetVariable;
   runtime_.GetNextVariableName = Impl::GetNextVariableName;
+  runtime_.ResetSystem = Impl::ResetSystem;
   conOut_.Reset = Impl::ConReset;
   conOut_.OutputString = Impl::OutputString;
   conOut_.ClearScreen = Impl::ConClear;

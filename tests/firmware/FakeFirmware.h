@@ -65,6 +65,10 @@ class FakeFirmware {
                                          EFI_VARIABLE_BOOTSERVICE_ACCESS |
                                          EFI_VARIABLE_RUNTIME_ACCESS);
   const Variable* GetVariable(const std::u16string& name, const EFI_GUID& vendor) const;
+  // A write of a variable of this name fails with EFI_DEVICE_ERROR while it returns true.
+  std::function<bool(const std::u16string& name)> failSetVariable;
+  // The resets asked for, in order.
+  std::vector<EFI_RESET_TYPE> resets;
 
   // What product code wrote to the debug port and to the text console.
   const std::string& trace() const { return trace_; }

@@ -402,6 +402,20 @@ struct FakeTcp4Service::Impl {
     Bs().SignalEvent(pending->CompletionToken.Event);
     return EFI_SUCCESS;
   }
+  static EFI_STATUS EFIAPI Routes(EFI_TCP4_PROTOCOL* self, BOOLEAN, EFI_IPv4_ADDRESS* subnet,
+                                  EFI_IPv4_ADDRESS* mask, EFI_IPv4_ADDRESS* gateway) {
+    Child::Of(self)->service->routes.push_back({*subnet, *mask, *gateway});
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Close(EFI_TCP4_PROTOCOL* self, EFI_TCP4_CLOSE_TOKEN* token) {
+    FakeTcp4Service& service = *Child::Of(self)->service;
+    ++service.closes;
+    service.wire_.clear();
+    service.finished_ = true;
+    token->CompletionToken.Status = EFI_SUCCESS;
+    Bs().SignalEvent(token->CompletionToken.Event);
+    return EFI_SUCCESS;
+  }
   // One millisecond passes; the front segment, when due, fills the pending receive.
   static EFI_STATUS EFIAPI Poll(EFI_TCP4_PROTOCOL* self) {
     FakeTcp4Service& service = *Child::Of(self)->service;
@@ -437,6 +451,8 @@ struct FakeTcp4Service::Impl {
     child->protocol.Receive = Receive;
     child->protocol.Cancel = Cancel;
     child->protocol.Poll = Poll;
+    child->protocol.Close = Close;
+    child->protocol.Routes = Routes;
     child->handle = NewChildHandle(EFI_TCP4_PROTOCOL_GUID, &child->protocol);
     *handle = child->handle;
     service->children_.push_back(std::move(child));

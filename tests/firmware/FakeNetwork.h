@@ -150,7 +150,9 @@ class FakeTcp4Service {
   // The server closes the connection after each reply.
   bool closeAfterReply = false;
   size_t connects = 0;
-  size_t resets = 0;  // Configure(null)
+  size_t resets = 0;                        // Configure(null)
+  size_t closes = 0;                        // Close, which completes at once
+  std::vector<EFI_IP4_ROUTE_TABLE> routes;  // added by the instances
   size_t cancels = 0;
   size_t PendingReceives() const { return pendingReceive_ == nullptr ? 0 : 1; }
 

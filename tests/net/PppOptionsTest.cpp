@@ -32,7 +32,6 @@ TEST(LcpRequest, AnswersAsTheSessionNeeds) {
   struct Case {
     const char* what;
     Bytes options;
-    bool chap;
     uint8_t code;
     Bytes answer;  // empty: the request echoed
     PppAuth auth;
@@ -40,57 +39,45 @@ TEST(LcpRequest, AnswersAsTheSessionNeeds) {
   const Case cases[] = {
       {"MRU and another magic",
        {1, 4, 5, 0xD4, 5, 6, 1, 2, 3, 4},
-       true,
        net::kConfigureAck,
        {},
        PppAuth::None},
-      {"PAP", {3, 4, 0xC0, 0x23, 5, 6, 1, 2, 3, 4}, true, net::kConfigureAck, {}, PppAuth::Pap},
-      {"CHAP MD5", {3, 5, 0xC2, 0x23, 5}, true, net::kConfigureAck, {}, PppAuth::Chap},
+      {"PAP", {3, 4, 0xC0, 0x23, 5, 6, 1, 2, 3, 4}, net::kConfigureAck, {}, PppAuth::Pap},
+      {"CHAP MD5", {3, 5, 0xC2, 0x23, 5}, net::kConfigureAck, {}, PppAuth::Chap},
       {"CHAP MS-CHAP Nak'ed with MD5",
        {3, 5, 0xC2, 0x23, 0x81},
-       true,
        net::kConfigureNak,
        {3, 5, 0xC2, 0x23, 5},
-       PppAuth::None},
-      {"CHAP without a hash: PAP asked",
-       {3, 5, 0xC2, 0x23, 5},
-       false,
-       net::kConfigureNak,
-       {3, 4, 0xC0, 0x23},
        PppAuth::None},
       {"EAP and Quality: Nak only",
        {4, 8, 0xC0, 0x25, 0, 0, 0, 1, 3, 4, 0xC2, 0x27},
-       true,
        net::kConfigureNak,
        {3, 4, 0xC0, 0x23},
        PppAuth::None},
       {"our own magic",
        {5, 6, 0x11, 0x22, 0x33, 0x44},
-       true,
        net::kConfigureNak,
        {5, 6, 0x55, 0x66, 0x77, 0x88},
        PppAuth::None},
       {"unknown option",
        {1, 4, 5, 0xD4, 13, 3, 6},
-       true,
        net::kConfigureReject,
        {13, 3, 6},
        PppAuth::None},
-      {"MRU of the wrong length", {1, 3, 5}, true, net::kConfigureReject, {1, 3, 5}, PppAuth::None},
+      {"MRU of the wrong length", {1, 3, 5}, net::kConfigureReject, {1, 3, 5}, PppAuth::None},
       {"options that overrun",
        {1, 9, 5, 0xD4},
-       true,
        net::kConfigureReject,
        {1, 9, 5, 0xD4},
        PppAuth::None},
   };
   for (const Case& c : cases) {
-    net::LcpRequestAnswer answer = net::CheckLcpRequest(c.options, kOwnMagic, kFresh, c.chap);
+    net::LcpRequestAnswer answer = net::CheckLcpRequest(c.options, kOwnMagic, kFresh);
     EXPECT_EQ(answer.code, c.code) << c.what;
     EXPECT_EQ(answer.data, c.answer.empty() ? c.options : c.answer) << c.what;
     EXPECT_EQ(answer.auth, c.auth) << c.what;
   }
-  EXPECT_EQ(net::CheckLcpRequest(Bytes{1, 4, 5, 0xD4}, kOwnMagic, kFresh, true).peerMru, 1492);
+  EXPECT_EQ(net::CheckLcpRequest(Bytes{1, 4, 5, 0xD4}, kOwnMagic, kFresh).peerMru, 1492);
 }
 
 TEST(LcpOwnOptions, FollowTheNakAndReject) {

@@ -119,11 +119,68 @@ TEST_F(PppSessionTest, WithoutAuthenticationIpcpStartsAtOnce) {
   EXPECT_EQ(session.ipcpState(), PppState::ReqSent);
 }
 
-TEST_F(PppSessionTest, ChapIsAnsweredWithPapUntilItsHashIsAvailable) {
+// MD5 over the identifier, the secret "pw" and the challenge's value, as RFC 1994 defines it
+// (the expected digests were computed apart from this code).
+TEST_F(PppSessionTest, ChapChallengesAreAnsweredWithTheirMd5AndSuccessStartsIpcp) {
+  OpenLcp({3, 5, 0xC2, 0x23, 5, 5, 6, 9, 9, 9, 9});
+  EXPECT_EQ(session.auth(), net::PppAuth::Chap);
+  size_t before = sent.size();
+  Bytes challenge = {16};
+  for (uint8_t i = 0; i < 16; ++i) challenge.push_back(i);
+  challenge.insert(challenge.end(), {'p', 'e', 'e', 'r'});
+  Peer(net::kPppProtocolChap, net::kChapChallenge, 7, challenge);
+  ASSERT_EQ(sent.size(), before + 1);
+  EXPECT_EQ(Last().protocol, net::kPppProtocolChap);
+  EXPECT_EQ(Last().code, net::kChapResponse);
+  EXPECT_EQ(Last().identifier, 7);
+  EXPECT_EQ(Last().data, (Bytes{16,   0x37, 0x44, 0x0B, 0x46, 0xA3, 0x22, 0x55, 0x43, 0xC5, 0x87,
+                                0x21, 0x28, 0x7B, 0x2F, 0x96, 0xCE, 'u',  's',  'e',  'r'}));
+
+  // A short challenge still gets a 16-byte value; the answer to the latest one counts.
+  Peer(net::kPppProtocolChap, net::kChapChallenge, 8, {8, 1, 2, 3, 4, 5, 6, 7, 8});
+  EXPECT_EQ(Last().data, (Bytes{16,   0x25, 0x7D, 0x5B, 0x3D, 0x12, 0xAA, 0x5F, 0x24, 0x15, 0xBE,
+                                0x59, 0xF2, 0x6C, 0x1E, 0x5D, 0xC0, 'u',  's',  'e',  'r'}));
+  Peer(net::kPppProtocolChap, net::kChapSuccess, 7, {});  // the superseded one's verdict
+  EXPECT_FALSE(session.authenticated());
+  Peer(net::kPppProtocolChap, net::kChapSuccess, 8, {});
+  EXPECT_TRUE(session.authenticated());
+  EXPECT_EQ(Last().protocol, net::kPppProtocolIpcp);
+  EXPECT_EQ(session.ipcpState(), PppState::ReqSent);
+
+  // A later challenge's success leaves IPCP where it is.
+  Peer(net::kPppProtocolIpcp, net::kConfigureRequest, 0x50, {3, 6, 10, 0, 0, 1});
+  Peer(net::kPppProtocolChap, net::kChapChallenge, 9, {1, 0xEE});
+  Peer(net::kPppProtocolChap, net::kChapSuccess, 9, {});
+  EXPECT_EQ(session.ipcpState(), PppState::AckSent);
+}
+
+TEST_F(PppSessionTest, ChapFailureEarlyOrMalformedChallengesAndSilence) {
+  // Before LCP opens a challenge is early and ignored.
   session.Start();
-  Peer(net::kPppProtocolLcp, net::kConfigureRequest, 0x41, {3, 5, 0xC2, 0x23, 5});
-  EXPECT_EQ(Last().code, net::kConfigureNak);
-  EXPECT_EQ(Last().data, (Bytes{3, 4, 0xC0, 0x23}));
+  Peer(net::kPppProtocolChap, net::kChapChallenge, 1, {1, 0xAA});
+  EXPECT_NE(Last().protocol, net::kPppProtocolChap);
+  OpenLcp({3, 5, 0xC2, 0x23, 5});
+  size_t before = sent.size();
+  for (Bytes bad : {Bytes{}, Bytes{0}, Bytes{5, 1, 2}})
+    Peer(net::kPppProtocolChap, net::kChapChallenge, 2, bad);
+  EXPECT_EQ(sent.size(), before);
+
+  // No challenge at all: the wait still ends, with CHAP's failure.
+  int ticks = 0;
+  while (session.OnTick() == net::PppoeFailure::None && ticks < 1000) ++ticks;
+  EXPECT_EQ(session.failure(), net::PppoeFailure::ChapFail);
+  EXPECT_EQ(sent.size(), before);
+}
+
+TEST_F(PppSessionTest, AChapFailureFailsAndAnUnansweredResponseIsResent) {
+  OpenLcp({3, 5, 0xC2, 0x23, 5});
+  Peer(net::kPppProtocolChap, net::kChapChallenge, 3, {1, 0xAA});
+  size_t before = sent.size();
+  for (int i = 0; i < net::kPppRestartTicks; ++i) session.OnTick();
+  ASSERT_EQ(sent.size(), before + 1);
+  EXPECT_EQ(Last().identifier, 3);
+  Peer(net::kPppProtocolChap, net::kChapFailure, 3, {'n', 'o'});
+  EXPECT_EQ(session.failure(), net::PppoeFailure::ChapFail);
 }
 
 TEST_F(PppSessionTest, AnAuthenticateNakFails) {

@@ -60,7 +60,7 @@ class Machine:
 
     def __init__(self, build_dir, volume=None, folder=None, artifacts=None, *, fresh=True,
                  display=("-display", "none"), qemu_flags=(), console=False, deadline=None,
-                 disk_system=True, stick_system=False):
+                 disk_system=True, stick_system=False, stick_files=None, network=None):
         self.build = Path(build_dir).resolve()
         self.volume = self.build / (volume or "lumo.fv")
         self.loader = self.build / "loader.efi"
@@ -82,6 +82,10 @@ class Machine:
         # Where the test system lies on fresh media: the disk's system partition and the stick.
         self.disk_system = disk_system
         self.stick_system = stick_system
+        # {path on the stick: host file}, copied onto the stick at every power-on preparation.
+        self.stick_files = dict(stick_files or {})
+        # A TestNetwork to put the card on; by default the emulator's own isolated segment.
+        self.network = network
         self._check_platform()
         self._prepare_media(fresh)
 
@@ -135,7 +139,8 @@ class Machine:
         socket_path = self._qmp_dir / "qmp.sock"                    # limited to 108 bytes
         # The emulator dies with the process that started it, so that an interrupted run
         # leaves no machine behind on a shared computer.
-        command = ["setpriv", "--pdeathsig", "KILL", *self.qemu_command(socket_path)]
+        prefix = self.network.command_prefix() if self.network else []
+        command = ["setpriv", "--pdeathsig", "KILL", *prefix, *self.qemu_command(socket_path)]
         output = None if self.console else open(self.qemu_log_path, "ab")
         try:
             self._process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output,
@@ -285,6 +290,12 @@ class Machine:
         guid = uuid.UUID(str(guid))
         return next((v for v in self.variables() if v.name == name and v.guid == guid), None)
 
+    def set_variable(self, name, data, guid=EFI_GLOBAL_VARIABLE, attributes=0x7):
+        """Sets a variable in the store while the machine is off (what an operating system
+        would have left before a reset); non-volatile, boot and runtime access by default."""
+        self._require_off("write the variable store")
+        varstore.write_variable(self.variables_path, name, uuid.UUID(str(guid)), attributes, data)
+
     def usb_files(self):
         self._require_off("read the USB stick")
         return media.list_stick_files(self.stick_path)
@@ -329,7 +340,7 @@ class Machine:
             "-device", "usb-storage,drive=stick,bus=xhci.0,removable=on",
             # User networking reaches neither the host nor the outside; the card is driven by
             # the platform's own driver, not by a network boot ROM.
-            "-netdev", "user,id=net,restrict=on",
+            "-netdev", self.network.netdev() if self.network else "user,id=net,restrict=on",
             "-device", "virtio-net-pci,netdev=net,romfile=",
             "-debugcon", f"file:{self.trace_path}",
             "-global", f"isa-debugcon.iobase={DEBUG_PORT:#x}",
@@ -362,6 +373,9 @@ class Machine:
             if self.stick_system:
                 media.install_files(self.stick_path, testsystem.files(self.folder),
                                     media.stick_partition_offset(self.stick_path))
+        if self.stick_files:
+            media.install_files(self.stick_path, self.stick_files,
+                                media.stick_partition_offset(self.stick_path))
 
     def _keep_previous_trace(self):
         if self._boots and self.trace_path.exists():

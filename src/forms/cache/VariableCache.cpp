@@ -266,6 +266,7 @@ void ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index) {
   if (stored == nullptr) return;
   ClearCacheEntry(entry);
   entry = {stored, size};
+  MarkDisabledSlots(index, entry);
 }
 
 void FreeVariableSnapshot() { gVariableSnapshot->Release(); }
@@ -306,6 +307,7 @@ EFI_STATUS LoadVariableCache(VariableCacheArray* defaults) {
     if (entry.size == 0 && fallback != nullptr && fallback->size != 0 &&
         !AssignCacheEntry(entry, fallback->data, fallback->size))
       result = EFI_OUT_OF_RESOURCES;
+    MarkDisabledSlots(index, entry);
   }
   return result;
 }

@@ -23,4 +23,9 @@ struct ConvertedValue {
 EFI_STATUS PrepareVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data,
                                 ConvertedValue& converted);
 
+// As the cache keeps an order read from storage: a slot of an inactive option that is not
+// hidden, or a legacy device with its disabled bits set, holds the disabled marker instead.
+// Options are known only once the boot options were enumerated; before that the bytes stay.
+void MarkDisabledSlots(uint32_t index, VARIABLE_CACHE_ENTRY& entry);
+
 }  // namespace forms

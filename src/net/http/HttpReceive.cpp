@@ -10,6 +10,7 @@ namespace net {
 
 volatile uint64_t HttpExpectedLength = 0;
 volatile uint64_t HttpReceivedLength = 0;
+void (*HttpReceiveIdle)() = nullptr;
 
 namespace {
 
@@ -69,6 +70,7 @@ EFI_STATUS WaitForSegment(TCP4_PACK& pack, SilenceTimer& timer) {
       return EFI_TIMEOUT;
     }
     pack.Tcp4->Poll(pack.Tcp4);
+    if (HttpReceiveIdle != nullptr) HttpReceiveIdle();
   }
   pack.RxFlag = 0;
   return pack.ReceiveToken.CompletionToken.Status;
@@ -110,6 +112,7 @@ EFI_STATUS ReceiveSegments(TCP4_PACK& pack, HttpBody& body, bool& anything) {
     if (!body.Append(segment)) return EFI_OUT_OF_RESOURCES;
     HttpExpectedLength = expected;
     HttpReceivedLength = body.size();
+    if (HttpReceiveIdle != nullptr) HttpReceiveIdle();
     if (body.size() == expected) return EFI_SUCCESS;
   }
 }

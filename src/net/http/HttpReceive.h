@@ -18,6 +18,10 @@ inline constexpr uint64_t kHttpSilenceTimeout = 300'000'000;
 extern volatile uint64_t HttpExpectedLength;
 extern volatile uint64_t HttpReceivedLength;
 
+// Called from the receive loop between polls and after each segment while set (the download's
+// progress window paints from here, outside any timer notification).
+extern void (*HttpReceiveIdle)();
+
 // Receives the response to the request just sent into `body` (empty on entry). Success only for
 // a 200 response whose whole body arrived. EFI_NOT_FOUND for another status, EFI_PROTOCOL_ERROR
 // for a head that cannot be read, EFI_TIMEOUT after the silence, EFI_OUT_OF_RESOURCES when the

@@ -44,7 +44,7 @@ std::vector<uint8_t> BuildLcpRequestOptions(const LcpOwnOptions& own) {
 }
 
 LcpRequestAnswer CheckLcpRequest(std::span<const uint8_t> options, uint32_t ownMagic,
-                                 uint32_t freshMagic, bool chapAvailable) {
+                                 uint32_t freshMagic) {
   LcpRequestAnswer answer{kConfigureAck, {}, PppAuth::None, std::nullopt};
   auto list = ParsePppOptions(options);
   if (!list) return {kConfigureReject, {options.begin(), options.end()}, PppAuth::None, {}};
@@ -71,7 +71,7 @@ LcpRequestAnswer CheckLcpRequest(std::span<const uint8_t> options, uint32_t ownM
                                 : 0;
         if (protocol == kPppProtocolPap && option.value.size() == 2) {
           answer.auth = PppAuth::Pap;
-        } else if (protocol == kPppProtocolChap && chapAvailable) {
+        } else if (protocol == kPppProtocolChap) {
           if (option.value.size() == 3 && option.value[2] == kChapMd5) {
             answer.auth = PppAuth::Chap;
           } else {

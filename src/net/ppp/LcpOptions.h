@@ -40,12 +40,11 @@ struct LcpRequestAnswer {
 };
 
 // The answer to the peer's Configure-Request `options`. A Nak takes precedence over a Reject
-// (peers accept this order). CHAP is taken only with MD5 and only when `chapAvailable`; other
-// algorithms are Nak'ed with MD5, and any other protocol (or CHAP when it is not available) with
-// PAP. A magic number equal to `ownMagic` is Nak'ed with `freshMagic`. Malformed option lists
-// and known options of the wrong length are rejected.
+// (peers accept this order). CHAP is taken only with MD5; other algorithms are Nak'ed with MD5,
+// and any other protocol with PAP. A magic number equal to `ownMagic` is Nak'ed with `freshMagic`.
+// Malformed option lists and known options of the wrong length are rejected.
 LcpRequestAnswer CheckLcpRequest(std::span<const uint8_t> options, uint32_t ownMagic,
-                                 uint32_t freshMagic, bool chapAvailable);
+                                 uint32_t freshMagic);
 
 // Takes the peer's suggestions for the options the client asked for: a smaller MRU, and a new
 // magic number (`freshMagic`) when the peer Nak'ed it.

@@ -30,6 +30,14 @@ enum PppCode : uint8_t {
   kDiscardRequest = 11,
 };
 
+// CHAP's codes (RFC 1994).
+enum ChapCode : uint8_t {
+  kChapChallenge = 1,
+  kChapResponse = 2,
+  kChapSuccess = 3,
+  kChapFailure = 4,
+};
+
 struct PppPacket {
   uint16_t protocol;
   uint8_t code;

@@ -1,5 +1,6 @@
 #include "net/ppp/PppSession.h"
 
+#include "net/ppp/Md5Digest.h"
 #include "net/trace/NetDebugPrint.h"
 
 namespace net {
@@ -93,6 +94,9 @@ void PppSession::OnPacket(std::span<const uint8_t> payload) {
     case kPppProtocolPap:
       OnPap(*packet);
       break;
+    case kPppProtocolChap:
+      OnChap(*packet);
+      break;
     case kPppProtocolIpcp:
       OnIpcp(*packet);
       break;
@@ -154,7 +158,7 @@ void PppSession::OnLcp(const PppPacket& packet) {
 }
 
 void PppSession::OnLcpRequest(const PppPacket& packet) {
-  LcpRequestAnswer answer = CheckLcpRequest(packet.data, lcpOwn_.magic, random_(), false);
+  LcpRequestAnswer answer = CheckLcpRequest(packet.data, lcpOwn_.magic, random_());
   bool acked = answer.code == kConfigureAck;
   if (acked) {
     auth_ = answer.auth;
@@ -222,6 +226,10 @@ void PppSession::OnLcpOpened() {
     NET_DebugPrint(kNetTraceAll, "!!PPP PAP Configure Request!!\n");
     papRequest_ = {};
     SendPapRequest();
+  } else if (auth_ == PppAuth::Chap) {
+    // The peer challenges; until it decides, the last response is resent.
+    chapResponse_ = {};
+    chapResponse_.active = true;
   } else {
     OnAuthenticated();
   }
@@ -237,6 +245,63 @@ void PppSession::OnPap(const PppPacket& packet) {
   } else if (packet.code == 3) {
     Fail(PppoeFailure::PapFail);
   }
+}
+
+// A challenge is answered with MD5 over its identifier, the secret and its value (RFC 1994).
+// The secret never reaches the trace, nor does its length.
+void PppSession::OnChap(const PppPacket& packet) {
+  NET_DebugPrint(kNetTraceAll, "PPP_CHAP_Interpret\n");
+  if (lcp_ != PppState::Opened || auth_ != PppAuth::Chap) return;
+  switch (packet.code) {
+    case kChapChallenge:
+      AnswerChallenge(packet);
+      break;
+    case kChapSuccess:
+      if (!chapResponse_.active || packet.identifier != chapResponse_.identifier) return;
+      chapResponse_.active = false;
+      NET_DebugPrint(kNetTraceAll, "Authentication Success\n");
+      OnAuthenticated();
+      break;
+    case kChapFailure:
+      if (packet.identifier != chapResponse_.identifier) return;
+      chapResponse_.active = false;
+      Fail(PppoeFailure::ChapFail);
+      break;
+    default:
+      break;
+  }
+}
+
+void PppSession::AnswerChallenge(const PppPacket& packet) {
+  std::span<const uint8_t> data = packet.data;
+  if (data.empty() || data[0] == 0 || size_t{data[0]} + 1 > data.size()) {
+    NET_DebugPrint(kNetTraceAll, "CHAP challenge is malformed\n");
+    return;
+  }
+  std::span<const uint8_t> value = data.subspan(1, data[0]);
+  NET_DebugPrint(kNetTraceAll, "NamePacket->ValueLength = %d\n", static_cast<int>(value.size()));
+  std::vector<uint8_t> input;
+  input.reserve(1 + account_.password.size() + value.size());
+  input.push_back(packet.identifier);
+  input.insert(input.end(), account_.password.begin(), account_.password.end());
+  input.insert(input.end(), value.begin(), value.end());
+  std::array<uint8_t, kMd5DigestSize> digest = MD5_Digest(input);
+  chapAnswer_.clear();
+  chapAnswer_.push_back(static_cast<uint8_t>(kMd5DigestSize));
+  chapAnswer_.insert(chapAnswer_.end(), digest.begin(), digest.end());
+  chapAnswer_.insert(chapAnswer_.end(), account_.name.begin(), account_.name.end());
+  // Each challenge (the peer's resend or a later one) restarts the wait for its verdict; once
+  // authenticated, a later challenge is answered but no longer waited for.
+  chapResponse_.active = !authenticated_;
+  chapResponse_.identifier = packet.identifier;
+  SendChapResponse();
+}
+
+EFI_STATUS PppSession::SendChapResponse() {
+  chapResponse_.ticks = 0;
+  if (chapAnswer_.empty()) return EFI_NOT_READY;  // no challenge yet: only the wait is counted
+  NET_DebugPrint(kNetTraceAll, "CHAP Send Response\n");
+  return Send(kPppProtocolChap, kChapResponse, chapResponse_.identifier, chapAnswer_);
 }
 
 // Only the first success starts IPCP; a later one changes nothing.
@@ -350,8 +415,10 @@ PppoeFailure PppSession::OnTick() {
   if (failure_ != PppoeFailure::None) return failure_;
   if (Down(lcp_)) Fail(PppoeFailure::LcpFail);
   if (Negotiating(lcp_)) Resend(lcpRequest_, PppoeFailure::LcpFail, &PppSession::SendLcpRequest);
-  if (lcp_ == PppState::Opened && !authenticated_)
+  if (lcp_ == PppState::Opened && !authenticated_ && auth_ == PppAuth::Pap)
     Resend(papRequest_, PppoeFailure::PapFail, &PppSession::SendPapRequest);
+  if (lcp_ == PppState::Opened && !authenticated_ && auth_ == PppAuth::Chap)
+    Resend(chapResponse_, PppoeFailure::ChapFail, &PppSession::SendChapResponse);
   if (authenticated_ && Down(ipcp_)) Fail(PppoeFailure::IpcpFail);
   if (authenticated_ && Negotiating(ipcp_))
     Resend(ipcpRequest_, PppoeFailure::IpcpFail, &PppSession::SendIpcpRequest);

@@ -1,6 +1,6 @@
-// The PPP link inside a PPPoE session: LCP, authentication by PAP (or none) and IPCP, driven by
-// received packets and the PPPoE timer's 0.5-second ticks. Every request is resent every three
-// seconds until answered, ten times at most, so that no phase waits forever.
+// The PPP link inside a PPPoE session: LCP, authentication by PAP, CHAP-MD5 (or none) and IPCP,
+// driven by received packets and the PPPoE timer's 0.5-second ticks. Every request is resent
+// every three seconds until answered, ten times at most, so that no phase waits forever.
 #pragma once
 
 #include <functional>
@@ -77,6 +77,9 @@ class PppSession {
   void OnLcpOwnAnswer(const PppPacket& packet);
   void OnLcpOpened();
   void OnPap(const PppPacket& packet);
+  void OnChap(const PppPacket& packet);
+  void AnswerChallenge(const PppPacket& packet);
+  EFI_STATUS SendChapResponse();
   void OnAuthenticated();
   void OnIpcp(const PppPacket& packet);
   void OnIpcpRequest(const PppPacket& packet);
@@ -100,6 +103,8 @@ class PppSession {
   Pending lcpRequest_;
   Pending papRequest_;
   Pending ipcpRequest_;
+  Pending chapResponse_;             // the wait for the verdict on the last response
+  std::vector<uint8_t> chapAnswer_;  // the last response's data, resent while unanswered
 };
 
 }  // namespace net

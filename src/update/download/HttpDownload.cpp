@@ -33,7 +33,10 @@ EFI_STATUS Download_File(net::HttpConnection& connection, std::string_view host,
   platform::PoolPtr<uint8_t> archive(body.Release());
   if (unzip) {
     status = Unzip_ROM(std::span<const uint8_t>(archive.get(), size), out.rom);
-    if (EFI_ERROR(status)) return status;
+    if (EFI_ERROR(status)) {
+      net::NET_DebugPrint(net::kNetTraceAll, "File Unzip fail, Status = %r\n", status);
+      return status;
+    }
   }
   out.archive = std::move(archive);
   out.archiveSize = size;

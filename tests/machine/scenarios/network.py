@@ -1,6 +1,14 @@
-"""The network clients on the machine's own network stack. The emulator's segment is isolated
-(no route beyond the machine): its DHCP server answers, and no PPPoE concentrator exists."""
+"""The network clients on the machine's own network stack: on the emulator's isolated segment
+(its DHCP server answers, no PPPoE concentrator exists), and on a test network of the run's own
+with real DHCP, DNS and HTTP servers."""
+import io
+import random
+import re
+import zipfile
+import zlib
+
 from machine import scenario
+from machine.testnet import TestNetwork
 
 
 @scenario
@@ -20,3 +28,60 @@ def dhcp_lease_and_pppoe_discovery_without_a_concentrator(run):
         m.wait_for_trace(r"^net probe: pppoe discovery 8000000000000003$", timeout=60)
         m.wait_for_trace(r"^net probe: pppoe stop 0$", timeout=10)
         m.wait_for_trace(r"^net probe: done$", timeout=10)
+
+
+def _firmware_archive(image):
+    """The server's zip: one member, deflated, its sizes and CRC in the local header."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", compression=zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr("bios/K17VQ.ROM", image)
+    return out.getvalue()
+
+
+def _index(version, path):
+    return f"<version>{version}\r\n<release-date>05/06/2026\r\n<path>{path}\r\n".encode()
+
+
+@scenario(timeout=600)
+def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
+    image = random.Random(4012).randbytes(8 << 20)
+    files = {
+        # The factory-test server's index (FTMActiveFlag unset) offers a newer image.
+        "/pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx": _index(4012, "/pub/ORVE/mb/K17VQ.zip"),
+        "/pub/ORVE/mb/K17VQ.zip": _firmware_archive(image),
+        # The update server's index is at the running version.
+        "/pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx": _index(4011, "/pub/ORVE/mb/K17VQ.zip"),
+    }
+    with TestNetwork(run.artifacts / "network", files) as net:
+        with run.machine(volume="lumo-net-update-probe.fv", network=net) as m:
+            m.wait_for_trace(r"^net update probe: entry$", timeout=90)
+            m.wait_for_trace(r"^net update probe: install 0$", timeout=10)
+            m.wait_for_trace(r"^net update probe: host test\.example\.com$", timeout=10)
+            m.wait_for_trace(r"^net update probe: start 0$", timeout=60)
+            m.wait_for_trace(r"^net update probe: button Internet \(Online\)$", timeout=30)
+            m.wait_for_trace(r"^net update probe: note Latest BIOS file:$", timeout=10)
+            m.wait_for_trace(r"^net update probe: note K17VQ\.zip$", timeout=10)
+            m.wait_for_trace(r"^net update probe: progress Orve Network$", timeout=10)
+            done = m.wait_for_trace(r"^net update probe: image (\d+) bytes, crc ([0-9a-fA-F]+)$",
+                                    timeout=240)
+            assert int(done.group(1)) == len(image), done.group(0)
+            assert int(done.group(2), 16) == zlib.crc32(image), done.group(0)
+            m.wait_for_trace(r"^net update probe: download 0$", timeout=10)
+            m.wait_for_trace(r"^net update probe: host update\.example\.com$", timeout=10)
+            m.wait_for_trace(r"^net update probe: start 0$", timeout=60)
+            m.wait_for_trace(r"^net update probe: message :\)$", timeout=30)
+            m.wait_for_trace(r"^net update probe: message BIOS version is already up to date!$",
+                             timeout=10)
+            m.wait_for_trace(r"^net update probe: done$", timeout=10)
+            m.screenshot("update-check")
+            progress = [int(found.group(1)) for line in m.trace()
+                        if (found := re.match(r"^net update probe: progress (\d+)$", line))]
+        requests = net.http_requests()
+        dns = net.dns_log()
+    assert progress == sorted(progress) and progress[-1] <= 100, progress
+    assert requests[0].startswith('"GET /pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx '), requests
+    assert requests[1].startswith('"GET /pub/ORVE/mb/K17VQ.zip '), requests
+    assert requests[2].startswith('"GET /pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx '), requests
+    assert "DHCPACK" in dns and "query[A] test.example.com" in dns, dns
+    # The copy on the stick is the unpacked member under its last name part, in the root.
+    assert m.usb_file("K17VQ.ROM") == image

@@ -1,0 +1,123 @@
+// A test driver that plays the internet path of the update utility on the machine: what the
+// network page would show goes to the trace and to the text console. The connection goes up
+// by DHCP (the factory-test server's index, which offers a newer image that is downloaded),
+// then by a fixed address (the update server's index, which is at the running version).
+#include <array>
+
+#include "net/trace/TraceFormat.h"
+#include "platform/Firmware.h"
+#include "platform/Trace.h"
+#include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/Console.h"
+#include "update/network/UpdateCheck.h"
+
+namespace {
+
+template <typename... Args>
+void Report(std::string_view format, Args... args) {
+  const net::TraceArg list[] = {net::TraceArg(args)..., net::TraceArg(0)};
+  std::array<char, 200> line;
+  size_t length = net::FormatTrace(line, format, std::span(list, sizeof...(Args)));
+  platform::Trace(std::string_view(line.data(), length));
+}
+
+// One line to the trace (ASCII) and to the console.
+void Show(const char* what, std::u16string_view text) {
+  std::array<char, 160> ascii{};
+  std::array<char16_t, 164> console{};
+  size_t n = 0;
+  for (char16_t c : text) {
+    if (n + 1 >= ascii.size()) break;
+    // The message's line break is shown as a blank in the trace's one line.
+    ascii[n] = c == u'\r' || c == u'\n' ? ' ' : static_cast<char>(c);
+    console[n] = c;
+    ++n;
+  }
+  Report("net update probe: %a %a\n", what, ascii.data());
+  console[n++] = u'\r';
+  console[n] = u'\n';
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* out = platform::SystemTable().ConOut;
+  if (out != nullptr) out->OutputString(out, console.data());
+}
+
+class ProbePage : public update::NetworkPage {
+ public:
+  void SwitchPanel(update::NetworkPanel) override {}
+  void CommitEdits() override {}
+  void ShowStoragePage() override {}
+  void ShowMessage(update::NetworkMessage message) override {
+    update::NetworkMessageLines lines = update::MessageLines(message);
+    Show("message", lines.first);
+    Show("message", lines.second);
+  }
+  void ShowNote(std::u16string_view fileName) override {
+    Show("note", u"Latest BIOS file:");
+    Show("note", fileName);
+  }
+  void ShowDownloading() override { Show("note", u"Downloading, please wait..."); }
+  void SetInternetOnline(bool online) override {
+    Show("button", online ? u"Internet (Online)" : u"Internet (Offline)");
+  }
+  void OpenProgress(std::u16string_view title, std::u16string_view text) override {
+    Show("progress", title);
+    Show("progress", text);
+    last_ = ~0u;
+  }
+  void PaintProgress(uint32_t percent) override {
+    if (percent == last_) return;
+    last_ = percent;
+    Report("net update probe: progress %d\n", percent);
+  }
+  void CloseProgress() override { Show("progress", u"closed"); }
+
+ private:
+  uint32_t last_ = ~0u;
+};
+
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  uint32_t crc = 0;
+  platform::BootServices().CalculateCrc32(const_cast<uint8_t*>(bytes.data()), bytes.size(), &crc);
+  return crc;
+}
+
+void CheckAndDownload(update::NetworkConnection& connection, ProbePage& page) {
+  EFI_STATUS status = update::StartNetwork(connection, page);
+  Report("net update probe: start %x\n", status);
+  if (EFI_ERROR(status)) return;
+  update::UpdateOffer& offer = update::CurrentUpdateOffer();
+  update::CheckUpdateIndex(connection, page, offer);
+  if (!offer.available) return;
+  status = update::DownloadAndFlash(connection, page, offer, [](std::span<const uint8_t> image) {
+    Report("net update probe: image %d bytes, crc %x\n", image.size(), Crc32(image));
+  });
+  Report("net update probe: download %x\n", status);
+}
+
+}  // namespace
+
+EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  platform::Trace("net update probe: entry\n");
+  update::NetworkConnection& connection = update::CurrentNetworkConnection();
+  Report("net update probe: install %x\n", update::InstallNetworkProtocols(connection, image));
+  ProbePage page;
+
+  update::SelectUpdateServer(connection);
+  Report("net update probe: host %a\n", connection.hostName.data());
+  connection.mode = update::NetworkMode::Dhcp;
+  CheckAndDownload(connection, page);
+
+  // The update server from now on; a fixed address in the test network's range.
+  uint8_t off = 0;
+  platform::RuntimeServices().SetVariable(
+      u"FTMActiveFlag", &update::kFtmActiveFlagGuid,
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(off), &off);
+  update::SelectUpdateServer(connection);
+  Report("net update probe: host %a\n", connection.hostName.data());
+  connection.connected = false;
+  connection.mode = update::NetworkMode::FixedIp;
+  connection.controllerIndex = 0;
+  connection.octets = {192, 0, 2, 20, 255, 255, 255, 0, 192, 0, 2, 1, 192, 0, 2, 53};
+  CheckAndDownload(connection, page);
+  platform::Trace("net update probe: done\n");
+  return EFI_SUCCESS;
+}
