@@ -4,6 +4,7 @@
 #include "engine/boot/BootMenu.h"
 #include "engine/boot/DriveNames.h"
 #include "engine/boot/EngineBootSupport.h"
+#include "engine/boot/OptionDeletion.h"
 #include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
@@ -85,6 +86,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty),
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
+    W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CommitDeletedOptions}),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
