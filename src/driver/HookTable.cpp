@@ -14,6 +14,7 @@
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
 #include "engine/services/BoardHooks.h"
+#include "engine/services/PlatformHooks.h"
 #include "engine/services/SetupServices.h"
 #include "engine/text/TextColourScheme.h"
 
@@ -75,18 +76,18 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
-    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}),
-    W::Row(HOOK_SETUP_PASSWORD), W::Entry(kPlainEntry<HOOK_SETUP_PASSWORD>), W::Fn(HookFunction{RenameHardDriveOptions}),
+    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}), W::Fn(HookFunction{SignalConsoleReady}),
+    W::Row(HOOK_SETUP_PASSWORD), W::Entry(kPlainEntry<HOOK_SETUP_PASSWORD>), W::Fn(HookFunction{RenameHardDriveOptions}), W::Fn(HookFunction{PlatformSetupEntry}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
-    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
-    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
+    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}), W::Fn(HookFunctionWithArgs{PollPlatformHotKeys}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{ClearLegacyRsdpCopy}),
     W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty),
-    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
-    W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
-    W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CommitDeletedOptions}),
+    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{CopyTablesToLegacyRegion}), W::Fn(HookFunction{PlatformBeforeImageStart}), W::Fn(HookFunction{StartOsRecoveryLoader}),
+    W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty), W::Fn(HookFunction{PlatformImageReturned}),
+    W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CountSave}), W::Fn(HookFunction{CommitDeletedOptions}),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
@@ -104,9 +105,10 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
     W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
+    W::Row(HOOK_TEXT_POST_SCREEN_SHOWN), W::Entry(kPlainEntry<HOOK_TEXT_POST_SCREEN_SHOWN>), W::Fn(kEmpty), W::Fn(HookFunction{SignalConsoleReady}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
-    W::Row(HOOK_SETUP_VARIABLES_READY), W::Entry(kPlainEntry<HOOK_SETUP_VARIABLES_READY>), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{InstallSetupServicesProtocol}),
+    W::Row(HOOK_SETUP_VARIABLES_READY), W::Entry(kPlainEntry<HOOK_SETUP_VARIABLES_READY>), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{WatchCsmPolicy}), W::Fn(HookFunction{InstallSetupServicesProtocol}),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),
     W::Row(HOOK_TABLE_END), W::Entry(kEmpty),
     W::End(),
