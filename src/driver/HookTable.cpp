@@ -13,6 +13,7 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/security/Passwords.h"
 #include "engine/services/BoardHooks.h"
 #include "engine/services/PlatformHooks.h"
 #include "engine/services/SetupServices.h"
@@ -60,6 +61,11 @@ void BootDeviceSelection() { ShowBootDeviceSelection(); }
 void BootPopupEntry() { RunHook(HOOK_BOOT_POPUP, BootDeviceSelection); }
 void BootSelectedEntry() { RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest); }
 void BootSupportStarted() { InstallBootSupportProtocol(); }
+uint64_t BootPasswordEntry() { return RunBootPasswordHook(BootPasswordCheck); }
+void SetupPasswordEntry() { RunHook(HOOK_SETUP_PASSWORD, SetupPasswordCheck); }
+void EncodePasswordEntry(void* pointer, uint64_t value) {
+  RunHookWithArgs(HOOK_ENCODE_PASSWORD, EncodePassword, pointer, value);
+}
 
 using W = HOOK_TABLE_WORD;
 
@@ -77,7 +83,8 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}), W::Fn(HookFunction{SignalConsoleReady}),
-    W::Row(HOOK_SETUP_PASSWORD), W::Entry(kPlainEntry<HOOK_SETUP_PASSWORD>), W::Fn(HookFunction{RenameHardDriveOptions}), W::Fn(HookFunction{PlatformSetupEntry}),
+    W::Row(HOOK_BOOT_PASSWORD), W::Entry(HookBootPasswordFunction{BootPasswordEntry}), W::Fn(HookBootPasswordFunction{CheckBootPasswordPolicy}),
+    W::Row(HOOK_SETUP_PASSWORD), W::Entry(HookFunction{SetupPasswordEntry}), W::Fn(HookFunction{SetupPasswordCheck}), W::Fn(HookFunction{RenameHardDriveOptions}), W::Fn(HookFunction{PlatformSetupEntry}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
@@ -93,6 +100,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_12), W::Entry(kSpareEntry<HOOK_SPARE_12>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_13), W::Entry(kSpareEntry<HOOK_SPARE_13>), W::Fn(kSpareResult),
+    W::Row(HOOK_ENCODE_PASSWORD), W::Entry(HookFunctionWithArgs{EncodePasswordEntry}), W::Fn(HookFunctionWithArgs{EncodePassword}),
     W::Row(HOOK_CONTROL_COLOURS), W::Entry(HookControlColoursFunction{ControlColoursEntry}), W::Fn(HookControlColoursFunction{GetTextColourScheme}),
     W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),

@@ -20,3 +20,5 @@ static_assert(sizeof(ENGINE_BOOT_SUPPORT_PROTOCOL) == 24);
 EFI_STATUS InstallBootSupportProtocol();
 // The platform's boot-policy record (byte 0 and byte 69 are read), or null.
 const uint8_t* BootPolicyRecord();
+// The same, located again now (the record may have come since the engine started).
+const uint8_t* LocateBootPolicyRecord();

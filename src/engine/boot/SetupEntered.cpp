@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/hooks/HookDispatch.h"
+#include "engine/security/Passwords.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
 #include "platform/PerBinding.h"
@@ -20,8 +21,7 @@ platform::PerBinding<bool> gSignalled;
 void SignalSetupEntered() {
   if (std::exchange(gSignalled.Get(), true)) return;
   SignalProtocolEvent(kSetupEnteredGuid);
-  // Without a setup password in this build, the hook's default has nothing to ask.
-  RunHook(HOOK_SETUP_PASSWORD, nullptr);
+  RunHook(HOOK_SETUP_PASSWORD, SetupPasswordCheck);
   SignalProtocolEvent(kSetupEnteredGuid);
   ReportStatusCode(EFI_PROGRESS_CODE, kSetupEnteredCode);
 }

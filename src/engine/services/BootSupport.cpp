@@ -57,3 +57,11 @@ EFI_STATUS InstallBootSupportProtocol() {
 }
 
 const uint8_t* BootPolicyRecord() { return gState->bootPolicy; }
+
+const uint8_t* LocateBootPolicyRecord() {
+  void* policy = nullptr;
+  if (EFI_ERROR(platform::BootServices().LocateProtocol(&kBootPolicyGuid, nullptr, &policy)))
+    policy = nullptr;
+  gState->bootPolicy = static_cast<const uint8_t*>(policy);
+  return gState->bootPolicy;
+}
