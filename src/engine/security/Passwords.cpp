@@ -22,6 +22,7 @@
 #include "forms/records/FormTables.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 
 namespace {
@@ -298,6 +299,7 @@ uint32_t RunPasswordPrompt(uint8_t* tries) {
   uint64_t column = 0;
   uint64_t row = 0;
   DrawPasswordBox(strings::STR_PASSWORD_PROMPT, minimum, &column, &row);
+  platform::Trace("lumo: password prompt\n");
   const uint32_t installed = GetPasswordInstalledStatus();
 
   uint32_t level = ACCESS_UNDECIDED;
@@ -312,6 +314,7 @@ uint32_t RunPasswordPrompt(uint8_t* tries) {
       level = (installed & PASSWORD_ADMIN_INSTALLED) != 0 ? match : ACCESS_ADMINISTRATOR;
       break;
     }
+    platform::Trace("lumo: invalid password\n");
     ShowPasswordMessage(kPasswordCharacters, strings::STR_PASSWORD_INVALID, column, row,
                         *tries != 1);
     --*tries;
