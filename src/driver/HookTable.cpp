@@ -2,6 +2,9 @@
 #include "driver/HookTable.h"
 
 #include "engine/boot/BootMenu.h"
+#include "engine/boot/DriveNames.h"
+#include "engine/boot/EngineBootSupport.h"
+#include "engine/boot/OptionDeletion.h"
 #include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
@@ -10,6 +13,10 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/security/Passwords.h"
+#include "engine/services/BoardHooks.h"
+#include "engine/services/PlatformHooks.h"
+#include "engine/services/SetupServices.h"
 #include "engine/text/TextColourScheme.h"
 
 namespace {
@@ -53,6 +60,12 @@ void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); 
 void BootDeviceSelection() { ShowBootDeviceSelection(); }
 void BootPopupEntry() { RunHook(HOOK_BOOT_POPUP, BootDeviceSelection); }
 void BootSelectedEntry() { RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest); }
+void BootSupportStarted() { InstallBootSupportProtocol(); }
+uint64_t BootPasswordEntry() { return RunBootPasswordHook(BootPasswordCheck); }
+void SetupPasswordEntry() { RunHook(HOOK_SETUP_PASSWORD, SetupPasswordCheck); }
+void EncodePasswordEntry(void* pointer, uint64_t value) {
+  RunHookWithArgs(HOOK_ENCODE_PASSWORD, EncodePassword, pointer, value);
+}
 
 using W = HOOK_TABLE_WORD;
 
@@ -69,20 +82,25 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
-    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{DrawUhdPostLogo}),
+    W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}), W::Fn(HookFunction{SignalConsoleReady}),
+    W::Row(HOOK_BOOT_PASSWORD), W::Entry(HookBootPasswordFunction{BootPasswordEntry}), W::Fn(HookBootPasswordFunction{CheckBootPasswordPolicy}),
+    W::Row(HOOK_SETUP_PASSWORD), W::Entry(HookFunction{SetupPasswordEntry}), W::Fn(HookFunction{SetupPasswordCheck}), W::Fn(HookFunction{RenameHardDriveOptions}), W::Fn(HookFunction{PlatformSetupEntry}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
-    W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
+    W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
-    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}),
-    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
-    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
-    W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
+    W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}), W::Fn(HookFunctionWithArgs{PollPlatformHotKeys}),
+    W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{ClearLegacyRsdpCopy}),
+    W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty),
+    W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{CopyTablesToLegacyRegion}), W::Fn(HookFunction{PlatformBeforeImageStart}), W::Fn(HookFunction{StartOsRecoveryLoader}),
+    W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty), W::Fn(HookFunction{PlatformImageReturned}),
+    W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CountSave}), W::Fn(HookFunction{CommitDeletedOptions}),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_12), W::Entry(kSpareEntry<HOOK_SPARE_12>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_13), W::Entry(kSpareEntry<HOOK_SPARE_13>), W::Fn(kSpareResult),
+    W::Row(HOOK_ENCODE_PASSWORD), W::Entry(HookFunctionWithArgs{EncodePasswordEntry}), W::Fn(HookFunctionWithArgs{EncodePassword}),
     W::Row(HOOK_CONTROL_COLOURS), W::Entry(HookControlColoursFunction{ControlColoursEntry}), W::Fn(HookControlColoursFunction{GetTextColourScheme}),
     W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),
@@ -90,12 +108,15 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
     W::Row(HOOK_BOOT_POPUP), W::Entry(HookFunction{BootPopupEntry}), W::Fn(HookFunction{BootDeviceSelection}),
     W::Row(HOOK_BOOT_SELECTED), W::Entry(HookFunction{BootSelectedEntry}), W::Fn(HookFunction{BootSelectedAfterPopup}),
+    W::Row(HOOK_SETUP_SCREEN_OPENED), W::Entry(kPlainEntry<HOOK_SETUP_SCREEN_OPENED>), W::Fn(HookFunction{ClearCmosFlagBit}), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{DisableSataSoftwareSettingsPreservation}),
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
     W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
+    W::Row(HOOK_TEXT_POST_SCREEN_SHOWN), W::Entry(kPlainEntry<HOOK_TEXT_POST_SCREEN_SHOWN>), W::Fn(kEmpty), W::Fn(HookFunction{SignalConsoleReady}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),
+    W::Row(HOOK_SETUP_VARIABLES_READY), W::Entry(kPlainEntry<HOOK_SETUP_VARIABLES_READY>), W::Fn(kEmpty), W::Fn(kEmpty), W::Fn(HookFunction{WatchCsmPolicy}), W::Fn(HookFunction{InstallSetupServicesProtocol}),
     W::Row(HOOK_SPARE_27), W::Entry(kPlainEntry<HOOK_SPARE_27>),
     W::Row(HOOK_TABLE_END), W::Entry(kEmpty),
     W::End(),

@@ -2,16 +2,10 @@
 // runs one modally: the engine's text message box everywhere.
 #pragma once
 
+#include "engine/post/EngineMessageRecord.h"
 #include "engine/text/TextScreen.h"
 #include "tui/TuiPopup.h"
 #include "tui/TuiWrappedText.h"
-
-// What a message box shows. A handle of OwnHiiHandle() means the engine's own strings.
-struct ENGINE_MESSAGE_RECORD {
-  EFI_STRING_ID title;  // 0: no title
-  EFI_HII_HANDLE hiiHandle;
-  EFI_STRING_ID text;
-};
 
 // Button sets, in the low four bits of the type; the high four bits align the message.
 enum MESSAGE_BOX_BUTTONS : uint8_t {

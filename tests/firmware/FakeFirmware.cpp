@@ -527,6 +527,12 @@ struct FakeFirmware::Impl {
     return EFI_SUCCESS;
   }
 
+  static EFI_STATUS EFIAPI ConSetCursor(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, UINTN column, UINTN row) {
+    F().conOutMode_.CursorColumn = static_cast<int32_t>(column);
+    F().conOutMode_.CursorRow = static_cast<int32_t>(row);
+    return EFI_SUCCESS;
+  }
+
   static BOOLEAN EFIAPI HardwareRead(HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t width,
                                      void* value) {
     if (F().onHardwareRead && F().onHardwareRead(kind, address, width, value)) return true;
@@ -587,6 +593,7 @@ FakeFirmware::FakeFirmware() {
   conOut_.OutputString = Impl::OutputString;
   conOut_.ClearScreen = Impl::ConClear;
   conOut_.EnableCursor = Impl::ConCursor;
+  conOut_.SetCursorPosition = Impl::ConSetCursor;
   conOut_.SetAttribute = Impl::ConAttribute;
   conOut_.SetMode = Impl::ConSetMode;
   conOut_.QueryMode = Impl::ConQueryMode;

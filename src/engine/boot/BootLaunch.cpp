@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/boot/BootDeniedMessages.h"
 #include "engine/boot/BootDevices.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/EngineBootSupport.h"
@@ -89,6 +90,7 @@ void RestorePostResolution() {
 EFI_STATUS HandBootOnceToPlatform(const EFI_DEVICE_PATH_PROTOCOL* path) {
   if (IsBbsPath(path)) {
     RunHook(HOOK_BEFORE_LEGACY_BOOT, nullptr);
+    RemoveBootLogoTable();
   } else {
     RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer);
     CloseShellWatchers();
@@ -104,11 +106,13 @@ EFI_STATUS HandBootOnceToPlatform(const EFI_DEVICE_PATH_PROTOCOL* path) {
 
 EFI_STATUS LaunchLegacy(const EFI_DEVICE_PATH_PROTOCOL* path, uint32_t savedPhase) {
   RunHook(HOOK_BEFORE_LEGACY_BOOT, nullptr);
+  RemoveBootLogoTable();
   auto* legacy = platform::LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>(EFI_LEGACY_BIOS_PROTOCOL_GUID);
   EFI_STATUS status =
       legacy == nullptr
           ? EFI_UNSUPPORTED
           : legacy->LegacyBoot(legacy, const_cast<EFI_DEVICE_PATH_PROTOCOL*>(path), 0, nullptr);
+  if (EFI_ERROR(status)) ShowSecureBootViolation(status);
   RunHook(HOOK_LEGACY_BOOT_RETURNED, nullptr);
   gPostPhase = savedPhase;
   SignalProtocolEvent(BOOT_LAUNCH_RETURNED_GUID);
@@ -121,7 +125,10 @@ EFI_STATUS LoadUefiImage(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_HANDLE* image
       true, platform::ImageHandle(), const_cast<EFI_DEVICE_PATH_PROTOCOL*>(path), nullptr, 0,
       image);
   if (!EFI_ERROR(status)) return status;
-  return LoadRemovableMediaLoader(path, image);
+  ShowBootDeniedMessage(status);
+  status = LoadRemovableMediaLoader(path, image);
+  if (EFI_ERROR(status)) ShowBootDeniedMessage(status);
+  return status;
 }
 
 void SetLoadOptions(EFI_HANDLE image, const void* data, uint32_t size) {

@@ -4,10 +4,11 @@
 #include <span>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/SetupEntered.h"
 #include "engine/post/TextScreenInfo.h"
 #include "forms/cache/VariableCache.h"
-#include "platform/ByteReader.h"
 #include "platform/Firmware.h"
+#include "platform/Pool.h"
 
 std::vector<BOOT_NOW_ENTRY> gBootNowList;
 uint16_t gBootNowSelection = 0;
@@ -27,10 +28,12 @@ constexpr uint64_t kMenuColumns = 100;
 // indexes), then u16 BBS indexes.
 constexpr size_t kGroupTypeBytes = 4;
 
-std::span<const uint8_t> CachedVariable(uint32_t index) {
+// A copy of the cached variable (the cache hands out a pool copy of its own).
+std::vector<uint8_t> CachedVariable(uint32_t index) {
   UINTN size = 0;
-  const uint8_t* data = GetVariableData(index, &size);
-  return data == nullptr ? std::span<const uint8_t>() : std::span<const uint8_t>(data, size);
+  platform::PoolPtr<uint8_t> data(GetVariableData(index, &size));
+  if (!data) return {};
+  return std::vector<uint8_t>(data.get(), data.get() + size);
 }
 
 std::vector<uint16_t> ReadU16s(std::span<const uint8_t> bytes) {
@@ -43,12 +46,12 @@ std::vector<uint16_t> ReadU16s(std::span<const uint8_t> bytes) {
 // The indexes of the option's legacy group; false when the group does not lie inside the
 // cached variable.
 bool ReadGroup(const BOOT_OPTION& option, std::vector<uint16_t>* indexes) {
-  std::span<const uint8_t> order = CachedVariable(kLegacyDevOrderVariable);
+  const std::vector<uint8_t> order = CachedVariable(kLegacyDevOrderVariable);
   const uint64_t at = option.legacyGroupOffset + kGroupTypeBytes;
   if (order.empty() || at + 2 > order.size()) return false;
   const uint16_t length = static_cast<uint16_t>(order[at] | order[at + 1] << 8);
   if (length < 2 || length >= order.size() || at + length > order.size()) return false;
-  *indexes = ReadU16s(order.subspan(at + 2, length - 2u));
+  *indexes = ReadU16s(std::span<const uint8_t>(order).subspan(at + 2, length - 2u));
   return true;
 }
 
@@ -61,7 +64,7 @@ std::vector<const BOOT_OPTION*> WalkOrder(uint8_t orderMode, bool* readable) {
     for (const BOOT_OPTION& option : gBootOptions) walk.push_back(&option);
     return walk;
   }
-  std::span<const uint8_t> cached = CachedVariable(kBootOrderVariable);
+  const std::vector<uint8_t> cached = CachedVariable(kBootOrderVariable);
   if (cached.empty()) {
     *readable = false;
     return walk;
@@ -149,6 +152,7 @@ bool IsBootNowEntryDisabled(uint16_t n, uint64_t, uint8_t orderMode, uint8_t che
 }
 
 EFI_STATUS BuildBootNowList() {
+  SignalSetupEntered();
   const uint16_t count = CountBootNowEntries();
   uint16_t stored = count;
   platform::RuntimeServices().SetVariable(u"BootNowCount", &kBootNowCountGuid, kBootServiceAccess,

@@ -8,8 +8,17 @@ inline constexpr EFI_GUID ENGINE_BOOT_SUPPORT_PROTOCOL_GUID = {
     0x42544F90, 0xB0C2, 0x42F2, {0x88, 0x4D, 0x27, 0x69, 0xAE, 0x65, 0x99, 0xC5}};
 
 struct ENGINE_BOOT_SUPPORT_PROTOCOL {
-  EFI_STATUS (*CheckPostHotKeys)();
-  EFI_STATUS (*StopPostKeyTimer)();
-  EFI_STATUS (*FreezeHddSecurity)();
+  // Polls the hot keys once; NOT_READY when neither setup nor a boot flow is requested.
+  EFI_STATUS(EFIAPI* CheckPostHotKeys)(uint8_t* setupRequested, uint32_t* bootFlowRequest);
+  EFI_STATUS(EFIAPI* StopPostKeyTimer)();
+  EFI_STATUS(EFIAPI* FreezeHddSecurity)();
 };
 static_assert(sizeof(ENGINE_BOOT_SUPPORT_PROTOCOL) == 24);
+
+// HOOK_ENGINE_STARTED: installs the interface on a handle of its own and locates the platform's
+// boot-policy record; the locate's status.
+EFI_STATUS InstallBootSupportProtocol();
+// The platform's boot-policy record (byte 0 and byte 69 are read), or null.
+const uint8_t* BootPolicyRecord();
+// The same, located again now (the record may have come since the engine started).
+const uint8_t* LocateBootPolicyRecord();

@@ -9,6 +9,7 @@
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostState.h"
 #include "engine/post/TextScreenInfo.h"
+#include "engine/security/Passwords.h"
 #include "engine/setupdata/ProgressBarState.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Firmware.h"
@@ -92,7 +93,7 @@ void ShowSignOnScreen() {
 void ShowPostLogoScreen() {
   SignOnState& state = gSignOn.Get();
   state.postLogoScreenDone = true;
-  RunBootPasswordHook(nullptr);
+  RunBootPasswordHook(BootPasswordCheck);
   if (state.postKeyTimer == nullptr &&
       !EFI_ERROR(CreateTimerEvent(&state.postKeyTimer, PollPostHotKeysNow, nullptr, TimerPeriodic,
                                   kPostKeyPeriod, TPL_CALLBACK)))

@@ -1,11 +1,15 @@
 #include "engine/post/BootLogoTable.h"
 
+#include <cstring>
 #include <optional>
 
 #include "platform/Firmware.h"
 #include "platform/uefi/AcpiTable.h"
 
 namespace {
+
+// The table's u64 address of the logo image.
+constexpr size_t kBootLogoImageAddressOffset = 40;
 
 struct InstalledLogoTable {
   std::array<uint8_t, kBootLogoTableSize> bytes;
@@ -35,4 +39,14 @@ EFI_STATUS EFIAPI MarkBootLogoRemoved() {
       gLogoTable->key = key;
   }
   return EFI_SUCCESS;
+}
+
+void RemoveBootLogoTable() {
+  if (!gLogoTable) return;
+  auto* acpi = platform::LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>(EFI_ACPI_TABLE_PROTOCOL_GUID);
+  if (acpi == nullptr || EFI_ERROR(acpi->UninstallAcpiTable(acpi, gLogoTable->key))) return;
+  uint64_t image = 0;
+  std::memcpy(&image, gLogoTable->bytes.data() + kBootLogoImageAddressOffset, sizeof(image));
+  if (image != 0) platform::BootServices().FreePool(reinterpret_cast<void*>(image));
+  gLogoTable.reset();
 }

@@ -21,3 +21,8 @@ UINTN* InstalledBootLogoKey();
 // Marks the logo as no longer displayed: clears the table's status byte, keeps its checksum
 // right and installs the changed table in place of the old one. Returns 0.
 EFI_STATUS EFIAPI MarkBootLogoRemoved();
+
+// Before an operating system that takes no boot logo table (a legacy boot): uninstalls the
+// table; only once that succeeded are the logo image it points to and the copy freed, so that
+// the copy always matches what is installed.
+void RemoveBootLogoTable();

@@ -18,8 +18,10 @@
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/post/PostWait.h"
 #include "engine/post/SetupFrontEnd.h"
+#include "engine/security/Passwords.h"
 #include "engine/support/HiiString.h"
 #include "engine/support/ProtocolEvent.h"
+#include "forms/conditions/ConditionState.h"
 #include "platform/Event.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
@@ -222,8 +224,15 @@ bool ReconcileEarlyRequest() {
   return true;
 }
 
-// Waits for a hot key until the time-out; returns whether the row forbids booting.
-void RunHotKeyWait() {
+// A boot once hands the start to the platform: it may not get round a user password that
+// nobody has entered yet.
+bool BootOnceNeedsPassword() {
+  return gBootFlowRequest == BOOT_FLOW_BOOT_ONCE && forms::gAccessLevel == ACCESS_UNDECIDED &&
+         (GetPasswordInstalledStatus() & PASSWORD_USER_INSTALLED) != 0;
+}
+
+// Waits for a hot key until the time-out; false when the flow is to end early.
+bool RunHotKeyWait() {
   uint16_t wait = SetupTimeoutTenths();
   bool elapsed = wait == 0;
   SignalProtocolEvent(kBeforeBootFlowEntryGuid);
@@ -235,6 +244,7 @@ void RunHotKeyWait() {
   } else if (row == EFI_NOT_STARTED) {
     elapsed = true;
   }
+  if (BootOnceNeedsPassword()) return false;
   if (gBootFlowRequest != BOOT_FLOW_BOOT_ONCE) gBootFlowRequest = 0;
   if (!elapsed) {
     platform::Trace("lumo: waiting for hot keys\n");
@@ -244,6 +254,7 @@ void RunHotKeyWait() {
     WriteBootFlowVariable(gBootFlowRequest);
     RunBootFlowEntry();
   }
+  return true;
 }
 
 }  // namespace
@@ -279,7 +290,10 @@ EFI_STATUS EFIAPI RunPostToBoot() {
     EndPostFlowEarly();
     return EFI_UNSUPPORTED;
   }
-  RunHotKeyWait();
+  if (!RunHotKeyWait()) {
+    EndPostFlowEarly();
+    return EFI_UNSUPPORTED;
+  }
 
   EFI_STATUS result = EFI_SUCCESS;
   while (true) {

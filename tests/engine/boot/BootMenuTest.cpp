@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LumoStrings.h"
+#include "engine/boot/BootDeniedMessages.h"
 #include "engine/boot/BootNowEntries.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/bootflow/BootFlowVariable.h"
@@ -15,6 +17,7 @@
 #include "engine/hii/SetHiiString.h"
 #include "engine/post/PostDialogRecords.h"
 #include "engine/post/PostFlowState.h"
+#include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/support/HiiString.h"
 #include "platform/uefi/Guids.h"
@@ -49,6 +52,24 @@ EFI_STATUS EFIAPI ShowSelection(EFI_HII_HANDLE, uint16_t titleId, uint16_t helpI
   return gSelection->answer;
 }
 
+// The extended message boxes shown: title, style, type, the button and the phase meanwhile.
+struct ShownBox {
+  std::u16string title;
+  uint32_t style;
+  uint8_t type;
+  uint16_t button;
+  uint16_t buttons;
+  uint32_t phase;
+};
+std::vector<ShownBox> gBoxes;
+
+EFI_STATUS EFIAPI ShowMessageEx(const char16_t* title, const char16_t*, const char16_t*,
+                                uint32_t style, uint8_t type, const uint16_t* ids, uint16_t count,
+                                const POST_DIALOG_KEY*, uint16_t, uint8_t*, POST_DIALOG_KEY*) {
+  gBoxes.push_back({title, style, type, count != 0 ? ids[0] : uint16_t{0}, count, gPostPhase});
+  return EFI_SUCCESS;
+}
+
 std::vector<std::u16string> gStarted;
 
 EFI_STATUS EFIAPI LoadImage(BOOLEAN, EFI_HANDLE, EFI_DEVICE_PATH_PROTOCOL* path, void*, UINTN,
@@ -72,16 +93,22 @@ class BootMenuTest : public ::testing::Test {
   BootMenuTest() {
     gSelection = &selection;
     gStarted.clear();
+    gBoxes.clear();
     firmware.system()->BootServices->LoadImage = LoadImage;
     firmware.system()->BootServices->StartImage = StartImage;
     firmware.system()->BootServices->UnloadImage = UnloadImage;
     fake::InstallUnicodeCollation();
     post.ShowSelectionDialog = ShowSelection;
+    post.ShowMessageDialogEx = ShowMessageEx;
     EFI_HANDLE handle = nullptr;
     firmware.Install(&handle, POST_SCREEN_PROTOCOL_GUID, &post);
     gEnterSetupRequest = 0;
     gBootFlowRequest = BOOT_FLOW_BOOT_MENU;
-    SetEngineHiiHandle(hii.AddStrings({{"en-US", {u"English"}}}));
+    std::vector<std::optional<std::u16string>> texts(strings::STR_SECURE_BOOT_VIOLATION_TEXT, u"");
+    texts[0] = u"English";
+    texts[strings::STR_SECURE_BOOT_VIOLATION_TITLE - 1] = u"Secure Boot Violation";
+    texts[strings::STR_SECURE_BOOT_VIOLATION_TEXT - 1] = u"Refused";
+    SetEngineHiiHandle(hii.AddStrings({{"en-US", texts}}));
     firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
     gPlatformLanguages.clear();
   }
@@ -188,6 +215,28 @@ TEST_F(BootMenuTest, AfterAChoiceTheChosenEntryBootsThenTheOtherEnabledOnes) {
   for (BOOT_OPTION& option : gBootOptions) option.attributes &= ~kActive;
   BootSelectedThenRest();
   EXPECT_TRUE(gStarted.empty()) << "every entry is disabled";
+}
+
+TEST_F(BootMenuTest, ARefusedImageShowsTheViolationBoxOnlyForItsStatuses) {
+  gPostPhase = POST_PHASE_BOOTING;
+  ShowSecureBootViolation(EFI_ACCESS_DENIED);
+  ShowBootDeniedMessage(EFI_NOT_FOUND);
+  EXPECT_TRUE(gBoxes.empty());
+
+  ShowSecureBootViolation(EFI_SECURITY_VIOLATION);
+  ShowBootDeniedMessage(EFI_ACCESS_DENIED);
+  ASSERT_EQ(gBoxes.size(), 2u);
+  for (const ShownBox& box : gBoxes) {
+    EXPECT_EQ(box.title, u"Secure Boot Violation");
+    EXPECT_EQ(box.style, 5u);
+    EXPECT_EQ(box.type, 4);
+    EXPECT_EQ(box.buttons, 1);
+    EXPECT_EQ(box.button, strings::STR_OK_BUTTON);
+  }
+  EXPECT_EQ(gBoxes[0].phase, static_cast<uint32_t>(POST_PHASE_BOOTING));
+  EXPECT_EQ(gBoxes[1].phase, static_cast<uint32_t>(POST_PHASE_FRONT_END));
+  EXPECT_EQ(gPostPhase, static_cast<uint32_t>(POST_PHASE_BOOTING)) << "the phase is put back";
+  gPostPhase = POST_PHASE_NOT_STARTED;
 }
 
 }  // namespace

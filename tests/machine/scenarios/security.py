@@ -51,3 +51,33 @@ def post_dialogs_answer_keys_then_f8_boots_the_chosen_option(run):
         m.key("ret")
         current = m.wait_for_trace(r"^testsystem: BootCurrent (\w+)$", timeout=240)
         assert current.group(1) == "0200", f"BootCurrent is {current.group(1)}, not the stick's"
+
+
+@scenario
+def boot_password_costs_a_try_per_wrong_entry_and_the_right_one_boots(run):
+    # The probe stores the password; from the next power-on it is there before the prompt.
+    with run.machine(volume="lumo-password.fv") as m:
+        m.wait_for_trace(r"^password probe: written, status 0$", timeout=90)
+        m.power_off()
+        m.power_on()
+        m.wait_for_trace(r"^lumo: password prompt$", timeout=90)
+        time.sleep(2)
+        m.key("esc")          # Esc asks again and costs no try
+        time.sleep(0.5)
+        for key in ("x", "y"):
+            m.key(key)
+            time.sleep(0.4)
+        m.screenshot("password-stars")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: invalid password$", timeout=30)
+        time.sleep(1)
+        m.screenshot("password-invalid")
+        m.key("ret")          # the message waits for Enter
+        time.sleep(1)
+        for key in ("a", "b", "c"):   # lower case matches
+            m.key(key)
+            time.sleep(0.4)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: boot option 1$", timeout=90)
+        wrong = [line for line in m.trace() if re.search(r"^lumo: invalid password$", line)]
+        assert len(wrong) == 1, f"{len(wrong)} wrong entries counted, Esc included"
