@@ -2,36 +2,39 @@
 
 #include "gui/elements/CacheSurface.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/FontTable.h"
 #include "gui/runtime/TextMeasure.h"
 
 namespace gui {
+
 namespace {
 
-std::span<const LabelTypeface> gTypefaces;
-
-// Sizes the auto-sizing rules add for the text's descenders.
+// The size of a paint whose label asks for none.
+constexpr float kDefaultTextSize = 12.0f;
+// Room below the last line that the sized element keeps for descenders.
 constexpr float kSizingSlack = 4.0f;
+// The caret of an empty label is this tall.
+constexpr float kEmptyCaretHeight = 16.0f;
+
+size_t LengthOf(const char16_t* text) {
+  size_t n = 0;
+  if (text != nullptr)
+    while (text[n] != 0) ++n;
+  return n;
+}
 
 }  // namespace
 
-void SetLabelTypefaces(std::span<const LabelTypeface> rows) { gTypefaces = rows; }
-
-const canvas::Typeface* FindLabelTypeface(const std::optional<EFI_GUID>& key) {
-  if (gTypefaces.empty()) return nullptr;
-  if (key) {
-    for (const LabelTypeface& row : gTypefaces) {
-      if (row.key == *key) return row.typeface;
-    }
-  }
-  return gTypefaces.front().typeface;
-}
+float BlurRadiusToSigma(float radius) { return radius > 0 ? radius * 0.57735f + 0.5f : 0; }
 
 CLabel::CLabel(CElement* parent) {
+  layout_.mode = TextLayoutMode::kLinesWords;
+  layout_.lineFactor = 1.0f;
+  paint_ = MakePaint();
   auto* element = new CElement(parent);
   element->SetController(this);
-  element->SetNeedsSurface(true);
+  element->SetNeedsSurface(true);  // the text is drawn into the element's own picture
   if (parent != nullptr) parent->AddToLayout(element);
-  layout_.mode = TextLayoutMode::kLinesWords;
 }
 
 TextLayoutMode CLabel::Mode() const {
@@ -42,83 +45,91 @@ TextLayoutMode CLabel::Mode() const {
 TextPaint CLabel::MakePaint() const {
   TextPaint paint;
   paint.paint.antiAlias = true;
-  paint.font =
-      canvas::Font(FindLabelTypeface(fontId), fontSize > 0 ? static_cast<float>(fontSize) : 12.0f);
-  if (const CElement* element = GetElement()) paint.paint.color = element->GetForegroundColor();
+  paint.font = canvas::Font(SelectTypeface(fontId),
+                            fontSize > 0 ? static_cast<float>(fontSize) : kDefaultTextSize);
   return paint;
 }
 
-int32_t CLabel::TextWidth() const { return MeasureTextWidth(layout_.Text(), paint_); }
-
-int32_t CLabel::MeasureWidth() const { return MeasureTextWidth(text_, MakePaint()); }
-
-// Lays the text out in a box from (left, top) to the right edge and returns its height with
-// the slack for descenders and, with a glow, its margin.
-int32_t CLabel::TextHeight(float top, float right, const TextPaint& paint) {
-  const CElement* parent = GetElement()->GetParent();
-  const float parentHeight = parent != nullptr ? static_cast<float>(parent->GetHeight()) : 0;
-  const float left = static_cast<float>(xOffset + insetX);
-  layout_.lineFactor = lineFactor;
-  layout_.lineExtra = lineExtra;
-  layout_.SetText(text_, &paint);
-  layout_.box = {left, top, right, top + parentHeight - 2.0f * static_cast<float>(insetY)};
-  auto height = static_cast<int32_t>(layout_.GetTextHeight() + 2.0f * static_cast<float>(insetY) +
-                                     kSizingSlack);
-  if (GetElement()->GetDrawGlow()) height += 2 * glowMargin;
-  return height;
+void CLabel::SetText(const char16_t* text) {
+  SetText(std::u16string_view(text != nullptr ? text : u"", LengthOf(text)));
 }
 
-void CLabel::SetText(const char16_t* text) {
-  const std::u16string_view next = text == nullptr ? std::u16string_view{} : text;
-  const bool wasEmpty = text_.empty();
-  text_ = next;
-  if (next.empty() && wasEmpty) return;
+void CLabel::SetText(std::u16string_view text) {
+  const bool bothEmpty = text.empty() && text_.empty();
+  text_ = text;
+  if (bothEmpty) return;
+  SizeElement();
+  if (CElement* element = GetElement()) element->MarkDirty();
+}
+
+// Sizes the element to the text by the first sizing property it has. The paints are
+// temporaries: the layout forgets them before this returns.
+void CLabel::SizeElement() {
   CElement* element = GetElement();
   if (element == nullptr) return;
-  paint_ = MakePaint();
-  const int32_t glow = element->GetDrawGlow() ? 2 * glowMargin : 0;
-  const auto measuredWidth = [&] {
-    return 2 * insetX + MeasureTextWidth(layout_.Text(), paint_) - rightInset + glow;
+  const bool glow = element->GetDrawGlow();
+  const int32_t glowGrowth = glow ? 2 * glowMargin : 0;
+  const CElement* parent = element->GetParent();
+  const int32_t parentWidth = parent != nullptr ? parent->GetWidth() : 0;
+  const int32_t parentHeight = parent != nullptr ? parent->GetHeight() : 0;
+  const TextPaint paint = MakePaint();
+  auto textWidth = [&](const CTextLayout& layout) {
+    return 2 * insetX + MeasureTextWidth(layout.Text(), paint) - rightInset + glowGrowth;
   };
-  const float left = static_cast<float>(xOffset + insetX);
-  const float top = static_cast<float>(insetY);
-  if (element->GetAutoSize()) {
-    const CElement* parent = element->GetParent();
-    const float parentWidth = parent != nullptr ? static_cast<float>(parent->GetWidth()) : 0;
-    const int32_t height =
-        TextHeight(top, left + parentWidth - static_cast<float>(2 * insetX + rightInset), paint_);
-    element->SetHeight(height);
-    element->SetWidth(measuredWidth());
-  } else if (element->GetAutoHeight()) {
-    layout_.mode = Mode();
-    element->SetHeight(
-        TextHeight(top, left + static_cast<float>(element->GetWidth() - rightInset), paint_));
-  } else if (element->GetAutoWidth()) {
-    layout_.SetText(text_, &paint_);
-    element->SetWidth(measuredWidth());
-  }
-  element->MarkDirty();
-}
-
-canvas::Rect CLabel::TextBox() const {
-  const CElement* element = GetElement();
-  const auto width = static_cast<float>(element->GetWidth());
-  const auto height = static_cast<float>(element->GetHeight());
-  const auto left = static_cast<float>(insetX + xOffset);
-  return {left, static_cast<float>(insetY),
-          left + width - 2.0f * static_cast<float>(insetX) - static_cast<float>(rightInset),
-          height - static_cast<float>(insetY)};
-}
-
-uint32_t CLabel::CountLines() {
-  if (GetElement() == nullptr) return 0;
-  paint_ = MakePaint();
+  auto textHeight = [&](const CTextLayout& layout) {
+    return static_cast<int32_t>(layout.GetTextHeight() + static_cast<float>(2 * insetY) +
+                                kSizingSlack) +
+           glowGrowth;
+  };
   layout_.lineFactor = lineFactor;
   layout_.lineExtra = lineExtra;
-  layout_.mode = Mode();
-  layout_.SetText(text_, &paint_);
-  layout_.box = TextBox();
-  return text_.empty() ? 0 : layout_.CountLines();
+  const float left = static_cast<float>(xOffset + insetX);
+  const float top = static_cast<float>(insetY);
+  const float bottom = top + static_cast<float>(parentHeight - 2 * insetY);
+  if (element->GetAutoSize()) {
+    layout_.verticalAlign = VerticalAlign::kBottom;
+    layout_.SetText(text_, &paint);
+    layout_.box = {left, top, left + static_cast<float>(parentWidth - 2 * insetX - rightInset),
+                   bottom};
+    const int32_t height = textHeight(layout_);
+    const int32_t width = textWidth(layout_);
+    layout_.SetText(text_, nullptr);
+    element->SetHeight(height);
+    element->SetWidth(width);
+  } else if (element->GetAutoHeight()) {
+    layout_.mode = Mode();
+    layout_.SetText(text_, &paint);
+    layout_.box = {left, top, left + static_cast<float>(element->GetWidth() - rightInset), bottom};
+    const int32_t height = textHeight(layout_);
+    layout_.SetText(text_, nullptr);
+    element->SetHeight(height);
+  } else if (element->GetAutoWidth()) {
+    CTextLayout measure;
+    measure.mode = TextLayoutMode::kLinesWords;
+    measure.SetText(text_, &paint);
+    element->SetWidth(textWidth(measure));
+  }
+}
+
+void CLabel::PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float textHeight) {
+  const float shift = static_cast<float>(glowMargin - 2);
+  TextPaint glow = MakePaint();
+  glow.paint.color = glowColor;
+  glow.paint.blur = canvas::BlurMaskFilter{canvas::BlurStyle::kNormal, BlurRadiusToSigma(shift)};
+  CTextLayout layout;
+  layout.mode = multiLine ? TextLayoutMode::kLinesWords : TextLayoutMode::kOneLineWords;
+  layout.lineFactor = lineFactor;
+  layout.lineExtra = lineExtra;
+  layout.SetText(text_, &glow);
+  layout.box = box.Offset(shift, shift);
+  if (verticalAlignment == LABEL_ALIGN_MIDDLE) {
+    layout.box.top += (layout.box.bottom - layout.box.top - textHeight) * 0.5f;
+  } else if (verticalAlignment == LABEL_ALIGN_BOTTOM) {
+    layout.box.top = layout.box.bottom - textHeight;
+  }
+  layout.caretVisible = caretVisible;
+  layout.caretIndex = caretIndex;
+  layout.Draw(canvas, layout.Text(), glow);
 }
 
 void CLabel::Paint(CCacheSurface& surface) {
@@ -126,34 +137,49 @@ void CLabel::Paint(CCacheSurface& surface) {
   if (element == nullptr) return;
   canvas::Canvas& canvas = surface.Canvas();
   paint_ = MakePaint();
-  const auto width = static_cast<float>(element->GetWidth());
-  canvas::Rect box = TextBox();
+  paint_.paint.color = element->GetForegroundColor();
+  if (textBlur) {
+    paint_.paint.blur =
+        canvas::BlurMaskFilter{static_cast<canvas::BlurStyle>(element->GetShadowBlurStyle() & 3),
+                               BlurRadiusToSigma(static_cast<float>(blurRadius))};
+  }
+  const float left = static_cast<float>(insetX + xOffset);
   if (text_.empty()) {
     if (!caretVisible) return;
     const float ascent = paint_.font.Metrics().ascent;
-    canvas.DrawLine({box.left, box.top - ascent}, {box.left, box.top - ascent - 16}, paint_.paint);
+    const float x = left;
+    const float y = static_cast<float>(insetY) - ascent;
+    canvas.DrawLine({x, y}, {x, y - kEmptyCaretHeight}, paint_.paint);
     return;
   }
+  canvas::Rect box{left, static_cast<float>(insetY),
+                   left + static_cast<float>(element->GetWidth() - 2 * insetX - rightInset),
+                   static_cast<float>(element->GetHeight() - insetY)};
   layout_.lineFactor = lineFactor;
   layout_.lineExtra = lineExtra;
   layout_.mode = Mode();
   layout_.SetText(text_, &paint_);
-  layout_.box = box;  // the text's height depends on the width it is laid out in
-  if (verticalAlignment == LABEL_ALIGN_START) {
+  // The height counts the lines that the box's width gives.
+  layout_.box = box;
+  const float textHeight = layout_.GetTextHeight();
+  if (element->GetDrawGlow()) PaintGlow(canvas, box, textHeight);
+  // The middle alignment centres the text in the box: the box's top moves down by half the
+  // room the text leaves, and the layout lays out from that top.
+  if (verticalAlignment == LABEL_ALIGN_TOP || verticalAlignment == LABEL_ALIGN_MIDDLE)
     layout_.verticalAlign = VerticalAlign::kTop;
-  } else if (verticalAlignment == LABEL_ALIGN_CENTRE) {
-    layout_.verticalAlign = VerticalAlign::kBottom;
-    box.top += (box.bottom - box.top - layout_.GetTextHeight()) * 0.5f;
-  } else {
-    box.top = box.bottom - layout_.GetTextHeight();
+  if (verticalAlignment == LABEL_ALIGN_MIDDLE) {
+    box.top += (box.bottom - box.top - textHeight) * 0.5f;
+  } else if (verticalAlignment == LABEL_ALIGN_BOTTOM) {
+    box.top = box.bottom - textHeight;
   }
-  const auto textWidth = static_cast<float>(MeasureTextWidth(layout_.Text(), paint_));
+  const float textWidth = static_cast<float>(MeasureTextWidth(layout_.Text(), paint_));
   if (horizontalAlignment == LABEL_ALIGN_CENTRE) {
-    const int32_t half = element->GetWidth() / 2;  // whole pixels, as the text box lies
-    box.left = static_cast<float>(half) - textWidth * 0.5f;
-  } else if (horizontalAlignment == LABEL_ALIGN_END) {
-    box.left = width - textWidth;
+    const int32_t middle = element->GetWidth() / 2;  // whole pixels, as the element lies
+    box.left = static_cast<float>(middle) - textWidth * 0.5f;
+  } else if (horizontalAlignment == LABEL_ALIGN_RIGHT) {
+    box.left = static_cast<float>(element->GetWidth()) - textWidth;
   }
+  textBox_ = box;
   layout_.caretVisible = caretVisible;
   layout_.caretIndex = caretIndex;
   layout_.box = box;

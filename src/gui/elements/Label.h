@@ -1,73 +1,66 @@
 // The text object of the front end: a controller with an element of its own that draws a
-// UTF-16 text with the label's text layout, sizes its element to the text when the element
-// asks for it, and can draw a caret. Every widget that shows text owns one. The label keeps the
-// caller's text without copying it: whoever changes or frees a text calls SetText again first.
+// UTF-16 text through a text layout, sizes its element to the text when the element asks for
+// it (AutoSize, AutoHeight, AutoWidth), and can draw a glow behind the text, a blurred text
+// and a caret. Every widget that shows text owns one.
+//
+// The text is not copied: it must stay valid while the label shows it, so a caller that frees
+// or changes it calls SetText again first.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string_view>
 
-#include "gui/canvas/Typeface.h"
+#include "gui/canvas/Geometry.h"
 #include "gui/elements/Controller.h"
 #include "gui/runtime/TextLayout.h"
+#include "gui/runtime/TextPaint.h"
 #include "platform/uefi/Base.h"
 
 namespace gui {
 
-// One row of the front end's font table: a typeface and the 16-byte key that names it.
-struct LabelTypeface {
-  EFI_GUID key{};
-  const canvas::Typeface* typeface = nullptr;
+enum LABEL_VERTICAL_ALIGNMENT : uint32_t {
+  LABEL_ALIGN_TOP = 0,
+  LABEL_ALIGN_MIDDLE = 1,
+  LABEL_ALIGN_BOTTOM = 2,
 };
-
-// The font table the labels choose from (the front end's launch fills it; the rows stay the
-// caller's). A key without a row selects the first row.
-void SetLabelTypefaces(std::span<const LabelTypeface> rows);
-const canvas::Typeface* FindLabelTypeface(const std::optional<EFI_GUID>& key);
-
-enum LABEL_ALIGN : uint32_t {
-  LABEL_ALIGN_START = 0,  // left or top
+enum LABEL_HORIZONTAL_ALIGNMENT : uint32_t {
+  LABEL_ALIGN_LEFT = 0,
   LABEL_ALIGN_CENTRE = 1,
-  LABEL_ALIGN_END = 2,  // right or bottom
+  LABEL_ALIGN_RIGHT = 2,
 };
 
 class CLabel : public CController {
  public:
+  // Creates its element under the parent (none: a free element) and hands it to the parent's
+  // layout.
   explicit CLabel(CElement* parent);
 
-  // Shows the text (none is empty) and sizes the element when it sizes itself.
+  void SetText(std::u16string_view text);
+  // Up to the NUL; none is an empty text.
   void SetText(const char16_t* text);
-  std::u16string_view Text() const { return text_; }
   void Paint(CCacheSurface& surface) override;
 
-  // The layout of the last paint or sizing; the text widgets read its line tables.
-  CTextLayout& Layout() { return layout_; }
+  std::u16string_view Text() const { return text_; }
   const CTextLayout& Layout() const { return layout_; }
-  // The paint the label measures and draws with.
-  TextPaint MakePaint() const;
-  // Width of the whole text at the label's font as of the last layout, in whole pixels.
-  int32_t TextWidth() const;
-  // Width of the whole text at the label's font as it is set now.
-  int32_t MeasureWidth() const;
-  // Lines the text takes at the element's width, laid out as a paint would.
-  uint32_t CountLines();
+  const canvas::Rect& TextBox() const { return textBox_; }
 
-  int32_t fontSize = 18;  // 0 or less: the canvas's own size
+  int32_t fontSize = 18;  // 0 or less: the default size
   int32_t insetX = 0;
   int32_t insetY = 0;
-  uint32_t verticalAlignment = LABEL_ALIGN_CENTRE;
-  uint32_t horizontalAlignment = LABEL_ALIGN_START;
+  bool textBlur = false;
+  uint32_t blurRadius = 0;
+  uint32_t verticalAlignment = LABEL_ALIGN_MIDDLE;
+  uint32_t horizontalAlignment = LABEL_ALIGN_LEFT;
   bool multiLine = true;
   bool wordWrap = true;
   float lineFactor = 1.0f;
   float lineExtra = 4.0f;
-  int32_t glowMargin = 4;
+  int32_t glowMargin = 4;  // with DrawGlow: the glow's blur and offset are this less 2
   int32_t rightInset = 0;
   int32_t xOffset = 0;
   uint32_t glowColor = 0xFF000000;
-  std::optional<EFI_GUID> fontId;
+  const char* fontName = "Helvetica";
+  const EFI_GUID* fontId = nullptr;  // the font table row; none: the table's first
   bool caretVisible = false;
   uint16_t caretIndex = 0;
 
@@ -76,13 +69,18 @@ class CLabel : public CController {
 
  private:
   TextLayoutMode Mode() const;
-  // The box of the text inside the element, before the alignments move it.
-  canvas::Rect TextBox() const;
-  int32_t TextHeight(float top, float right, const TextPaint& paint);
+  // The paint of the text: anti-aliased, the label's typeface and size.
+  TextPaint MakePaint() const;
+  void SizeElement();
+  void PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float textHeight);
 
   std::u16string_view text_;
-  CTextLayout layout_;
   TextPaint paint_;
+  canvas::Rect textBox_;
+  CTextLayout layout_;
 };
+
+// How far a blur mask of this radius reaches, as the sigma of the canvas's blur.
+float BlurRadiusToSigma(float radius);
 
 }  // namespace gui

@@ -30,8 +30,8 @@ CNoteEditor::CNoteEditor(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
   label_->fontSize = ScaleY(20);
-  label_->horizontalAlignment = LABEL_ALIGN_START;
-  label_->verticalAlignment = LABEL_ALIGN_START;
+  label_->horizontalAlignment = LABEL_ALIGN_LEFT;
+  label_->verticalAlignment = LABEL_ALIGN_TOP;
   label_->caretVisible = true;
   label_->lineFactor = 1.0f;
   label_->lineExtra = kNoteLineExtra;
@@ -108,7 +108,7 @@ void CNoteEditor::CheckLines(bool inserted) {
   if (!note_.HasBuffer()) return;
   Show();
   if (!inserted) return;
-  if (NoteLineCount(label_->CountLines(), note_.Text()) <= NOTE_EDITOR_MAX_LINES) return;
+  if (NoteLineCount(LabelLineCount(*label_), note_.Text()) <= NOTE_EDITOR_MAX_LINES) return;
   note_.UndoInsert();
   Show();
   if (gLimitHandler != nullptr)
@@ -125,7 +125,7 @@ void CNoteEditor::MoveCaretVertically(uint64_t direction) {
   const size_t start = layout.LineStart(line);
   const std::u16string_view before =
       caret > start ? note_.Text().substr(start, caret - start) : std::u16string_view{};
-  const TextPaint paint = label_->MakePaint();
+  const TextPaint paint = LabelPaint(*label_);
   const auto x = static_cast<float>(before.empty() ? 0 : MeasureTextWidth(before, paint));
   const bool up = direction == KEYCODE_UP;
   if ((up && line == 0) || (!up && line >= last)) return;

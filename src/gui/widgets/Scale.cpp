@@ -6,6 +6,7 @@
 #include "gui/canvas/Font.h"
 #include "gui/elements/CacheSurface.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/FontTable.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
@@ -158,8 +159,7 @@ void CScale::Paint(CCacheSurface& surface) {
   canvas::Paint paint;
   paint.antiAlias = true;
   paint.style = canvas::Paint::Style::kStroke;
-  const canvas::Font font(FindLabelTypeface(FontKeyGuid(FontKey())),
-                          static_cast<float>(numberSize));
+  const canvas::Font font(SelectTypeface(FontKeyGuid(FontKey())), static_cast<float>(numberSize));
   const int saved = canvas.Save();
   canvas.Rotate(90, cx, cy);
   canvas.Rotate(startAngle, cx, cy);

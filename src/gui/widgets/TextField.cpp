@@ -25,7 +25,7 @@ CTextField::CTextField(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
   label_->fontSize = ScaleY(20);
-  label_->horizontalAlignment = LABEL_ALIGN_START;
+  label_->horizontalAlignment = LABEL_ALIGN_LEFT;
   frame.borderColor = borderColors[VISUAL_NORMAL];
   frame.fillColor = 0x33FFFFFF;
   CElement* element = GetElement();

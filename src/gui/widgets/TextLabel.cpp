@@ -11,7 +11,7 @@ CTextLabel::CTextLabel(CElement* parent) : CWidget(parent) {
   label_ = new CLabel(Client());
   label_->Release();  // the element keeps it
   label_->fontSize = ScaleY(20);
-  label_->verticalAlignment = LABEL_ALIGN_START;
+  label_->verticalAlignment = LABEL_ALIGN_TOP;
   CElement* text = TextElement();
   text->SetAutoHeight(true);
   text->SetWidth(300);

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/support/HiiString.h"
+#include "gui/canvas/GlyphCache.h"
 #include "gui/canvas/Typeface.h"
+#include "gui/elements/FontTable.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/LabelStyle.h"
 #include "tests/firmware/FakeHii.h"
@@ -93,12 +95,14 @@ class ControlsFixture : public WidgetFixture {
     typeface_ = canvas::Typeface::FromMemory(fontBytes_);
     ASSERT_TRUE(typeface_);
     row_.typeface = typeface_.get();
-    SetLabelTypefaces(std::span(&row_, 1));
+    RegisterFontRows(std::span(&row_, 1));
   }
   void TearDown() override {
     SetEngineHiiHandle(nullptr);
     WidgetFixture::TearDown();
-    SetLabelTypefaces({});
+    RegisterFontRows({});
+    ResetFontTable();
+    canvas::GlyphCache::Instance().Clear();  // its masks are pool memory of this firmware
   }
   template <typename T>
   T* Owned(T* widget) {
@@ -124,7 +128,7 @@ class ControlsFixture : public WidgetFixture {
   ReportLog log_;
   std::vector<uint8_t> fontBytes_;
   std::unique_ptr<canvas::Typeface> typeface_;
-  LabelTypeface row_;
+  FONT_ROW row_{};
 };
 
 template <typename T>
