@@ -12,6 +12,7 @@
 #include "platform/uefi/Hob.h"
 #include "tests/firmware/FakeFirmware.h"
 #include "tests/update/FirmwareImageBuilder.h"
+#include "update/flash/FlashCapsule.h"
 
 namespace {
 
@@ -362,10 +363,10 @@ TEST_F(FlashUpdateTest, FindsTheFlashCapsuleInsideOrWithoutTheOuterCapsule) {
   list.Install();
 
   EXPECT_EQ(update::PlatformBootMode(), update::kBootOnFlashUpdate);
-  const void* found = nullptr;
-  UINTN length = 0;
-  ASSERT_TRUE(update::FindFlashCapsule(&found, &length));
-  EXPECT_EQ(found, outer.data() + 28);
+  uint64_t found = 0;
+  uint64_t length = 0;
+  update::FindFlashCapsule(&found, &length);
+  EXPECT_EQ(found, reinterpret_cast<uint64_t>(outer.data() + 28));
   EXPECT_EQ(length, inner.size());
 }
 

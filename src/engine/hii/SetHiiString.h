@@ -9,10 +9,3 @@ inline constexpr uint16_t kNoStringId = 0xFFFF;
 // against the package's own languages. Returns the id set or added, or 0xFFFF on failure.
 uint16_t SetHiiString(EFI_HII_HANDLE package, uint16_t id, const char16_t* language,
                       const char16_t* text);
-
-// Adds `text` as one new string in every language of the package. The new id, or 0 when the
-// package has no languages or the string could not be added in each of them.
-uint16_t AddHiiStringInAllLanguages(EFI_HII_HANDLE package, const char16_t* text);
-// Sets an existing string to `text` in every language of the package; false when any language
-// could not be set.
-bool SetHiiStringInAllLanguages(EFI_HII_HANDLE package, uint16_t id, const char16_t* text);

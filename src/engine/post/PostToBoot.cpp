@@ -16,6 +16,7 @@
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/post/PostWait.h"
+#include "engine/post/SetupFrontEnd.h"
 #include "engine/support/HiiString.h"
 #include "engine/support/ProtocolEvent.h"
 #include "platform/Event.h"
@@ -110,8 +111,9 @@ void ResetConsoleInput() {
   if (input != nullptr) input->Reset(input, false);
 }
 
-// Setup entry. The setup program itself comes with the front end; until a build carries one
-// the boot menu is the engine's popup and a setup request only ends the wait.
+// Setup entry: the front end runs until the user leaves setup (or resets). Where it cannot
+// start (no front end in the build, no graphics or pointer device), the request is answered by
+// waiting for a key, so that a machine with nothing to boot does not retry in a busy loop.
 EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
   if (gEnterSetupRequest == 0) return result;
   gSetupRunning = 1;
@@ -124,10 +126,12 @@ EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
     gSetupRunning = 1;
   }
   gPostPhase = POST_PHASE_ENTERING_SETUP;
-  // Without a setup program in the build the request is answered by waiting for a key, so
-  // that a machine with nothing to boot does not retry in a busy loop.
   platform::Trace("lumo: setup requested\n");
-  WaitForAnyKey();
+  EFI_STATUS status = RunSetupFrontEnd();
+  if (EFI_ERROR(status)) {
+    platform::TraceHex("lumo: setup not shown, status ", status);
+    WaitForAnyKey();
+  }
   SignalProtocolEvent(kSetupReturnedGuid);
   gSetupRunning = 0;
   gEnterSetupRequest = 0;

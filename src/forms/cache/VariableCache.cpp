@@ -211,7 +211,11 @@ EFI_STATUS GetVariableValue(uint32_t index, UINTN offset, UINTN width, void* buf
                             bool useDefaults) {
   VariableCacheArray& edited = gVariableCache.Get();
   VariableCacheArray& cache = useDefaults || !edited.exists() ? gStdDefaultsCache.Get() : edited;
-  return AccessCacheEntry(CacheAccess::Read, cache, index, offset, width, buffer);
+  EFI_STATUS status = AccessCacheEntry(CacheAccess::Read, cache, index, offset, width, buffer);
+  if (!EFI_ERROR(status) && index == kLanguageVariable)
+    if (const VARIABLE_CACHE_ENTRY* entry = cache.entry(index))
+      LanguageCodeToIndex(*entry, width, buffer);
+  return status;
 }
 
 EFI_STATUS SetVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data) {

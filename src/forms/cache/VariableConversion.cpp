@@ -5,6 +5,7 @@
 
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/OrderChange.h"
+#include "engine/hii/PlatformLanguages.h"
 
 namespace forms {
 namespace {
@@ -81,17 +82,33 @@ void MarkLegacyGroups(VARIABLE_CACHE_ENTRY& entry) {
   }
 }
 
+// A language control's value is a position in the platform's languages; the variable holds that
+// language's code. A position past the list is refused.
+EFI_STATUS PrepareLanguage(UINTN width, const void* data, ConvertedValue& converted) {
+  if (width < sizeof(uint16_t)) return EFI_INVALID_PARAMETER;
+  if (gPlatformLanguages.empty()) BuildPlatformLanguageList();
+  const uint16_t position = ReadU16(static_cast<const uint8_t*>(data));
+  if (position >= gPlatformLanguages.size()) return EFI_INVALID_PARAMETER;
+  const std::vector<char>& code = gPlatformLanguages[position].asciiCode;
+  converted.owned = platform::MakePoolArray<uint8_t>(code.size());
+  if (!converted.owned) return EFI_OUT_OF_RESOURCES;
+  std::memcpy(converted.owned.get(), code.data(), code.size());
+  converted.offset = 0;
+  converted.width = code.size();
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
-// The platform's language list and the legacy groups being edited belong to the boot options;
-// until the engine keeps them, a control cannot address the language or a legacy slot, and such
-// a write is refused rather than stored unconverted, which would put a position into
-// PlatformLang or a half group into LegacyDevOrder.
+// The legacy groups being edited belong to the legacy boot options, which this platform does
+// not have; a legacy slot's write is refused rather than stored unconverted, which would put a
+// half group into LegacyDevOrder.
 EFI_STATUS PrepareVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data,
                                 ConvertedValue& converted) {
   converted = {};
   switch (index) {
     case kLanguageVariable:
+      return PrepareLanguage(width, data, converted);
     case kLegacyDevOrderVariable:
       return EFI_UNSUPPORTED;
     case kBootOrderVariable:
@@ -102,6 +119,18 @@ EFI_STATUS PrepareVariableValue(uint32_t index, UINTN offset, UINTN width, const
       converted.offset = offset;
       converted.width = width;
       return EFI_SUCCESS;
+  }
+}
+
+void LanguageCodeToIndex(const VARIABLE_CACHE_ENTRY& entry, UINTN width, void* buffer) {
+  if (entry.data == nullptr || width < sizeof(uint16_t)) return;
+  for (size_t position = 0; position < gPlatformLanguages.size(); ++position) {
+    const std::vector<char>& code = gPlatformLanguages[position].asciiCode;
+    if (code.size() != entry.size || std::memcmp(code.data(), entry.data, entry.size) != 0)
+      continue;
+    std::memset(buffer, 0, width);
+    WriteU16(static_cast<uint8_t*>(buffer), static_cast<uint16_t>(position));
+    return;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/hii/HiiProtocols.h"
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hii/SetHiiString.h"
 #include "engine/support/HiiString.h"
 #include "forms/cache/ConfigStringAccess.h"
@@ -145,7 +146,7 @@ class CallbackValue {
   void Zero() { std::memset(words_.data(), 0, words_.size() * 8); }
 
   uint8_t type = IFR_TYPE_UNDEFINED;
-  EFI_STRING_ID addedString = 0;  // the string the engine made in the driver's package
+  EFI_STRING_ID addedString = kNoStringId;  // the string the engine made in the driver's package
 
  private:
   std::vector<uint64_t> words_;
@@ -190,7 +191,7 @@ bool FillValue(const SETUP_CONTROL_RECORD& control, const ifr::IfrOp& op,
     case ifr::STRING: {
       value.type = IFR_TYPE_STRING;
       std::u16string text = TextOf(bytes);
-      value.addedString = AddHiiStringInAllLanguages(control.hiiHandle, text.c_str());
+      value.addedString = AddStringInAllLanguages(control.hiiHandle, text.c_str());
       Wipe(text);
       value.value()->string = value.addedString;
       return true;
@@ -334,8 +335,8 @@ EFI_STATUS CallWithValue(const SETUP_CONTROL_RECORD& control, const ifr::IfrOp& 
     SetCallbackContext(nullptr, 0);
   }
   // A typed password does not stay readable in the driver's strings.
-  if (op.code() == ifr::PASSWORD && value.addedString != 0)
-    SetHiiStringInAllLanguages(control.hiiHandle, value.addedString, u"");
+  if (op.code() == ifr::PASSWORD && value.addedString != kNoStringId)
+    SetStringAllLanguagesText(control.hiiHandle, value.addedString, u"");
   Wipe(bytes);
   return changing && status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
 }

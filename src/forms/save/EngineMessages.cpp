@@ -23,6 +23,7 @@ constexpr MessageStrings kEngineMessages[] = {
     {strings::STR_RESET_WITHOUT_SAVING, strings::STR_RESET_WITHOUT_SAVING_PROMPT},
     {strings::STR_SAVE_USER_DEFAULTS, strings::STR_SAVE_CONFIGURATION_PROMPT},
     {strings::STR_RESTORE_USER_DEFAULTS, strings::STR_RESTORE_USER_DEFAULTS_PROMPT},
+    {strings::STR_WARNING_TITLE, strings::STR_SECURE_BOOT_SHELL_WARNING},
 };
 static_assert(std::size(kEngineMessages) == kEngineMessageCount);
 

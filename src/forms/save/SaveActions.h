@@ -32,7 +32,4 @@ void LoadDefaultsRequest(void* pointer, uint64_t value);
 // saved earlier in this setup run. False when the user declined.
 bool ExitWithoutSaving();
 
-// Stores the cached legacy device order, disabled devices as the stored form marks them.
-void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry);
-
 }  // namespace forms

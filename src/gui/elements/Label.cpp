@@ -25,8 +25,6 @@ size_t LengthOf(const char16_t* text) {
 
 }  // namespace
 
-float BlurRadiusToSigma(float radius) { return radius > 0 ? radius * 0.57735f + 0.5f : 0; }
-
 CLabel::CLabel(CElement* parent) {
   layout_.mode = TextLayoutMode::kLinesWords;
   layout_.lineFactor = 1.0f;
@@ -45,7 +43,7 @@ TextLayoutMode CLabel::Mode() const {
 TextPaint CLabel::MakePaint() const {
   TextPaint paint;
   paint.paint.antiAlias = true;
-  paint.font = canvas::Font(SelectTypeface(fontId),
+  paint.font = canvas::Font(SelectTypeface(fontId ? &*fontId : nullptr),
                             fontSize > 0 ? static_cast<float>(fontSize) : kDefaultTextSize);
   return paint;
 }
@@ -111,11 +109,36 @@ void CLabel::SizeElement() {
   }
 }
 
+int32_t CLabel::TextWidth() {
+  layout_.SetText(text_, nullptr);
+  return MeasureTextWidth(layout_.Text(), MakePaint());
+}
+
+canvas::Rect CLabel::PaintBox() const {
+  const CElement* element = GetElement();
+  const float left = static_cast<float>(insetX + xOffset);
+  return {left, static_cast<float>(insetY),
+          left + static_cast<float>(element->GetWidth() - 2 * insetX - rightInset),
+          static_cast<float>(element->GetHeight() - insetY)};
+}
+
+uint32_t CLabel::CountLines() {
+  if (GetElement() == nullptr || text_.empty()) return 0;
+  paint_ = MakePaint();
+  layout_.lineFactor = lineFactor;
+  layout_.lineExtra = lineExtra;
+  layout_.mode = Mode();
+  layout_.SetText(text_, &paint_);
+  layout_.box = PaintBox();
+  return layout_.CountLines();
+}
+
 void CLabel::PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float textHeight) {
   const float shift = static_cast<float>(glowMargin - 2);
   TextPaint glow = MakePaint();
   glow.paint.color = glowColor;
-  glow.paint.blur = canvas::BlurMaskFilter{canvas::BlurStyle::kNormal, BlurRadiusToSigma(shift)};
+  glow.paint.blur =
+      canvas::BlurMaskFilter{canvas::BlurStyle::kNormal, canvas::BlurRadiusToSigma(shift)};
   CTextLayout layout;
   layout.mode = multiLine ? TextLayoutMode::kLinesWords : TextLayoutMode::kOneLineWords;
   layout.lineFactor = lineFactor;
@@ -141,7 +164,7 @@ void CLabel::Paint(CCacheSurface& surface) {
   if (textBlur) {
     paint_.paint.blur =
         canvas::BlurMaskFilter{static_cast<canvas::BlurStyle>(element->GetShadowBlurStyle() & 3),
-                               BlurRadiusToSigma(static_cast<float>(blurRadius))};
+                               canvas::BlurRadiusToSigma(static_cast<float>(blurRadius))};
   }
   const float left = static_cast<float>(insetX + xOffset);
   if (text_.empty()) {
@@ -152,9 +175,7 @@ void CLabel::Paint(CCacheSurface& surface) {
     canvas.DrawLine({x, y}, {x, y - kEmptyCaretHeight}, paint_.paint);
     return;
   }
-  canvas::Rect box{left, static_cast<float>(insetY),
-                   left + static_cast<float>(element->GetWidth() - 2 * insetX - rightInset),
-                   static_cast<float>(element->GetHeight() - insetY)};
+  canvas::Rect box = PaintBox();
   layout_.lineFactor = lineFactor;
   layout_.lineExtra = lineExtra;
   layout_.mode = Mode();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gui/canvas/Geometry.h"
@@ -41,8 +42,17 @@ class CLabel : public CController {
   void Paint(CCacheSurface& surface) override;
 
   std::u16string_view Text() const { return text_; }
+  // The layout of the last paint or sizing; the text widgets read its line tables.
   const CTextLayout& Layout() const { return layout_; }
   const canvas::Rect& TextBox() const { return textBox_; }
+  // The paint of the text: anti-aliased, the label's typeface and size (the colour is the
+  // element's, set when it paints).
+  TextPaint MakePaint() const;
+  // Width of the text as it is shown (without colour sequences) at the label's font as it is
+  // set now, in whole pixels.
+  int32_t TextWidth();
+  // Lines the text takes at the element's width, laid out as a paint would.
+  uint32_t CountLines();
 
   int32_t fontSize = 18;  // 0 or less: the default size
   int32_t insetX = 0;
@@ -60,7 +70,7 @@ class CLabel : public CController {
   int32_t xOffset = 0;
   uint32_t glowColor = 0xFF000000;
   const char* fontName = "Helvetica";
-  const EFI_GUID* fontId = nullptr;  // the font table row; none: the table's first
+  std::optional<EFI_GUID> fontId;  // the font table row; none: the table's first
   bool caretVisible = false;
   uint16_t caretIndex = 0;
 
@@ -69,8 +79,8 @@ class CLabel : public CController {
 
  private:
   TextLayoutMode Mode() const;
-  // The paint of the text: anti-aliased, the label's typeface and size.
-  TextPaint MakePaint() const;
+  // The box the text is laid out in, before the alignments move it.
+  canvas::Rect PaintBox() const;
   void SizeElement();
   void PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float textHeight);
 
@@ -79,8 +89,5 @@ class CLabel : public CController {
   canvas::Rect textBox_;
   CTextLayout layout_;
 };
-
-// How far a blur mask of this radius reaches, as the sigma of the canvas's blur.
-float BlurRadiusToSigma(float radius);
 
 }  // namespace gui

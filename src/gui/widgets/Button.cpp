@@ -274,7 +274,7 @@ void CButton::LayOut(bool formatted) {
     labelElement->SetWidth(textWidth);
     label_->SetText(text);
     if (!icons) return;
-    const int32_t width = LabelTextWidth(*label_);
+    const int32_t width = label_->TextWidth();
     element->SetWidth(width);
     element->SetHeight(iconElement_->GetHeight() + labelElement->GetHeight());
     iconElement_->SetX(width / 2 - iconWidth / 2);

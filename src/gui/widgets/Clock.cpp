@@ -42,7 +42,7 @@ void FitText(CLabel& label, int32_t designSize) {
   constexpr int32_t kSmallest = 6;
   const int32_t width = label.GetElement()->GetWidth();
   label.fontSize = ScaleY(designSize);
-  while (label.fontSize > kSmallest && LabelTextWidth(label) > width) --label.fontSize;
+  while (label.fontSize > kSmallest && label.TextWidth() > width) --label.fontSize;
 }
 
 void Place(CLabel& label, const ClockLabelBox& box) {

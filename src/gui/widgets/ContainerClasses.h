@@ -7,5 +7,7 @@ namespace gui::widgets {
 inline constexpr char kPageContainerClass[] = "CPageContainer";
 inline constexpr char kOrveSetupPageContainerClass[] = "COrveSetupPageContainer";
 inline constexpr char kHorizontalListContainerClass[] = "CHorizontalListContainer";
+inline constexpr char kVerticalListContainerClass[] = "CVerticalListContainer";
+inline constexpr char kTreeNodeContainerClass[] = "CTreeNodeContainer";
 
 }  // namespace gui::widgets

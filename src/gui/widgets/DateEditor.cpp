@@ -485,7 +485,7 @@ void CDateEditor::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
     }
   }
   // The editor's font key (ATTR_FONT_GUID) serves the text, Set and Cancel alike.
-  if (const EFI_GUID* key = FontKeyGuid(FontKey())) {
+  if (const auto key = FontKeyGuid(FontKey())) {
     label_->fontId = key;
     set_->TextObject().fontId = key;
     cancel_->TextObject().fontId = key;

@@ -6,9 +6,6 @@
 namespace gui::widgets {
 namespace {
 
-// The blur of a radius, in the sigma the canvas asks for.
-float BlurSigma(float radius) { return radius > 0 ? 0.57735f * radius + 0.5f : 0.0f; }
-
 void DrawFrameShape(canvas::Canvas& canvas, const canvas::Rect& r, int32_t radius,
                     const canvas::Paint& paint) {
   if (radius > 0) {
@@ -68,7 +65,7 @@ void CFramedController::Paint(CCacheSurface& surface) {
   canvas::Paint paint;
   paint.antiAlias = true;
   if (element->GetDrawGlow()) {
-    const float sigma = BlurSigma(g - 2);
+    const float sigma = canvas::BlurRadiusToSigma(g - 2);
     if (sigma > 0) {  // an outer blur of no radius has nothing outside the shape
       paint.color = canvas::Color(frame.shadowColor);
       paint.blur = canvas::BlurMaskFilter{canvas::BlurStyle::kOuter, sigma};

@@ -4,10 +4,10 @@
 
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/TextMeasure.h"
 #include "gui/widgets/DesignScale.h"
-#include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -108,7 +108,7 @@ void CNoteEditor::CheckLines(bool inserted) {
   if (!note_.HasBuffer()) return;
   Show();
   if (!inserted) return;
-  if (NoteLineCount(LabelLineCount(*label_), note_.Text()) <= NOTE_EDITOR_MAX_LINES) return;
+  if (NoteLineCount(label_->CountLines(), note_.Text()) <= NOTE_EDITOR_MAX_LINES) return;
   note_.UndoInsert();
   Show();
   if (gLimitHandler != nullptr)
@@ -125,7 +125,7 @@ void CNoteEditor::MoveCaretVertically(uint64_t direction) {
   const size_t start = layout.LineStart(line);
   const std::u16string_view before =
       caret > start ? note_.Text().substr(start, caret - start) : std::u16string_view{};
-  const TextPaint paint = LabelPaint(*label_);
+  const TextPaint paint = label_->MakePaint();
   const auto x = static_cast<float>(before.empty() ? 0 : MeasureTextWidth(before, paint));
   const bool up = direction == KEYCODE_UP;
   if ((up && line == 0) || (!up && line >= last)) return;

@@ -159,7 +159,9 @@ void CScale::Paint(CCacheSurface& surface) {
   canvas::Paint paint;
   paint.antiAlias = true;
   paint.style = canvas::Paint::Style::kStroke;
-  const canvas::Font font(SelectTypeface(FontKeyGuid(FontKey())), static_cast<float>(numberSize));
+  const std::optional<EFI_GUID> fontKey = FontKeyGuid(FontKey());
+  const canvas::Font font(SelectTypeface(fontKey ? &*fontKey : nullptr),
+                          static_cast<float>(numberSize));
   const int saved = canvas.Save();
   canvas.Rotate(90, cx, cy);
   canvas.Rotate(startAngle, cx, cy);

@@ -40,7 +40,9 @@ bool PassesUp(uint32_t code) {
 
 }  // namespace
 
-CScrollView::CScrollView(CElement* parent, int32_t orientation) : orientation_(orientation) {
+CScrollView::CScrollView(CElement* parent, int32_t orientation)
+    : orientation_(orientation),
+      fling_(orientation == SCROLL_VERTICAL ? widgets::AXIS_Y : widgets::AXIS_X) {
   auto* viewport = new CElement(parent);
   viewport->SetController(this);
   if (parent != nullptr) parent->AddToLayout(viewport);
@@ -52,8 +54,11 @@ CScrollView::CScrollView(CElement* parent, int32_t orientation) : orientation_(o
                           [viewport] { CDisplay::Instance().RequestLayout(viewport); });
 }
 
+CScrollView::~CScrollView() { fling_.Animation().Stop(); }
+
 void CScrollView::SetContent(CElement* content) {
   content_ = content;
+  fling_.SetTarget(content);
   if (content == nullptr) return;
   UpdateScrollRange();
   CChangeListener::Attach(*content, ELEMENT_EVENT_WIDTH_CHANGED | ELEMENT_EVENT_HEIGHT_CHANGED,
@@ -65,16 +70,26 @@ void CScrollView::UpdateScrollRange() {
   UpdateVerticalRange();
 }
 
+// The fling and its drag tracking keep the same bounds.
+void CScrollView::ApplyBounds() {
+  fling_.minimumX = fling_.Tracker().minimumX = bounds_.minX;
+  fling_.maximumX = fling_.Tracker().maximumX = bounds_.maxX;
+  fling_.minimumY = fling_.Tracker().minimumY = bounds_.minY;
+  fling_.maximumY = fling_.Tracker().maximumY = bounds_.maxY;
+}
+
 void CScrollView::UpdateHorizontalRange() {
   if (content_ == nullptr || Viewport() == nullptr) return;
   bounds_.minX = Viewport()->GetWidth() - content_->GetWidth();
   bounds_.maxX = 0;
+  ApplyBounds();
 }
 
 void CScrollView::UpdateVerticalRange() {
   if (content_ == nullptr || Viewport() == nullptr) return;
   bounds_.minY = Viewport()->GetHeight() - content_->GetHeight();
   bounds_.maxY = 0;
+  ApplyBounds();
 }
 
 void CScrollView::OnWidthChanged() { UpdateHorizontalRange(); }
@@ -117,9 +132,12 @@ void CScrollView::OnPointerDown(int32_t x, int32_t y, uint32_t, CElement*) {
   thumbMode_ = thumb.length != 0 && width - kThumbInset < x &&
                x <= width - kThumbInset + kThumbWidth && thumb.top < y &&
                y <= thumb.top + thumb.length;
+  fling_.Tracker().scaledVertical = thumbMode_ ? 1 : 0;
+  fling_.OnPress();
 }
 
 void CScrollView::OnPointerUp(int32_t x, int32_t y, uint32_t buttons, CElement* hit) {
+  fling_.Fling();
   if (CElement* parent = Viewport()->GetParent()) parent->OnPointerUp(x, y, buttons, hit);
 }
 

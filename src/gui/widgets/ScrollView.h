@@ -1,13 +1,15 @@
 // The scrolling part of the list containers: a controller on a viewport element that clips
 // its children and moves one content element inside it. The content can be moved up or left by
 // as much as it exceeds the viewport and never below or right of the viewport's origin; the
-// bounds follow the sizes of both. In a vertical view a thumb at the right edge shows which
-// part of the content is in sight, and a press on it drags the content in proportion.
+// bounds follow the sizes of both. A press drags the content and a release lets it glide on. In a
+// vertical view a thumb at the right edge shows which part of the content is in sight, and a press
+// on it drags the content in proportion.
 #pragma once
 
 #include <cstdint>
 
 #include "gui/elements/Controller.h"
+#include "gui/widgets/FlingScroller.h"
 
 namespace gui {
 
@@ -47,6 +49,7 @@ class CScrollView final : public CController {
   // The thumb, or none (length 0) when the content fits or the view is horizontal.
   ThumbSpan Thumb() const;
   bool ThumbMode() const { return thumbMode_; }
+  widgets::CFlingScroller& Fling() { return fling_; }
 
   void Paint(CCacheSurface& surface) override;
   void OnPointerDown(int32_t x, int32_t y, uint32_t buttons, CElement* hit) override;
@@ -56,7 +59,8 @@ class CScrollView final : public CController {
   void OnMessage(uint32_t code, uint64_t a, uint64_t b) override;
 
  private:
-  ~CScrollView() override = default;
+  ~CScrollView() override;
+  void ApplyBounds();
   void UpdateHorizontalRange();
   void UpdateVerticalRange();
   bool OverflowsVertically() const;
@@ -65,6 +69,8 @@ class CScrollView final : public CController {
   CElement* content_ = nullptr;
   ScrollBounds bounds_;
   bool thumbMode_ = false;
+  // Drags the content with the pointer and carries it on after the release, within the bounds.
+  widgets::CFlingScroller fling_;
 };
 
 }  // namespace gui

@@ -1,9 +1,9 @@
 #include "gui/widgets/TextField.h"
 
 #include "engine/input/KeyMap.h"
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Element.h"
 #include "gui/widgets/DesignScale.h"
-#include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -50,7 +50,7 @@ void CTextField::OnReleaseOutside(int32_t, int32_t, uint32_t, CElement*) {
 
 void CTextField::OnClick(int32_t, int32_t, uint32_t, CElement*) {
   if (GetState() != WIDGET_STATE_NORMAL) return;
-  int32_t mode = EDITOR_INPUT_NONE;
+  uint8_t mode = EDITOR_INPUT_NONE;
   if (IsString() || IsPassword()) {
     mode = EDITOR_INPUT_TEXT;
   } else if (IsNumber()) {

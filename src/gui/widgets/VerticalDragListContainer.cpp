@@ -79,9 +79,14 @@ void CVerticalDragListContainer::SetText(ValueBuffer text) {
                       record.kind == DATA_KIND_OPTION_LIST && record.ids != nullptr;
   CWidget::SetText(std::move(text));
   if (!isList) return;
+  // Ids dealt by place fit only a list with one row per entry. When entries have no row (a
+  // hidden boot option), dealing by place would give rows other options' numbers and a drop
+  // would corrupt the order: the rows then keep the numbers their builder gave them.
+  uint32_t rows = 0;
+  for (const CElement* c = content_->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) ++rows;
+  if (rows != record.count) return;
   uint8_t i = 0;
-  for (CElement* c = content_->GetFirstChild(); c != nullptr && i < record.count;
-       c = c->GetNextSibling(), ++i)
+  for (CElement* c = content_->GetFirstChild(); c != nullptr; c = c->GetNextSibling(), ++i)
     c->SetId(record.ids[i]);
 }
 

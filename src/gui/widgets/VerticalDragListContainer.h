@@ -21,7 +21,7 @@ enum DRAG_LIST_MODE : int32_t {
   DRAG_LIST_ROW = 1,
 };
 
-// What SetText may hand over: ids for the children, in sibling order.
+// What SetText may hand over: ids for the children, in sibling order, one for each.
 struct DRAG_ID_LIST {
   uint32_t kind;  // DATA_KIND_OPTION_LIST
   uint8_t count;

@@ -3,6 +3,7 @@
 #include "engine/input/KeyCodeProtocol.h"
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/PointerSprite.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/FocusedElement.h"
 #include "platform/Firmware.h"

@@ -1,6 +1,5 @@
 #include "gui/widgets/WidgetImage.h"
 
-#include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/images/ImageCache.h"
 
@@ -25,11 +24,6 @@ void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id) {
     element.SetImageFromResource(key, id);
   }
   element.SetImageVisible(true);
-}
-
-void ShowPointerImage(uint16_t id) {
-  if (CElement* sprite = CDisplay::Instance().pointerSprite)
-    ShowImage(*sprite, IMAGE_PACKAGE_GUID, id);
 }
 
 }  // namespace gui::widgets

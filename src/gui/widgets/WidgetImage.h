@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gui/canvas/Bitmap.h"
+#include "gui/images/ImagePackageProtocol.h"
 #include "platform/uefi/Base.h"
 
 namespace gui {
@@ -14,13 +15,6 @@ class CElement;
 }
 
 namespace gui::widgets {
-
-// The package of the front end's own pictures, the pointer's among them.
-inline constexpr EFI_GUID IMAGE_PACKAGE_GUID = {
-    0xCC5840D2, 0xD8EA, 0x459E, {0xBA, 0xF4, 0x34, 0x9A, 0xC7, 0x10, 0xEB, 0xBE}};
-
-inline constexpr uint16_t POINTER_IMAGE_ARROW = 2560;
-inline constexpr uint16_t POINTER_IMAGE_HAND = 2561;
 
 // A loader in place of the caches: a bitmap it keeps alive while elements show it, or none.
 // None puts the caches back.
@@ -32,7 +26,5 @@ const canvas::Bitmap* LoadPicture(const EFI_GUID& key, uint16_t id);
 // Shows the picture on the element (its image made visible); none leaves the element without
 // an image, so it draws none.
 void ShowImage(CElement& element, const EFI_GUID& key, uint16_t id);
-// The pointer sprite of the display shows the picture, when there is a sprite.
-void ShowPointerImage(uint16_t id);
 
 }  // namespace gui::widgets

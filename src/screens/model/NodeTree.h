@@ -41,4 +41,14 @@ void ForEachNode(PageNode* node, F&& visit) {
   }
 }
 
+// The same walk, ended by the first node for which `visit` returns true; tells whether one did.
+template <typename F>
+bool ForEachNodeUntil(PageNode* node, F&& visit) {
+  if (node == nullptr) return false;
+  if (visit(node)) return true;
+  for (PageNode* child = node->firstChild; child != nullptr; child = child->nextSibling)
+    if (ForEachNodeUntil(child, visit)) return true;
+  return false;
+}
+
 }  // namespace screens

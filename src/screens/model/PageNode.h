@@ -9,8 +9,11 @@
 #include "platform/Pool.h"
 
 namespace gui {
+class CElement;
+namespace widgets {
 class CWidget;
 }
+}  // namespace gui
 
 namespace screens {
 
@@ -119,7 +122,8 @@ struct PageNode {
   uint32_t valueType = 0;
   uint32_t dataKind = 0;
   uint32_t layoutType = 0;
-  gui::CWidget* widget = nullptr;  // held by its parent element, never released here
+  gui::widgets::CWidget* widget = nullptr;  // held by its parent element, never released here
+  gui::CElement* bareElement = nullptr;     // layout 1007: an element without a widget
   AttributeEntry* attributes = nullptr;
   uint8_t refreshLevel = REFRESH_NONE;
   uint8_t wantsEvents = 0;

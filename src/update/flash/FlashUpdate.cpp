@@ -4,7 +4,6 @@
 
 #include "BuildSettings.h"
 #include "LumoStrings.h"
-#include "engine/support/CapsuleHob.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
 #include "platform/ByteReader.h"
@@ -15,6 +14,7 @@
 #include "platform/uefi/Console.h"
 #include "platform/uefi/Guids.h"
 #include "platform/uefi/Hob.h"
+#include "update/flash/FlashCapsule.h"
 #include "update/image/FirmwareImageSearch.h"
 
 namespace update {
@@ -321,55 +321,18 @@ uint32_t PlatformBootMode() {
   return mode;
 }
 
-bool FindFlashCapsule(const void** capsule, UINTN* length) {
-  if (capsule == nullptr || length == nullptr) return false;
-  EFI_GUID outer = FLASH_OUTER_CAPSULE_GUID;
-  UINTN size = sizeof(outer);
-  EFI_GUID stored{};
-  if (!EFI_ERROR(platform::RuntimeServices().GetVariable(
-          u"FwUpdCapGuid", &FLASH_CAPSULE_VARIABLE_GUID, nullptr, &size, &stored)) &&
-      size == sizeof(stored))
-    outer = stored;
-
-  void* hob = platform::FindConfigurationTable(EFI_HOB_LIST_GUID);
-  if (hob == nullptr) return false;
-  while (!EFI_ERROR(FindNextCapsuleHob(nullptr, &hob))) {
-    const auto* block = static_cast<const EFI_HOB_UEFI_CAPSULE*>(hob);
-    if (block->Header.HobLength < sizeof(EFI_HOB_UEFI_CAPSULE)) continue;
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the block gives a physical address
-    const auto* base = reinterpret_cast<const uint8_t*>(block->BaseAddress);
-    uint64_t remaining = block->Length;
-    if (base == nullptr) continue;
-    if (remaining >= sizeof(EFI_CAPSULE_HEADER) &&
-        std::memcmp(base, &outer, sizeof(EFI_GUID)) == 0) {
-      uint32_t headerSize = 0;
-      std::memcpy(&headerSize, base + offsetof(EFI_CAPSULE_HEADER, HeaderSize), sizeof(headerSize));
-      if (headerSize > remaining) continue;
-      base += headerSize;
-      remaining -= headerSize;
-    }
-    if (remaining < sizeof(FLASH_CAPSULE_HEADER)) continue;
-    FLASH_CAPSULE_HEADER inner;
-    std::memcpy(&inner, base, sizeof(inner));
-    if (remaining < inner.CapsuleImageSize ||
-        std::memcmp(&inner.CapsuleGuid, &FLASH_CAPSULE_GUID, sizeof(EFI_GUID)) != 0)
-      continue;
-    *capsule = base;
-    *length = static_cast<UINTN>(remaining);
-    return true;
-  }
-  return false;
-}
-
 void RunCapsuleUpdate(FlashScreen& screen) {
   if (PlatformBootMode() != kBootOnFlashUpdate) return;
-  const void* capsule = nullptr;
-  UINTN length = 0;
-  if (FindFlashCapsule(&capsule, &length)) {
-    const std::span<const uint8_t> file(static_cast<const uint8_t*>(capsule), length);
+  uint64_t address = 0;
+  uint64_t length = 0;
+  FindFlashCapsule(&address, &length);
+  if (address != 0 && length != 0) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the capsule's address in memory
+    const auto* capsule = reinterpret_cast<const uint8_t*>(address);
+    const std::span<const uint8_t> file(capsule, static_cast<size_t>(length));
     const std::span<const uint8_t> image = FirmwareImageOf(file);
     char16_t errorText[kFlashErrorTextLength];
-    if (!EFI_ERROR(LoadImageFlashDriver(capsule, length)) &&
+    if (!EFI_ERROR(LoadImageFlashDriver(capsule, file.size())) &&
         !EFI_ERROR(VerifyFlashImage(image.data(), LocateFlashInterface())) &&
         !EFI_ERROR(FlashImage(image.data(), screen, errorText)))
       ResetAfterFlash(screen);

@@ -77,10 +77,6 @@ EFI_STATUS RunImageSequence(std::span<const uint8_t> file, FlashScreen& screen, 
 // reset. Does not return.
 [[noreturn]] void ResetAfterFlash(FlashScreen& screen);
 
-// The address and length of a firmware capsule that the platform handed over in memory, from
-// the capsule hand-off blocks; false (outputs untouched) when there is none.
-bool FindFlashCapsule(const void** capsule, UINTN* length);
-
 // The capsule path of the flash-update boot mode: the handed-over capsule is checked and
 // written without a question, then the machine resets. Returns only when there was no capsule
 // or a step failed, after "Update failed!" was shown.

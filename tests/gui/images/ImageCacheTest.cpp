@@ -1,37 +1,25 @@
 // The image caches over a fake volume, a fake firmware volume and a fake image package.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <memory>
 #include <vector>
 
+#include "gui/elements/Controller.h"
+#include "gui/elements/Display.h"
+#include "gui/elements/Element.h"
+#include "gui/elements/PointerSprite.h"
 #include "gui/images/ImageCache.h"
+#include "gui/runtime/Application.h"
 #include "platform/uefi/LoadedImage.h"
 #include "tests/firmware/FakeFileSystem.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeImagePackage.h"
+#include "tests/gui/images/SolidPng.h"
 
 namespace gui {
 namespace {
 
-// A one-colour opaque PNG of the given size.
-std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, uint32_t rgb) {
-  std::vector<uint8_t> rgba;
-  for (uint32_t i = 0; i < width * height; ++i)
-    rgba.insert(rgba.end(), {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                             static_cast<uint8_t>(rgb), 255});
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr));
-  std::vector<uint8_t> out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
+using test::SolidPng;
 
 constexpr EFI_GUID kOtherPackage = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
 constexpr EFI_GUID kVolumeImage = {0xA1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 12}};
@@ -150,6 +138,34 @@ TEST_F(ImageCacheTest, PixelImagesReplaceTheirPictureInPlace) {
   // A byte count that does not match the size is refused and the cached picture stays.
   EXPECT_EQ(LoadImageFromPixels(holder, red.data(), 24, 2, 2, kOtherPackage), nullptr);
   EXPECT_EQ(Colour(first), 0xFF0000FFu);
+}
+
+// The pointer sprite shows the arrow of the front end's package, and the hand on request; asking
+// again for the picture it shows redraws nothing.
+TEST_F(ImageCacheTest, ThePointerSpriteShowsTheArrowAndTheHand) {
+  package_.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_ARROW, SolidPng(32, 32, 0xFFFFFF));
+  package_.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_HAND, SolidPng(32, 32, 0x808080));
+  CApplication::Instance().Reset();
+  auto* root = new CElement;
+  root->SetWidth(100);
+  root->SetHeight(80);
+  CDisplay& display = CDisplay::Instance();
+  ASSERT_TRUE(display.Start(root));
+  CController* sprite = CreatePointerSprite(root);
+  sprite->Release();
+  CElement* element = sprite->GetElement();
+  EXPECT_EQ(element->GetWidth(), 32);
+  EXPECT_TRUE(element->GetImageVisible());
+  EXPECT_EQ(Colour(element->GetImage()), 0xFFFFFFFFu);
+  display.pointerSprite = element;
+  ShowPointerImage(POINTER_IMAGE_HAND);
+  EXPECT_EQ(Colour(element->GetImage()), 0xFF808080u);
+  display.OnAppEvent(APP_EVENT_LAYOUT, 0);
+  display.OnAppEvent(APP_EVENT_PAINT, 1);
+  ShowPointerImage(POINTER_IMAGE_HAND);
+  EXPECT_FALSE(display.LayoutRequested());
+  root->Release();
+  display.Reset();
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/support/HiiString.h"
-#include "gui/canvas/GlyphCache.h"
 #include "gui/canvas/Typeface.h"
 #include "gui/elements/FontTable.h"
 #include "gui/elements/Label.h"
@@ -100,9 +99,6 @@ class ControlsFixture : public WidgetFixture {
   void TearDown() override {
     SetEngineHiiHandle(nullptr);
     WidgetFixture::TearDown();
-    RegisterFontRows({});
-    ResetFontTable();
-    canvas::GlyphCache::Instance().Clear();  // its masks are pool memory of this firmware
   }
   template <typename T>
   T* Owned(T* widget) {

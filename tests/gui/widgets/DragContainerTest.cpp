@@ -143,6 +143,19 @@ TEST_F(DragLists, ADropReportsTheIdsInTheNewOrderWithTheirCount) {
   EXPECT_EQ(gReported, (std::vector<uint16_t>{1, 2, 3}));
 }
 
+// Ids that do not fit the rows one for one are not dealt: the rows keep their own.
+TEST_F(DragLists, RowsKeepTheirOwnNumbersWhenTheIdsDoNotFit) {
+  auto* list = MakeList(2, {});
+  rows_[0]->GetElement()->SetId(7);
+  rows_[1]->GetElement()->SetId(9);
+  const uint16_t order[] = {3, 7, 9};  // entry 3 has no row
+  DRAG_ID_LIST record{DATA_KIND_OPTION_LIST, 3, order};
+  list->SetText(ValueBuffer::FromBytes(&record, sizeof(record)));
+  Press(rows_[1], 5, 5);
+  Release(rows_[1]);
+  EXPECT_EQ(gReported, (std::vector<uint16_t>{7, 9}));
+}
+
 // More rows than ten are carried whole, and a hidden row keeps its place in the child list.
 TEST_F(DragLists, ManyRowsAndHiddenOnesSurviveADrop) {
   std::vector<uint16_t> ids;

@@ -11,7 +11,9 @@
 
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/FontTable.h"
 #include "gui/elements/TimerList.h"
+#include "gui/images/ImageCache.h"
 #include "gui/input/FocusDispatcher.h"
 #include "gui/runtime/AnimationManager.h"
 #include "gui/runtime/Application.h"
@@ -128,6 +130,8 @@ class WidgetFixture : public ::testing::Test {
     focus_.reset();
     CDisplay::Instance().Reset();
     SetImageLoader(nullptr);
+    ResetFontTable();
+    ResetImageCaches();
     for (canvas::Bitmap& b : FakeImages::Instance().bitmaps) b.Reset();  // pool memory
   }
   static constexpr uint64_t kClockUnitsPerSecond = 10000000;  // the fake clock counts 100 ns

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/KeyMap.h"
+#include "gui/elements/PointerSprite.h"
+#include "gui/images/ImageCache.h"
 #include "gui/widgets/FocusedElement.h"
+#include "tests/firmware/FakeImagePackage.h"
+#include "tests/gui/images/SolidPng.h"
 #include "tests/gui/widgets/WidgetFixture.h"
 
 namespace gui::widgets::test {
@@ -164,6 +168,16 @@ TEST_F(Widgets, FocusIsRecordedAndNoticedAndForgottenWithTheElement) {
 // The pointer reports every move; the container hears one entry, and the pointer turns into
 // a hand only over a focusable widget that has an owner.
 TEST_F(Widgets, HoverIsNoticedOnceAndTurnsThePointerOverActiveWidgets) {
+  fake::FakeImagePackage package(firmware_);
+  package.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_ARROW, gui::test::SolidPng(32, 32, 0xFFFFFF));
+  package.AddImage(IMAGE_PACKAGE_GUID, POINTER_IMAGE_HAND, gui::test::SolidPng(32, 32, 0x808080));
+  ResetImageCaches();
+  const canvas::Bitmap* arrow =
+      LoadImageFromResource(GetPlaceholderImage(), IMAGE_PACKAGE_GUID, POINTER_IMAGE_ARROW);
+  const canvas::Bitmap* hand =
+      LoadImageFromResource(GetPlaceholderImage(), IMAGE_PACKAGE_GUID, POINTER_IMAGE_HAND);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(hand, nullptr);
   auto* spriteElement = new CElement(root_);
   CElement& sprite = *spriteElement;
   CDisplay::Instance().pointerSprite = spriteElement;
@@ -176,7 +190,6 @@ TEST_F(Widgets, HoverIsNoticedOnceAndTurnsThePointerOverActiveWidgets) {
   for (const Case& c : {Case{7, true, true}, Case{7, false, false}, Case{~0ull, true, false},
                         Case{0, true, false}}) {
     sprite.SetImage(nullptr);
-    FakeImages::Instance().loads.clear();
     listening_->messages.clear();
     w->SetUserData(c.userData);
     w->SetCallback(&CountCallback);
@@ -184,10 +197,10 @@ TEST_F(Widgets, HoverIsNoticedOnceAndTurnsThePointerOverActiveWidgets) {
     w->GetElement()->OnPointerOver(1, 1, 0, w->GetElement());
     w->GetElement()->OnPointerOver(2, 1, 0, w->GetElement());
     EXPECT_EQ(listening_->messages, std::vector<uint32_t>{NOTIFY_HOVER_ENTER});
-    EXPECT_EQ(sprite.GetImage() == FakeImages::Instance().BitmapFor(POINTER_IMAGE_HAND), c.hand);
+    EXPECT_EQ(sprite.GetImage() == hand, c.hand);
     w->GetElement()->OnPointerLeave(20, 20, 0, w->GetElement());
     EXPECT_EQ(w->hovered, 0);
-    EXPECT_EQ(sprite.GetImage() == FakeImages::Instance().BitmapFor(POINTER_IMAGE_ARROW), c.hand);
+    EXPECT_EQ(sprite.GetImage() == arrow, c.hand);
   }
   CDisplay::Instance().pointerSprite = nullptr;
 }

@@ -83,3 +83,19 @@ def other_drivers_settings_change_and_save_through_configuration_routing(run):
     # The driver got the whole buffer of its var store.
     assert any(line == "forms probe: route config width 4" for line in trace), \
         "\n".join(line for line in trace if "route config" in line)
+
+
+@scenario
+def a_disabled_boot_slot_keeps_its_option_in_the_boot_order(run):
+    """The user puts "Disabled" into the first boot slot and saves: that option's Boot####
+    becomes inactive and it stays in BootOrder, behind the active ones."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    states = {line.split()[3]: line for line in trace if line.startswith("forms probe: boot ")}
+    assert {"before", "disabled", "restored"} <= states.keys(), "\n".join(states.values())
+    option = states["before"].split(" option ")[1].split()[0]
+    assert " active 1 " in states["before"], states["before"]
+    assert " active 0 " in states["disabled"], states["disabled"]
+    assert option in states["disabled"].split(" order ")[1].split(), states["disabled"]
+    assert " active 1 " in states["restored"], states["restored"]

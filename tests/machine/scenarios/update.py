@@ -2,6 +2,7 @@
 is written to the flash, which after the reset holds and runs the newer firmware."""
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 from machine import scenario
@@ -76,6 +77,14 @@ def only_a_signed_capsule_runs_and_the_flash_then_holds_the_new_firmware(run):
         # The reset comes by itself; the loader then dispatches what the flash holds now.
         m.wait_for_trace(r"^board: flash interface of firmware 4012, status 0$", timeout=120)
         m.wait_for_trace(r"^lumo: engine entry$", timeout=60)
+        # Setup of the new firmware: its Main page names the new version.
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        m.key("delete")
+        m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) != (0, 0, 0),
+                          timeout=30)
+        time.sleep(1)
+        m.screenshot("setup-after-update")
     # Before the good file, nothing was written: the flash holds the new volume, whole.
     trace = m.trace()
     writes = [i for i, line in enumerate(trace) if line == "board: flash: the new image is written"]

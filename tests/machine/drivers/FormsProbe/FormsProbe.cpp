@@ -7,9 +7,12 @@
 
 #include <vector>
 
+#include "engine/boot/BootOptions.h"
+#include "engine/boot/LoadOption.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/FormatText.h"
+#include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionChange.h"
 #include "forms/conditions/OneOfOptions.h"
@@ -27,6 +30,7 @@
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "platform/uefi/DevicePath.h"
+#include "platform/uefi/Guids.h"
 #include "platform/uefi/HiiConfig.h"
 
 namespace {
@@ -254,6 +258,42 @@ std::vector<Edit> ChooseEdits() {
   return edits;
 }
 
+// The stored BootOrder and whether option `number` is active, as one trace line.
+void TraceBootState(const char16_t* what, uint16_t number) {
+  UINTN size = 0;
+  platform::PoolPtr<uint16_t> order(static_cast<uint16_t*>(
+      ReadVariableAlloc(u"BootOrder", &EFI_GLOBAL_VARIABLE_GUID, nullptr, &size)));
+  char16_t listed[64] = {};
+  for (size_t i = 0; order && i < size / 2 && i < 8; ++i)
+    FormatText(listed + i * 5, u"%04x ", order.get()[i]);
+  char16_t name[16];
+  FormatText(name, u"Boot%04X", number);
+  UINTN optionSize = 0;
+  platform::PoolPtr<uint32_t> option(static_cast<uint32_t*>(
+      ReadVariableAlloc(name, &EFI_GLOBAL_VARIABLE_GUID, nullptr, &optionSize)));
+  TraceLine(u"forms probe: boot %s option %04x active %d order %s", what, number,
+            option ? (*option.get() & LOAD_OPTION_ACTIVE) : 9, listed);
+}
+
+// The user puts "Disabled" into the first boot slot and saves; then puts the option back.
+void DisableFirstBootSlot() {
+  EnumerateLoadOptions();
+  forms::LoadVariableCache(nullptr);
+  uint16_t first = 0;
+  if (EFI_ERROR(forms::GetVariableValue(forms::kBootOrderVariable, 0, 2, &first, false)) ||
+      gBootOptions.empty())
+    return;
+  TraceBootState(u"before", first);
+  const uint16_t disabled = gBootOrderDisabledMarker;
+  forms::SetVariableValue(forms::kBootOrderVariable, 0, 2, &disabled);
+  const bool saved = forms::SaveChanges(nullptr);
+  TraceBootState(saved ? u"disabled" : u"unsaved", first);
+  forms::LoadVariableCache(nullptr);
+  forms::SetVariableValue(forms::kBootOrderVariable, 0, 2, &first);
+  forms::SaveChanges(nullptr);
+  TraceBootState(u"restored", first);
+}
+
 // Changes one question of every other driver's form set that allows it, saves, and reads the
 // values back from the drivers: what reached them through configuration routing. Then puts the
 // old values back the same way.
@@ -294,6 +334,7 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
   }
   for (const Edit& edit : edits) forms::ChangeQuestionValue(edit.control, &edit.before, edit.width);
   forms::SaveChanges(nullptr);
+  DisableFirstBootSlot();
   forms::FreeParseTables();
   engine::ReleaseSetupData();
 }
