@@ -54,6 +54,10 @@ void CDragTracker::Begin() {
   pressY_ = static_cast<int32_t>(app.pointerY);
   offsetX_ = target->GetAbsoluteX() - pressX_;
   offsetY_ = target->GetAbsoluteY() - pressY_;
+  // The first move's speed is measured from the press, not from where an earlier drag ended.
+  lastTime_ = platform::ReadTimeStampCounter();
+  lastX_ = pressX_;
+  lastY_ = pressY_;
   if (captured_ == 0) captureSlot_ = ClaimPointerCapture(this);
   captured_ = captureSlot_ >= 0 ? 1 : 0;
 }

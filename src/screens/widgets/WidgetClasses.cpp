@@ -9,6 +9,7 @@
 #include "gui/widgets/ComboBox.h"
 #include "gui/widgets/DateEditor.h"
 #include "gui/widgets/FadeImage.h"
+#include "gui/widgets/FanCurveContainer.h"
 #include "gui/widgets/HorizontalDragContainer.h"
 #include "gui/widgets/HorizontalListContainer.h"
 #include "gui/widgets/ImageBox.h"
@@ -71,6 +72,7 @@ constexpr ClassEntry kClasses[] = {
     {LAYOUT_TYPE_SLIDE_PANEL_CONTAINER, Make<CSlidePanelContainer>},
     {LAYOUT_TYPE_HORIZONTAL_DRAG_CONTAINER, Make<CHorizontalDragContainer>},
     {LAYOUT_TYPE_VERTICAL_DRAG_LIST_CONTAINER, Make<CVerticalDragListContainer>},
+    {LAYOUT_TYPE_FAN_CURVE_CONTAINER, Make<CFanCurveContainer>},
     {LAYOUT_TYPE_ANIMATED_PAGE_CONTAINER, Make<CAnimatedPageContainer>},
     {LAYOUT_TYPE_ORVE_SETUP_PAGE_CONTAINER, Make<COrveSetupPageContainer>},
 };

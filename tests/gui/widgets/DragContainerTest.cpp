@@ -114,6 +114,7 @@ class DragLists : public DragContainers {
       DRAG_ID_LIST record{DATA_KIND_OPTION_LIST, static_cast<uint8_t>(ids.size()), ids.data()};
       list->SetText(ValueBuffer::FromBytes(&record, sizeof(record)));
     }
+    Pass();  // the content takes the rows' extent, as it does before anyone can press
     return list;
   }
   std::vector<CWidget*> rows_;

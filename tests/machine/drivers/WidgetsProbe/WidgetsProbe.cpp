@@ -1,28 +1,25 @@
-// A test driver dispatched after the engine: shows a page of controls on the machine's screen
-// (a number field of 0 to 100, a password field, an option box of three options and a list of
-// 25) and runs the application's loop, so that machine tests can drive them with keys and look
-// at the screen. Every report of the controls goes to the debug port.
-#include <memory>
+// A test driver dispatched after the driver: puts a page of the base widgets on the screen
+// through the display, as the front end does, and moves the focus with the keys' messages, so
+// that machine tests can look at frames, dividers, the row panel, the drag list and the dial,
+// and see a wrapping move come round.
+#include <cstdint>
+#include <vector>
 
 #include "engine/graphics/GraphicsModes.h"
 #include "engine/input/KeyMap.h"
-#include "gui/canvas/Typeface.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
-#include "gui/elements/FontTable.h"
-#include "gui/elements/Label.h"
-#include "gui/elements/MainWindow.h"
 #include "gui/input/FocusDispatcher.h"
-#include "gui/input/PointerController.h"
+#include "gui/runtime/AnimationManager.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/Screen.h"
-#include "gui/widgets/BoundData.h"
-#include "gui/widgets/ComboBox.h"
-#include "gui/widgets/LayoutAttribute.h"
-#include "gui/widgets/ListBox.h"
-#include "gui/widgets/TextField.h"
-#include "gui/widgets/TextLabel.h"
+#include "gui/runtime/UpdateQueue.h"
+#include "gui/widgets/Divider.h"
+#include "gui/widgets/PageContainer.h"
+#include "gui/widgets/PanelContainer.h"
+#include "gui/widgets/Scale.h"
 #include "gui/widgets/ValueText.h"
+#include "gui/widgets/VerticalDragListContainer.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
@@ -32,236 +29,178 @@ namespace {
 using namespace gui;
 using namespace gui::widgets;
 
-// The controls' owner: every report is traced; a chosen option becomes the box's value.
-CComboBox* gCombo = nullptr;
-
-void Report(const char* who, int32_t code, int32_t argument) {
-  platform::Trace("widgets probe: ");
-  platform::Trace(who);
-  platform::TraceHex(" event ", static_cast<uint64_t>(code));
-  platform::TraceHex("widgets probe: argument ",
-                     static_cast<uint64_t>(static_cast<uint32_t>(argument)));
-}
-
-void OnNumber(uint64_t, int32_t* code, int32_t* arguments) {
-  if (*code != ITEM_EVENT_ACTIVATE) return;
-  uint64_t value = 0;
-  __builtin_memcpy(&value, arguments, sizeof(value));
-  platform::TraceHex("widgets probe: number set ", value);
-}
-
-void OnPassword(uint64_t, int32_t* code, int32_t* arguments) {
-  Report("password", *code, *arguments);
-}
-
-void OnCombo(uint64_t, int32_t* code, int32_t* arguments) {
-  Report("combo", *code, *arguments);
-  if (*code != ITEM_EVENT_ACTIVATE || gCombo == nullptr) return;
-  const auto index = static_cast<uint16_t>(*arguments);
-  gCombo->SetText(ValueBuffer::FromBytes(&index, sizeof(index)));
-  platform::TraceHex("widgets probe: combo shows option ", index);
-}
-
-void OnList(uint64_t, int32_t* code, int32_t* arguments) { Report("list", *code, *arguments); }
-
-void OnRefused(CWidget&, uint16_t title, uint16_t text) {
-  platform::TraceHex("widgets probe: refused, title string ", title);
-  platform::TraceHex("widgets probe: refused, text string ", text);
-}
-
-// The page: Tab and Down that the controls pass up move the focus on, Up moves it back.
-class CProbePage final : public CController {
- public:
-  bool OnKey(uint64_t code) override {
-    if (code != KEYCODE_DOWN && code != KEYCODE_TAB) return false;
-    Move(FOCUS_NEXT);
-    return true;
+// Attribute lists that stay while the widgets read them.
+struct Attributes {
+  struct Row {
+    LAYOUT_ATTRIBUTE attribute;
+    uint32_t value;
+  };
+  std::vector<Row> rows;
+  Attributes& Add(uint32_t id, uint32_t value, uint16_t length = 4) {
+    rows.push_back({{id, length, nullptr, nullptr}, value});
+    return *this;
   }
-  void OnMessage(uint32_t code, uint64_t, uint64_t) override {
-    platform::TraceHex("widgets probe: page message ", code);
-    if (code == MSG_NAV_TAB || code == MSG_NAV_DOWN) Move(FOCUS_NEXT);
-    if (code == MSG_NAV_UP) Move(FOCUS_PREVIOUS);
-  }
-
- private:
-  static void Move(int32_t direction) {
-    CFocusDispatcher& focus = CPointerController::Instance().Focus();
-    CElement* next = nullptr;
-    if (!focus.FindFocusTarget(direction, &next) || next == nullptr) {
-      platform::Trace("widgets probe: no focus target\n");
-      return;
+  const LAYOUT_ATTRIBUTE* Head() {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      rows[i].attribute.value = reinterpret_cast<const uint8_t*>(&rows[i].value);
+      rows[i].attribute.next = i + 1 < rows.size() ? &rows[i + 1].attribute : nullptr;
     }
-    CApplication::Instance().SetFocus(next);
-    platform::TraceHex("widgets probe: focus on ", static_cast<uint64_t>(next->GetId()));
+    return rows.empty() ? nullptr : &rows[0].attribute;
   }
 };
 
-template <typename T>
-T* Place(CElement* page, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  auto* widget = new T(page);
-  CElement* e = widget->GetElement();
-  e->SetId(id);
-  e->SetX(x);
-  e->SetY(y);
-  e->SetWidth(w);
-  e->SetHeight(h);
-  widget->Release();
+// One loop pass of the front end: listeners, animations, layout and paint.
+void Pass() {
+  CUpdateQueue::Instance().Flush();
+  CAnimationManager::Instance().OnAppEvent(APP_EVENT_ANIMATE, 0);
+  CDisplay::Instance().OnAppEvent(APP_EVENT_LAYOUT, 0);
+  CDisplay::Instance().OnAppEvent(APP_EVENT_PAINT, 1);
+}
+
+std::vector<CWidget*> gLooks;
+
+// The screens refresh a widget's look as its focus changes; so does the probe.
+void Settle() {
+  for (CWidget* w : gLooks) w->UpdateVisualState();
+  for (int i = 0; i < 20; ++i) {
+    Pass();
+    platform::BootServices().Stall(20'000);
+  }
+}
+
+CWidget* Framed(CElement* parent, int32_t x, int32_t y, int32_t w, int32_t h, Attributes& list) {
+  auto* widget = new CWidget(parent);
+  widget->Release();  // its element holds it
+  list.Add(ATTR_X, static_cast<uint32_t>(x)).Add(ATTR_Y, static_cast<uint32_t>(y));
+  list.Add(ATTR_WIDTH, static_cast<uint32_t>(w)).Add(ATTR_HEIGHT, static_cast<uint32_t>(h));
+  list.Add(ATTR_SHOW_FILL, 1, 1).Add(ATTR_SHOW_BORDER, 1, 1).Add(ATTR_FOCUSABLE, 1, 1);
+  list.Add(ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, 0xFF2A3440);
+  list.Add(ATTR_FILL_COLOR + uint32_t{VISUAL_FOCUSED}, 0xFF1B4F66);
+  widget->ApplyAttributes(list.Head());
+  widget->frame.cornerRadius = 8;
+  widget->SetState(WIDGET_STATE_NORMAL);
+  widget->RefreshFocus();
+  widget->UpdateVisualState();
   return widget;
 }
 
-// An attribute list of colours and a padding, as a screen table would give it.
-struct Look {
-  uint32_t text = 0xFFFFFFFF;
-  uint32_t background = 0xFF20262E;
-  uint32_t focusBackground = 0xFF2E4A60;
-  int32_t padding = 8;
-  LAYOUT_ATTRIBUTE rows[4];
-  const LAYOUT_ATTRIBUTE* Head() {
-    rows[0] = {ATTR_TEXT_COLOR, 4, &rows[1], reinterpret_cast<const uint8_t*>(&text)};
-    rows[1] = {ATTR_BACKGROUND_COLOR, 4, &rows[2], reinterpret_cast<const uint8_t*>(&background)};
-    rows[2] = {ATTR_FOCUS_BACKGROUND_COLOR, 4, &rows[3],
-               reinterpret_cast<const uint8_t*>(&focusBackground)};
-    rows[3] = {ATTR_PADDING_X, 4, nullptr, reinterpret_cast<const uint8_t*>(&padding)};
-    return rows;
-  }
-};
-
-const char16_t* const kListTexts[25] = {
-    u"Option 1",  u"Option 2",  u"Option 3",  u"Option 4",  u"Option 5",
-    u"Option 6",  u"Option 7",  u"Option 8",  u"Option 9",  u"Option 10",
-    u"Option 11", u"Option 12", u"Option 13", u"Option 14", u"Option 15",
-    u"Option 16", u"Option 17", u"Option 18", u"Option 19", u"Option 20",
-    u"Option 21", u"Option 22", u"Option 23", u"Option 24", u"Option 25"};
-const char16_t* const kComboTexts[3] = {u"Disabled", u"Enabled", u"Auto"};
-
-OPTION_LIST* Options(const char16_t* const* texts, uint8_t count) {
-  OPTION_LIST* list = MakeOptionList(count, nullptr);
-  if (list == nullptr) return nullptr;
-  for (uint8_t i = 0; i < count; ++i) {
-    list->items[i].valueType = VALUE_TYPE_STRING;
-    list->items[i].text = texts[i];
-  }
-  return list;
+void Line(CElement* parent, int32_t y, int32_t style, uint32_t colour) {
+  auto* e = new CElement(parent);
+  e->SetX(40);
+  e->SetY(y);
+  e->SetWidth(440);
+  e->SetHeight(6);
+  e->SetNeedsSurface(true);
+  e->SetForegroundColor(colour);
+  auto* divider = new CDivider;
+  divider->style = style;
+  e->SetController(divider);
+  divider->Release();
 }
 
-void Caption(CElement* page, int32_t y, std::u16string_view text) {
-  auto* label = Place<CTextLabel>(page, 0, 60, y, 200, 30);
-  Look look;
-  look.background = 0;
-  label->ApplyAttributes(look.Head());
-  label->SetValueType(VALUE_TYPE_STRING);
-  label->SetText(ValueBuffer::FromText(text));
+int32_t IndexOf(const std::vector<CWidget*>& widgets, const CElement* e) {
+  for (size_t i = 0; i < widgets.size(); ++i)
+    if (widgets[i]->GetElement() == e) return static_cast<int32_t>(i);
+  return -1;
 }
 
-void BuildPage(CElement* page) {
-  Caption(page, 64, u"Number (0-100)");
-  auto* number = Place<CTextField>(page, 1, 280, 60, 200, 34);
-  number->SetUserData(1);
-  number->SetCallback(&OnNumber);
-  number->BindData(MakeNumberRange<uint8_t>(0, 100, 1, DISPLAY_UINT_DEC));
-  number->SetValueType(VALUE_TYPE_UINT8);
-  Look look;
-  number->ApplyAttributes(look.Head());
-  const uint8_t fifty = 50;
-  number->SetText(ValueBuffer::FromBytes(&fifty, 1));
-
-  Caption(page, 114, u"Password");
-  auto* password = Place<CTextField>(page, 2, 280, 110, 200, 34);
-  password->SetUserData(2);
-  password->SetCallback(&OnPassword);
-  password->BindData(MakeTextLimits(0, 12));
-  password->SetValueType(VALUE_TYPE_PASSWORD);
-  password->ApplyAttributes(look.Head());
-  password->SetText(ValueBuffer::FromText(u""));
-
-  Caption(page, 164, u"Option");
-  gCombo = Place<CComboBox>(page, 3, 280, 160, 200, 34);
-  gCombo->SetUserData(3);
-  gCombo->SetCallback(&OnCombo);
-  gCombo->SetValueType(VALUE_TYPE_OPTION);
-  gCombo->SetDataKind(DATA_KIND_OPTION_LIST);
-  Look comboLook;
-  comboLook.background = 0;
-  comboLook.padding = 0;
-  const int32_t buttonSize = 26;
-  LAYOUT_ATTRIBUTE* rows = comboLook.rows;
-  comboLook.Head();
-  const uint32_t listText = 0xFFFFFFFF;
-  const uint32_t listFocus = 0xFF1C6CFE;
-  LAYOUT_ATTRIBUTE button[4] = {
-      {ATTR_BUTTON_WIDTH, 4, &button[1], reinterpret_cast<const uint8_t*>(&buttonSize)},
-      {ATTR_BUTTON_HEIGHT, 4, &button[2], reinterpret_cast<const uint8_t*>(&buttonSize)},
-      {ATTR_LIST_COLOR, 4, &button[3], reinterpret_cast<const uint8_t*>(&listText)},
-      {ATTR_LIST_COLOR + 3, 4, nullptr, reinterpret_cast<const uint8_t*>(&listFocus)}};
-  rows[3].next = button;
-  gCombo->ApplyAttributes(rows);
-  gCombo->BindData(Options(kComboTexts, 3));  // its rows take the list colours above
-  gCombo->DropButton().backgroundColors[VISUAL_NORMAL] = 0xFF3E5A70;
-  gCombo->DropButton().UpdateVisualState();
-  const uint16_t first = 0;
-  gCombo->SetText(ValueBuffer::FromBytes(&first, sizeof(first)));
-
-  Caption(page, 264, u"List of 25");
-  auto* list = Place<CListBox>(page, 4, 280, 260, 240, 300);
-  list->SetUserData(4);
-  list->SetCallback(&OnList);
-  list->SetValueType(VALUE_TYPE_OPTION);
-  list->SetDataKind(DATA_KIND_OPTION_LIST);
-  Look listLook;
-  listLook.background = 0;
-  list->ApplyAttributes(listLook.Head());
-  list->rowColors[ROW_FOCUSED_BACKGROUND] = 0xFF1C6CFE;
-  list->BindData(Options(kListTexts, 25));
-  list->SetText(ValueBuffer::FromBytes(&first, sizeof(first)));
-
-  // Into the focus list in the page's order.
-  for (CWidget* widget : std::initializer_list<CWidget*>{number, password, gCombo, list}) {
-    widget->SetFocusable(true);
-    widget->RefreshFocus();
-  }
-  CApplication::Instance().SetFocus(number->GetElement());
+void ReportFocus(const char* what, const std::vector<CWidget*>& widgets,
+                 const CFocusDispatcher& focus) {
+  platform::Trace("widgets probe: ");
+  platform::Trace(what);
+  platform::TraceHex(" focus ", static_cast<uint64_t>(IndexOf(widgets, focus.FocusedElement())));
 }
 
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  SetGraphicsModeNearest(1024, 768);
-  auto* graphics =
-      platform::LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
-  if (graphics == nullptr || graphics->Mode == nullptr || graphics->Mode->Info == nullptr) {
+  if (EFI_ERROR(SetGraphicsModeNearest(1024, 768)) || CurrentGraphicsOutput() == nullptr) {
     platform::Trace("widgets probe: no graphics\n");
     return EFI_SUCCESS;
   }
-  const uint32_t width = graphics->Mode->Info->HorizontalResolution;
-  const uint32_t height = graphics->Mode->Info->VerticalResolution;
   CScreen& screen = CScreen::Instance();
-  screen.graphicsOutput = graphics;
-  screen.screenWidth = width;
-  screen.screenHeight = height;
-  CMainWindow& window = CMainWindow::Instance();
-  auto* root = new CElement(nullptr);
-  root->SetWidth(static_cast<int32_t>(width));
-  root->SetHeight(static_cast<int32_t>(height));
-  root->SetBackgroundColor(0xFF101418);
-  root->SetNeedsSurface(true);
-  window.screenRoot = root;
-  window.screenWidth = width;
-  window.screenHeight = height;
-  auto* page = new CElement(root);
-  page->SetWidth(static_cast<int32_t>(width));
-  page->SetHeight(static_cast<int32_t>(height));
-  page->SetController(new CProbePage);
+  screen.graphicsOutput = CurrentGraphicsOutput();
+  screen.screenWidth = 1024;
+  screen.screenHeight = 768;
+  auto* focus = new CFocusDispatcher;
+  auto* root = new CElement;
+  root->SetWidth(1024);
+  root->SetHeight(768);
+  root->SetBackgroundColor(0xFF10161C);
   if (!CDisplay::Instance().Start(root)) {
     platform::Trace("widgets probe: no display\n");
     return EFI_SUCCESS;
   }
-  CPointerController::Instance().SetRoot(page);
-  SetEntryRefusedHandler(&OnRefused);
-  CApplication::Instance().defaultKeyMap = &MapKeyByTable;  // the engine's key table
-  BuildPage(page);
-  CDisplay::Instance().Invalidate(root);
-  platform::TraceHex("widgets probe: screen width ", width);
-  platform::Trace("widgets probe: shown\n");
-  CApplication::Instance().Run();
+
+  // A page of four frames in a column: the moves wrap at both ends.
+  auto* page = new CPageContainer(root);
+  page->Release();
+  page->navigationMode = NAV_WRAP;
+  CElement* pageElement = page->GetElement();
+  pageElement->SetWidth(1024);
+  pageElement->SetHeight(768);
+  std::vector<Attributes> lists(8);
+  std::vector<CWidget*> frames;
+  for (int i = 0; i < 4; ++i)
+    frames.push_back(Framed(pageElement, 40, 40 + 70 * i, 200, 50, lists[static_cast<size_t>(i)]));
+
+  const uint32_t colours[] = {0xFFFFFFFF, 0xFF1CECFE, 0xFFFF8020, 0xFF60FF60, 0xFF1CECFE};
+  const int32_t styles[] = {DIVIDER_HAIRLINE, DIVIDER_BAR, DIVIDER_GLOW_FROM_RIGHT,
+                            DIVIDER_GLOW_FROM_LEFT, DIVIDER_GLOW_FROM_MIDDLE};
+  for (int i = 0; i < 5; ++i) Line(root, 340 + 16 * i, styles[i], colours[i]);
+
+  // A row panel whose band lights while one of its cells has the focus; beside the page, so
+  // that the page's moves stay among its frames.
+  auto* panel = new CPanelContainer(root);
+  panel->Release();
+  Attributes panelList;
+  panelList.Add(ATTR_X, 40).Add(ATTR_Y, 440).Add(ATTR_WIDTH, 460).Add(ATTR_HEIGHT, 50);
+  panelList.Add(ATTR_FOCUS_BACKGROUND_COLOR, 0xFF1B4F66).Add(ATTR_LAYOUT_MODE, PANEL_TAB_WRAPS);
+  panelList.Add(ATTR_WIDGET_PARAM_FIRST + 2, 10).Add(ATTR_WIDGET_PARAM_FIRST + 3, 10);
+  panelList.Add(ATTR_WIDGET_PARAM_FIRST + 4, 10);
+  panel->ApplyAttributes(panelList.Head());
+  std::vector<CWidget*> cells;
+  for (size_t i = 0; i < 3; ++i)
+    cells.push_back(Framed(panel->GetClientElement(), 0, 0, 80, 30, lists[4 + i]));
+
+  // A dial at 450 of 900 over three quarters of a turn.
+  auto* dial = new CScale(root);
+  dial->Release();
+  Attributes dialList;
+  dialList.Add(ATTR_X, 600).Add(ATTR_Y, 40).Add(ATTR_WIDTH, 300).Add(ATTR_HEIGHT, 300);
+  dialList.Add(ATTR_DIAL_END_ANGLE, 270).Add(ATTR_SHOW_FILL, 1, 1);
+  dialList.Add(ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, 0xFFE8E8E8);
+  dial->ApplyAttributes(dialList.Head());
+  dial->UpdateVisualState();
+  dial->SetValueType(VALUE_TYPE_UINT16);
+  const uint16_t value = 450;
+  dial->SetText(ValueBuffer::FromBytes(&value, sizeof(value)));
+
+  gLooks = frames;
+  gLooks.insert(gLooks.end(), cells.begin(), cells.end());
+  Settle();
+  CApplication::Instance().SetFocus(frames[0]->GetElement());
+  Settle();
+  ReportFocus("first", frames, *focus);
+  frames[0]->OnKey(KEYCODE_DOWN);
+  frames[1]->OnKey(KEYCODE_DOWN);
+  Settle();
+  ReportFocus("two down", frames, *focus);
+  platform::Trace("widgets probe: ready\n");
+  platform::BootServices().Stall(3'000'000);
+  // Up from the first frame wraps to the last; Down from there comes back to the first.
+  CApplication::Instance().SetFocus(frames[0]->GetElement());
+  frames[0]->OnKey(KEYCODE_UP);
+  Settle();
+  ReportFocus("up from first", frames, *focus);
+  frames[3]->OnKey(KEYCODE_DOWN);
+  Settle();
+  ReportFocus("down from last", frames, *focus);
+  // A panel cell takes the focus: its band lights.
+  CApplication::Instance().SetFocus(cells[1]->GetElement());
+  Settle();
+  platform::Trace("widgets probe: panel focused\n");
+  platform::BootServices().Stall(3'000'000);
+  platform::Trace("widgets probe: done\n");
   return EFI_SUCCESS;
 }
