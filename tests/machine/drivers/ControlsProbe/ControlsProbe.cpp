@@ -188,11 +188,13 @@ void BuildPage(CElement* page) {
   comboLook.Head();
   const uint32_t listText = 0xFFFFFFFF;
   const uint32_t listFocus = 0xFF1C6CFE;
-  LAYOUT_ATTRIBUTE button[4] = {
+  const int32_t textOffset = 8;
+  LAYOUT_ATTRIBUTE button[5] = {
       {ATTR_BUTTON_WIDTH, 4, &button[1], reinterpret_cast<const uint8_t*>(&buttonSize)},
       {ATTR_BUTTON_HEIGHT, 4, &button[2], reinterpret_cast<const uint8_t*>(&buttonSize)},
       {ATTR_LIST_COLOR, 4, &button[3], reinterpret_cast<const uint8_t*>(&listText)},
-      {ATTR_LIST_COLOR + 3, 4, nullptr, reinterpret_cast<const uint8_t*>(&listFocus)}};
+      {ATTR_LIST_COLOR + 3, 4, &button[4], reinterpret_cast<const uint8_t*>(&listFocus)},
+      {ATTR_COMBO_TEXT_OFFSET_X, 4, nullptr, reinterpret_cast<const uint8_t*>(&textOffset)}};
   rows[3].next = button;
   gCombo->ApplyAttributes(rows);
   gCombo->BindData(Options(kComboTexts, 3));  // its rows take the list colours above
