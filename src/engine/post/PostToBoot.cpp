@@ -10,6 +10,7 @@
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/console/ConsoleScreen.h"
 #include "engine/hii/PlatformLanguages.h"
+#include "engine/hii/VersionStrings.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
@@ -272,6 +273,7 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   platform::BootServices().RestoreTPL(old);
   EnumerateLoadOptions();
   BuildPlatformLanguageList();
+  FormatVersionStrings();
   gPostPhase = POST_PHASE_HOT_KEY_WAIT;
   if (!ReconcileEarlyRequest()) {
     EndPostFlowEarly();

@@ -19,8 +19,9 @@ enum AXIS_MODE : int32_t {
   AXIS_BOTH = 2,
 };
 
-// −1 leaves a side of the bounds open.
-inline constexpr int32_t NO_BOUND = -1;
+// Leaves a side of the bounds open. Any real position, −1 included, is a bound: content one
+// pixel taller than its viewport may move up by exactly that pixel.
+inline constexpr int32_t NO_BOUND = INT32_MIN;
 
 class CDragTracker final : public CMoveListener {
  public:

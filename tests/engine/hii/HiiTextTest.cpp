@@ -4,6 +4,8 @@
 #include "engine/hii/ColourEscape.h"
 #include "engine/hii/SetHiiString.h"
 #include "engine/hii/TextWidth.h"
+#include "engine/hii/VersionStrings.h"
+#include "engine/support/HiiString.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/firmware/FakeHiiFont.h"
 
@@ -90,6 +92,24 @@ TEST_F(HiiTextTest, SetHiiStringUsesThePackagesBestLanguage) {
 
   EXPECT_EQ(SetHiiString(package, 1, u"de-DE", u"Hallo"), kNoStringId);
   EXPECT_EQ(SetHiiString(package, 1, u"en-US", nullptr), kNoStringId);
+}
+
+// The numbers are the build's: 0x2, 0x17, 0x1246 and the year 2018 read as hexadecimal digits.
+TEST_F(HiiTextTest, VersionStringsShowNumbersInEveryLanguage) {
+  EXPECT_EQ(YearAsHexDigits(2024), 0x2024u);
+  const auto strings = [](const char16_t* name) {
+    return std::vector<std::optional<std::u16string>>{name, u"Lumo", u"Title (C) %04x",
+                                                      u"Version %x.%02x.%04x. (C) %04x"};
+  };
+  auto list = fake::PackageList(kListGuid, {fake::StringPackage("en-US", strings(u"English")),
+                                            fake::StringPackage("fr-FR", strings(u"French"))});
+  SetEngineHiiHandle(hii.Add(list));
+  FormatVersionStrings();
+  for (const char* language : {"en-US", "fr-FR"}) {
+    EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 4), u"Version 2.17.1246. (C) 2018");
+    EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 3), u"Title (C) 2018");
+  }
+  SetEngineHiiHandle(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // DATE and TIME questions kept in a var store: out-of-range fields fall back to the stored value
 // or the lowest valid one, and a day must exist in its month.
 #include "forms/cache/DateTimeValue.h"
+#include "forms/cache/DayOfWeek.h"
 
 #include <gtest/gtest.h>
 
@@ -81,3 +82,27 @@ TEST_F(DateTime, UnsupportedStorageIsRefused) {
 
 }  // namespace
 }  // namespace forms::test
+
+namespace {
+
+TEST(DayOfWeek, KnownDatesFallOnTheirWeekdays) {
+  struct Case {
+    uint16_t year;
+    uint8_t month, day, weekday;
+  };
+  const Case cases[] = {
+      {2000, 1, 1, forms::WEEKDAY_SATURDAY},  {2026, 12, 18, forms::WEEKDAY_FRIDAY},
+      {2024, 2, 29, forms::WEEKDAY_THURSDAY}, {2024, 3, 1, forms::WEEKDAY_FRIDAY},
+      {1999, 12, 31, forms::WEEKDAY_FRIDAY},
+  };
+  for (const Case& c : cases) {
+    EFI_TIME time{};
+    time.Year = c.year;
+    time.Month = c.month;
+    time.Day = c.day;
+    EXPECT_EQ(forms::GetDayOfWeek(time), c.weekday)
+        << c.year << "-" << int{c.month} << "-" << int{c.day};
+  }
+}
+
+}  // namespace

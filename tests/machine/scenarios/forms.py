@@ -1,5 +1,7 @@
 """Forms: the board's own form set is published beside the machine's drivers' form sets, and the
 form-set parser takes every one of them apart."""
+import time
+
 from machine import scenario
 
 BOARD_FORM_SET = "7B59104A-C00D-4158-87FF-F04D6396A915"
@@ -9,6 +11,17 @@ BOARD_FORM_SET = "7B59104A-C00D-4158-87FF-F04D6396A915"
 MACHINE_FORM_SETS = 13
 # The form set the probe publishes itself, as another driver would.
 PROBE_FORM_SET = "a4c0e6b2-3d51-4f87-9c2e-5b7d1a0f4c38"
+
+
+def run_probe(m, screenshot=None):
+    """Waits for the forms probe to finish. On the way its refused save shows the driver's
+    message box, which waits for a key."""
+    m.wait_for_trace(r"^forms probe: submitting a refused ratio$", timeout=180)
+    time.sleep(2)
+    if screenshot:
+        m.screenshot(name=screenshot)
+    m.key("ret")
+    m.wait_for_trace(r"^forms probe: done$", timeout=180)
 
 
 @scenario
@@ -21,7 +34,7 @@ def board_form_set_is_published(run):
 @scenario
 def every_form_set_of_the_machine_parses(run):
     with run.machine(volume="lumo-forms-probe.fv") as m:
-        m.wait_for_trace(r"^forms probe: done$", timeout=90)
+        run_probe(m)
         lines = [line for line in m.trace() if line.startswith("forms probe: form set ")]
     assert lines, "no form set reported"
     for line in lines:
@@ -36,7 +49,7 @@ def every_form_set_of_the_machine_parses(run):
 @scenario
 def the_merged_tables_hold_the_board_and_every_shown_form_set(run):
     with run.machine(volume="lumo-forms-probe.fv") as m:
-        m.wait_for_trace(r"^forms probe: done$", timeout=90)
+        run_probe(m)
         trace = m.trace()
     alone = [line for line in trace if line.startswith("forms probe: form set ")]
     merged = [line for line in trace if line.startswith("forms probe: merged ")]
@@ -63,7 +76,7 @@ def other_drivers_settings_change_and_save_through_configuration_routing(run):
     saved back through configuration routing: every driver takes the whole buffer, and a driver
     that keeps what it is given (the probe's own) gives the new value back afterwards."""
     with run.machine(volume="lumo-forms-probe.fv") as m:
-        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        run_probe(m)
         trace = m.trace()
     published = [line for line in trace if line.startswith("forms probe: own form set published")]
     assert published and "EFI_SUCCESS" in published[0], "\n".join(published)
@@ -90,7 +103,7 @@ def a_disabled_boot_slot_keeps_its_option_in_the_boot_order(run):
     """The user puts "Disabled" into the first boot slot and saves: that option's Boot####
     becomes inactive and it stays in BootOrder, behind the active ones."""
     with run.machine(volume="lumo-forms-probe.fv") as m:
-        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        run_probe(m)
         trace = m.trace()
     states = {line.split()[3]: line for line in trace if line.startswith("forms probe: boot ")}
     assert {"before", "disabled", "restored"} <= states.keys(), "\n".join(states.values())
@@ -99,3 +112,30 @@ def a_disabled_boot_slot_keeps_its_option_in_the_boot_order(run):
     assert " active 0 " in states["disabled"], states["disabled"]
     assert option in states["disabled"].split(" order ")[1].split(), states["disabled"]
     assert " active 1 " in states["restored"], states["restored"]
+
+
+@scenario
+def conditions_discard_and_defaults_on_a_drivers_form(run):
+    """On a driver's form set: a check box suppresses and grays rows without storing anything;
+    "Load Previous Values" brings the stored value back, "Load Optimized Defaults" the form's
+    default, and the language stays. The form changes that drivers make when told their forms
+    open are queued and drained into the tables."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        run_probe(m, screenshot="submit-error")
+        trace = m.trace()
+    def line(prefix):
+        found = [text for text in trace if text.startswith(prefix)]
+        assert found, prefix
+        return found[0]
+    off = line("forms probe: conditions off ")
+    on = line("forms probe: conditions on ")
+    assert " ratio 1 note 0 stored turbo 0" in off, off  # suppressed; shown
+    assert " ratio 0 note 3 stored turbo 0" in on, on  # shown; grayed out; nothing stored
+    refused = line("forms probe: refused save ")
+    assert refused == "forms probe: refused save 0 stored ratio 0", refused
+    fan = line("forms probe: fan ")
+    assert " stored 1 edited 0 previous 1 defaults 2 " in fan, fan
+    first, after = fan.split(" language ")[1].split()
+    assert first == after and first != "65535", fan
+    drained = line("forms probe: package changes ")
+    assert drained.startswith("forms probe: package changes 1 drained EFI_SUCCESS "), drained

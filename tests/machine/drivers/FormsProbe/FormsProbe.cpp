@@ -12,9 +12,11 @@
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/FormatText.h"
+#include "engine/support/HiiString.h"
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionChange.h"
+#include "forms/conditions/ConditionState.h"
 #include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
@@ -190,6 +192,29 @@ void PublishProbeForms() {
   TraceLine(u"forms probe: own form set published %r", status);
 }
 
+// The engine's own texts (the titles of its message boxes): the package list the engine
+// registered, found by the GUID of the copy this image carries.
+void UseEngineStrings(EFI_HANDLE image) {
+  void* carried = nullptr;
+  if (EFI_ERROR(platform::BootServices().OpenProtocol(image, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID,
+                                                      &carried, image, nullptr,
+                                                      EFI_OPEN_PROTOCOL_GET_PROTOCOL)) ||
+      carried == nullptr)
+    return;
+  const EFI_GUID guid = static_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(carried)->PackageListGuid;
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  for (EFI_HII_HANDLE handle : forms::ListHiiHandles()) {
+    EFI_HII_PACKAGE_LIST_HEADER header{};
+    UINTN size = sizeof(header);
+    database->ExportPackageLists(database, handle, &size, &header);
+    if (size >= sizeof(header) && EFI_GUID(header.PackageListGuid) == guid) {
+      SetEngineHiiHandle(handle);
+      return;
+    }
+  }
+}
+
 // One question of another driver's form set that the round trip changes.
 struct Edit {
   EFI_GUID formSet;
@@ -258,6 +283,81 @@ std::vector<Edit> ChooseEdits() {
   return edits;
 }
 
+// The controls of the probe's own form, in page order.
+std::vector<uint32_t> ProbeControls() {
+  std::vector<uint32_t> offsets;
+  for (uint32_t id = 0; id < forms::PageCount(); ++id) {
+    const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page == nullptr || page->hiiHandle == nullptr) continue;
+    for (const forms::HII_HANDLE_RECORD& record : forms::gHandleRecords) {
+      if (record.hiiHandle != page->hiiHandle || !record.formsPackage) continue;
+      const EFI_GUID guid = platform::ByteReader(record.formsPackage.get(), 22)
+                                .Read<EFI_GUID>(6)
+                                .value_or(EFI_GUID{});
+      if (guid != kProbeFormSet) continue;
+      for (uint32_t slot = 0; slot < page->controlCount; ++slot)
+        offsets.push_back(page->controlOffsets[slot]);
+    }
+  }
+  return offsets;
+}
+
+uint8_t StoredProbeByte(size_t offset) {
+  uint8_t data[kProbeStoreSize];
+  ReadProbeStore(data);
+  return data[offset];
+}
+
+// What a user does on the probe's form: the check box shows and grays rows without storing
+// anything; an edit goes back with "Load Previous Values" and to the form's default with "Load
+// Optimized Defaults", and the language stays.
+void PlayProbeForm() {
+  std::vector<uint32_t> controls = ProbeControls();
+  if (controls.size() < 4) {
+    TraceLine(u"forms probe: own form controls %d", static_cast<uint32_t>(controls.size()));
+    return;
+  }
+  const uint32_t fan = controls[0], turbo = controls[1], ratio = controls[2];
+  uint32_t note = controls.back();  // the text row after the ratio and its check
+  for (uint32_t offset : controls)
+    if (forms::ControlKind(*forms::GetControl(offset)) == forms::SETUP_CONTROL_KIND::TEXT)
+      note = offset;
+  auto states = [&](const char16_t* what) {
+    TraceLine(u"forms probe: conditions %s ratio %d note %d stored turbo %d", what,
+              forms::GetControlConditionState(*forms::GetControl(ratio)),
+              forms::GetControlConditionState(*forms::GetControl(note)), StoredProbeByte(1));
+  };
+  const uint8_t off = 0, on = 1;
+  forms::ChangeQuestionValue(turbo, &off, 1);
+  states(u"off");
+  forms::ChangeQuestionValue(turbo, &on, 1);
+  states(u"on");
+
+  // A save while the driver's NO_SUBMIT_IF holds shows its message and stores nothing.
+  const uint8_t highest = 60;
+  forms::ChangeQuestionValue(ratio, &highest, 1);
+  platform::Trace("forms probe: submitting a refused ratio\n");
+  const bool submitted = forms::SaveChanges(nullptr);
+  TraceLine(u"forms probe: refused save %d stored ratio %d", submitted ? 1 : 0, StoredProbeByte(2));
+  forms::LoadPreviousValues(false, 0);
+
+  uint16_t language = 0xFFFF;
+  forms::GetVariableValue(forms::kLanguageVariable, 0, 2, &language, false);
+  const uint8_t quiet = 0;
+  forms::ChangeQuestionValue(fan, &quiet, 1);
+  const uint64_t edited = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  forms::LoadPreviousValues(false, 0);
+  const uint64_t previous = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  forms::LoadDefaults(forms::gStdDefaultsCache.Get(), nullptr);
+  const uint64_t defaults = ReadValue(forms::GetControl(fan)->variableIndex, 0, 1);
+  uint16_t languageAfter = 0xFFFF;
+  forms::GetVariableValue(forms::kLanguageVariable, 0, 2, &languageAfter, false);
+  TraceLine(u"forms probe: fan stored %d edited %d previous %d defaults %d language %d %d",
+            StoredProbeByte(0), static_cast<uint32_t>(edited), static_cast<uint32_t>(previous),
+            static_cast<uint32_t>(defaults), language, languageAfter);
+  forms::LoadPreviousValues(false, 0);
+}
+
 // The stored BootOrder and whether option `number` is active, as one trace line.
 void TraceBootState(const char16_t* what, uint16_t number) {
   UINTN size = 0;
@@ -305,9 +405,10 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
   if (EFI_ERROR(status)) return;
   // Drivers fill parts of their forms when they are told that the forms open.
   const bool changed = forms::PackageChangesPending();
+  const uint32_t pagesBefore = forms::PageCount();
   status = forms::DrainPendingPackages();
-  TraceLine(u"forms probe: package changes %d drained %r pages %d", changed ? 1 : 0, status,
-            forms::PageCount());
+  TraceLine(u"forms probe: package changes %d drained %r pages %d then %d", changed ? 1 : 0, status,
+            pagesBefore, forms::PageCount());
   std::vector<Edit> edits = ChooseEdits();
   for (const Edit& edit : edits) {
     const EFI_STATUS changed = forms::ChangeQuestionValue(edit.control, &edit.after, edit.width);
@@ -334,6 +435,7 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
   }
   for (const Edit& edit : edits) forms::ChangeQuestionValue(edit.control, &edit.before, edit.width);
   forms::SaveChanges(nullptr);
+  PlayProbeForm();
   DisableFirstBootSlot();
   forms::FreeParseTables();
   engine::ReleaseSetupData();
@@ -342,6 +444,7 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  UseEngineStrings(image);
   PublishProbeForms();
   uint32_t parsed = 0;
   for (EFI_HII_HANDLE handle : forms::ListHiiHandles()) {

@@ -1,0 +1,142 @@
+// A test driver dispatched after the engine: nothing in the product opens the text setup
+// screen, so this driver does. With its own copy of the engine's strings and the board's setup
+// data it parses every form set, loads the variable cache and runs the text screen at the
+// geometry it was built for (TEXT_PROBE_COLUMNS x TEXT_PROBE_ROWS), reporting on the debug port
+// the page shown and the row selected after every turn that changed them, so that a scenario
+// can press keys and look at the screen.
+
+#include <algorithm>
+#include <cstring>
+
+#include "LumoStrings.h"
+#include "engine/console/ConsoleScreen.h"
+#include "engine/hii/VersionStrings.h"
+#include "engine/post/TextScreenInfo.h"
+#include "engine/setupdata/SetupDataIndex.h"
+#include "engine/setupdata/SetupDataSection.h"
+#include "engine/support/HiiString.h"
+#include "engine/text/TextScreen.h"
+#include "forms/cache/DateTimeValue.h"
+#include "forms/cache/DayOfWeek.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/ifr/OpcodeFields.h"
+#include "forms/parse/HiiFormSets.h"
+#include "platform/Firmware.h"
+#include "platform/Pool.h"
+#include "platform/Protocol.h"
+#include "platform/Trace.h"
+#include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/Hii.h"
+#include "tui/controls/TuiDateTime.h"
+#include "tui/controls/TuiNumeric.h"
+#include "tui/controls/TuiOptionSelector.h"
+#include "tui/frames/TextFrameLayout.h"
+#include "tui/frames/TextSetupLoop.h"
+#include "tui/frames/TuiScreen.h"
+
+namespace {
+
+uint32_t gShownPage = 0xFFFFFFFF;
+uint32_t gShownRow = 0xFFFFFFFF;
+uint32_t gShownFirst = 0xFFFFFFFF;
+uint64_t gShownValue = 0;
+
+// The engine itself registered the same package list before this driver started, and the HII
+// database takes one list per GUID: this driver registers a copy under a GUID of its own.
+void RegisterOwnStrings(EFI_HANDLE image) {
+  void* list = nullptr;
+  if (EFI_ERROR(platform::BootServices().OpenProtocol(image, &EFI_HII_PACKAGE_LIST_PROTOCOL_GUID,
+                                                      &list, image, nullptr,
+                                                      EFI_OPEN_PROTOCOL_GET_PROTOCOL)) ||
+      list == nullptr)
+    return;
+  const auto* header = static_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list);
+  auto* copy = static_cast<EFI_HII_PACKAGE_LIST_HEADER*>(
+      platform::AllocatePoolChecked(header->PackageLength));
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  if (copy == nullptr || database == nullptr) return;
+  std::memcpy(copy, header, header->PackageLength);
+  copy->PackageListGuid.Data1 ^= 0x5445;  // "TE"
+  EFI_HII_HANDLE handle = nullptr;
+  if (!EFI_ERROR(database->NewPackageList(database, copy, nullptr, &handle)))
+    SetEngineHiiHandle(handle);
+}
+
+// Pages without a title of their own show the setup utility's title and version lines.
+void SetDefaultScreenStrings() {
+  engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
+  if (screen == nullptr) return;
+  screen->defaultTitle = strings::STR_SETUP_TITLE;
+  screen->defaultSecondLine = strings::STR_VERSION_LINE;
+}
+
+void ReportTurn(uint32_t page) {
+  const TUI_FRAME* list = FrameOfKind(CurrentPageObject(), FRAME_KIND_CONTROLS);
+  const uint32_t row = list != nullptr ? list->selectedIndex : 0xFFFFFFFF;
+  const uint32_t first = list != nullptr ? list->firstVisible : 0;
+  // A selected number: its value as the variable cache holds it.
+  uint64_t cached = 0;
+  const bool numeric =
+      list != nullptr && row < list->controlCount &&
+      list->controls[row]->object.methods == &TUI_NUMERIC_METHODS_TABLE.control.object;
+  const bool option =
+      list != nullptr && row < list->controlCount &&
+      list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object;
+  if (numeric || option) {
+    const forms::SETUP_CONTROL_RECORD& record = list->controls[row]->control;
+    const uint16_t width =
+        forms::ifr::GetQuestionWidth(reinterpret_cast<const uint8_t*>(record.ifrOpcode));
+    forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record),
+                            std::min<uint16_t>(width, sizeof(cached)), &cached, false);
+  }
+  // A selected date: the day of the week it falls on, and its month.
+  const bool date = list != nullptr && row < list->controlCount &&
+                    list->controls[row]->object.methods == &TUI_DATE_METHODS_TABLE.control.object;
+  if (date) {
+    EFI_TIME now{};
+    forms::GetDateTimeValue(list->controls[row]->control, &now);
+    cached = static_cast<uint64_t>(forms::GetDayOfWeek(now)) << 8 | now.Month;
+  }
+  if (page == gShownPage && row == gShownRow && first == gShownFirst && cached == gShownValue)
+    return;
+  if (date) {
+    platform::TraceHex("text probe: weekday ", cached >> 8);
+    platform::TraceHex("text probe: month ", cached & 0xFF);
+  }
+  gShownValue = cached;
+  if (numeric || option) platform::TraceHex("text probe: cached value ", cached);
+  gShownPage = page;
+  gShownRow = row;
+  gShownFirst = first;
+  platform::TraceHex("text probe: page ", page);
+  platform::TraceHex("text probe: selected ", row);
+  platform::TraceHex("text probe: first visible ", first);
+  platform::Trace("text probe: turn\n");
+}
+
+}  // namespace
+
+EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
+  RegisterOwnStrings(image);
+  platform::TraceHex("text probe: strings ", EngineHiiHandle() != nullptr);
+  EFI_STATUS status = AllocateScreenBuffers(nullptr);
+  if (!EFI_ERROR(status)) status = engine::LoadSetupData(image);
+  if (!EFI_ERROR(status)) status = engine::IndexSetupData();
+  if (!EFI_ERROR(status)) SetDefaultScreenStrings();
+  if (!EFI_ERROR(status)) status = forms::ParseHiiFormSets();
+  if (!EFI_ERROR(status)) status = forms::LoadVariableCache(nullptr);
+  platform::TraceHex("text probe: tables, status ", status);
+  if (EFI_ERROR(status)) return status;
+  TextColumns() = TEXT_PROBE_COLUMNS;
+  TextRows() = TEXT_PROBE_ROWS;
+  InitTextFrameLayout();
+  ClearScreen();
+  FormatVersionStrings();
+  platform::TraceHex("text probe: columns ", TextColumns());
+  platform::TraceHex("text probe: rows ", TextRows());
+  platform::Trace("text probe: running\n");
+  status = RunTextScreen(ReportTurn);
+  platform::TraceHex("text probe: done, status ", status);
+  return status;
+}
