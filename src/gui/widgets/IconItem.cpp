@@ -1,9 +1,12 @@
 #include "gui/widgets/IconItem.h"
 
+#include "gui/widgets/LabelStyle.h"
+
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/Label.h"
 #include "gui/widgets/DesignScale.h"
+#include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/WidgetImage.h"
 
@@ -131,8 +134,7 @@ void CIconItem::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
   hasDisabledImage = hasImage(VISUAL_DISABLED, VISUAL_DISABLED);
   hasHoveredImage = hasImage(VISUAL_HOVERED, VISUAL_HOVERED);
   hasHoveredFocusedImage = hasImage(VISUAL_HOVERED_FOCUSED, VISUAL_HOVERED_FOCUSED);
-  if (FontKey().size() >= sizeof(EFI_GUID))
-    label_->fontId = reinterpret_cast<const EFI_GUID*>(FontKey().data());
+  if (const std::optional<EFI_GUID> key = FontKeyGuid(FontKey())) label_->fontId = key;
   if (fontSize != 0) label_->fontSize = fontSize;
   text->MarkDirty();
   if (backgroundColors[VISUAL_NORMAL] == 0)

@@ -12,6 +12,7 @@
 #include "gui/runtime/UpdateQueue.h"
 #include "gui/widgets/DesignScale.h"
 #include "gui/widgets/FocusedElement.h"
+#include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/VerticalListContainer.h"
 #include "gui/widgets/WidgetImage.h"
@@ -120,8 +121,7 @@ void CTreeNodeContainer::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
         break;
     }
   }
-  if (FontKey().size() >= sizeof(EFI_GUID))
-    titleLabel_->fontId = reinterpret_cast<const EFI_GUID*>(FontKey().data());
+  if (const std::optional<EFI_GUID> key = FontKeyGuid(FontKey())) titleLabel_->fontId = key;
   if (fontSize != 0) {
     titleLabel_->fontSize = fontSize;
     title->MarkDirty();

@@ -164,7 +164,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   device->SetReportMode(device, POINTER_MODE_ABSOLUTE);
   device->SetSpeed(device, POINTER_SPEED_NORMAL);
   if (auto* images = platform::LocateProtocol<IMAGE_PACKAGE_PROTOCOL>(IMAGE_PACKAGE_PROTOCOL_GUID))
-    images->OpenPackage(images, &gui::widgets::IMAGE_PACKAGE_GUID);
+    images->OpenPackage(images, &IMAGE_PACKAGE_GUID);
 
   CApplication& app = CApplication::Instance();
   app.Reset();
