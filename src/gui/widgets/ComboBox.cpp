@@ -265,6 +265,8 @@ void CComboBox::LayOut() {
   const int32_t rows =
       options == nullptr ? 0 : std::min<int32_t>(options->count, LIST_BOX_VISIBLE_ROWS);
   list->SetHeight(rows * text->GetHeight());
+  // Options bound before the width was known get their rows, and the list its height, now.
+  list_->Refit();
 }
 
 // The shown text stays alive until another takes its place: the text object keeps a pointer.

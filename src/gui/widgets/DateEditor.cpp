@@ -425,9 +425,6 @@ void CDateEditor::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
       case ATTR_BACKGROUND_COLOR:
         both([&](CButton& b) { b.backgroundColors[VISUAL_NORMAL] = colour; });
         continue;
-      case ATTR_FONT_GUID:
-        both([&](CButton& b) { b.TextObject().fontId = a->Guid(); });
-        continue;
       case ATTR_FONT_SIZE:
         both([&](CButton& b) { b.TextObject().fontSize = a->Int().value_or(0); });
         continue;
@@ -487,7 +484,12 @@ void CDateEditor::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
       }
     }
   }
-  if (const auto key = FontKeyGuid(FontKey())) label_->fontId = key;
+  // The editor's font key (ATTR_FONT_GUID) serves the text, Set and Cancel alike.
+  if (const auto key = FontKeyGuid(FontKey())) {
+    label_->fontId = key;
+    set_->TextObject().fontId = key;
+    cancel_->TextObject().fontId = key;
+  }
   if (fontSize != 0) label_->fontSize = fontSize;
   if (const uint32_t background = backgroundColors[VISUAL_NORMAL]; background != 0) {
     text->SetBackgroundColor(background);

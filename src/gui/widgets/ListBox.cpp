@@ -180,6 +180,10 @@ void CListBox::FillRow(CListBoxRow& row, const OPTION_ITEM& option) {
 
 void CListBox::BindData(BOUND_DATA* record) {
   CWidget::BindData(record);
+  Refit();
+}
+
+void CListBox::Refit() {
   const OPTION_LIST* options = Options();
   if (options == nullptr || options->items == nullptr) return;
   const bool marker = options->count == 3 && IsStatusMarker(OptionText(options->items[2].text));
@@ -195,6 +199,7 @@ void CListBox::BindData(BOUND_DATA* record) {
   int32_t sum = 0;
   for (int32_t i = 0; i < count; ++i) {
     CListBoxRow& row = *rowWidgets_[static_cast<size_t>(i)];
+    row.GetElement()->SetWidth(content_->GetWidth() - kRowInset);
     FillRow(row, options->items[i]);
     row.GetElement()->SetX(kRowX);
     if (i < rows_.VisibleRows()) sum += row.GetElement()->GetHeight();

@@ -56,6 +56,9 @@ class CListBox : public CWidget {
   void BindData(BOUND_DATA* record) override;
   CElement* GetClientElement() const override { return content_; }
 
+  // Builds the rows of the bound options again at the list's width, which its owner may give
+  // only after the binding.
+  void Refit();
   // Run by a row's activation: the pick goes to the running popup or to the owner.
   void ChooseRow(int32_t index);
   // Moves the highlight to a row (an index that names no row is left alone) and brings it into

@@ -161,6 +161,23 @@ TEST_F(ComboBoxTest, ClicksOnARowChooseAndElsewhereClose) {
   EXPECT_FALSE(combo->IsOpen());
 }
 
+TEST_F(ComboBoxTest, OptionsBoundBeforeTheAttributesStillGetTheirRows) {
+  auto* combo = Owned(Make<CComboBox>(10, 10, 160, 30));
+  combo->SetValueType(VALUE_TYPE_OPTION);
+  combo->SetDataKind(DATA_KIND_OPTION_LIST);
+  combo->BindData(Options({u"A", u"B", u"C"}));
+  AttributeList attributes;
+  attributes.Int(ATTR_BUTTON_WIDTH, 24).Int(ATTR_BUTTON_HEIGHT, 24);
+  combo->ApplyAttributes(attributes.Head());
+  combo->SetText(ValueOf(uint16_t{0}));
+  combo->OnKey(KEYCODE_ENTER);
+  const CElement* list = combo->List().GetElement();
+  EXPECT_GT(list->GetHeight(), 0);
+  EXPECT_GT(combo->List().Row(2)->GetElement()->GetHeight(), 0);
+  EXPECT_GT(combo->List().Row(2)->GetElement()->GetWidth(), 100);
+  EXPECT_EQ(combo->DropButton().GetElement()->GetX(), 160 - 24);
+}
+
 TEST_F(ComboBoxTest, Sheet) {
   CComboBox* combo = Combo({u"XMP profile 1", u"XMP profile 2", u"Auto"}, 2);
   combo->DropButton().backgroundColors[VISUAL_NORMAL] = 0xFF3E5A70;
