@@ -1,6 +1,7 @@
 """The network clients on the machine's own network stack: on the emulator's isolated segment
 (its DHCP server answers, no PPPoE concentrator exists), and on a test network of the run's own
-with real DHCP, DNS and HTTP servers."""
+with real DHCP, DNS and HTTP servers and a real PPPoE access concentrator (pppoe-server and pppd
+in a Linux guest)."""
 import io
 import random
 import re
@@ -8,6 +9,7 @@ import zipfile
 import zlib
 
 from machine import scenario
+from machine.pppoe_peer import PppoePeer
 from machine.testnet import TestNetwork
 
 
@@ -85,3 +87,33 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
     assert "DHCPACK" in dns and "query[A] test.example.com" in dns, dns
     # The copy on the stick is the unpacked member under its last name part, in the root.
     assert m.usb_file("K17VQ.ROM") == image
+
+
+def _dial_real_concentrator(run, auth):
+    folder = run.artifacts / f"network-{auth}"
+    with TestNetwork(folder) as net, PppoePeer(net, folder, auth=auth) as peer:
+        with run.machine(volume="lumo-pppoe-probe.fv", network=net) as m:
+            m.wait_for_trace(r"^pppoe probe: entry$", timeout=90)
+            m.wait_for_trace(r"^pppoe probe: right discovery 0$", timeout=60)
+            m.wait_for_trace(r"^pppoe probe: right session 0$", timeout=90)
+            m.wait_for_trace(r"^pppoe probe: address 198\.51\.100\.10$", timeout=10)
+            m.wait_for_trace(r"^pppoe probe: dns 198\.51\.100\.53$", timeout=10)
+            m.wait_for_trace(r"^pppoe probe: right stop 0$", timeout=10)
+            m.wait_for_trace(r"^pppoe probe: wrong discovery 0$", timeout=60)
+            # A refused password ends the session with the failure, not with a hang.
+            m.wait_for_trace(r"^pppoe probe: wrong session 8000000000000002$", timeout=90)
+            m.wait_for_trace(r"^pppoe probe: done$", timeout=30)
+            trace = "\n".join(m.trace())
+        log = peer.log()
+    assert "K17VQ-secret" not in trace and "not-the-secret" not in trace
+    return log
+
+
+@scenario(timeout=600)
+def pppoe_with_pap_then_chap_against_pppoe_server_and_pppd(run):
+    pap = _dial_real_concentrator(run, "pap")
+    assert "PAP peer authentication succeeded for lumo" in pap, pap[-3000:]
+    assert "PAP peer authentication failed for lumo" in pap, pap[-3000:]
+    chap = _dial_real_concentrator(run, "chap")
+    assert 'name = "lumo"' in chap and 'sent [CHAP Success' in chap, chap[-3000:]
+    assert "Peer lumo failed CHAP authentication" in chap, chap[-3000:]
