@@ -22,8 +22,11 @@ PEER_ROOT = KERNEL_CACHE / "pppoe-peer"
 SERVICE_NAME = "BIOS"
 ACCOUNT = ("lumo", "K17VQ-secret")
 LOCAL_ADDRESS = "198.51.100.1"
-REMOTE_ADDRESS = "198.51.100.10"
-NAME_SERVER = "198.51.100.53"
+REMOTE_ADDRESS = "198.51.100.10"  # the first of the pool, one more for each session
+REMOTE_POOL = "198.51.100.0/24"
+# IPCP names the test network's name server; the guest routes between the session and it.
+NAME_SERVER = testnet.RESOLVER
+GUEST_ADDRESS = "192.0.2.2"
 
 _INIT = r"""#!/bin/sh
 export PATH=/bin:/usr/sbin
@@ -35,8 +38,10 @@ mount -t devpts devpts /dev/pts
 for module in {modules}; do insmod /modules/$module.ko || echo "pppoe peer: no $module"; done
 ip link set lo up
 ip link set eth0 up
+ip addr add {guest}/24 dev eth0
+echo 1 > /proc/sys/net/ipv4/ip_forward
 echo "pppoe peer: ready {auth}"
-exec pppoe-server -F -I eth0 -S {service} -C lumo-ac -L {local} -R {remote} -N 4
+exec pppoe-server -F -I eth0 -S {service} -C lumo-ac -L {local} -R {remote} -N 4 -m 1452
 """
 
 _OPTIONS = """require-{auth}
@@ -104,7 +109,7 @@ def make_initrd(dest, auth):
         os.chmod(root / "etc/ppp" / secrets, 0o600)
     (root / "init").write_text(_INIT.format(modules=" ".join(MODULES), auth=auth,
                                             service=SERVICE_NAME, local=LOCAL_ADDRESS,
-                                            remote=REMOTE_ADDRESS))
+                                            remote=REMOTE_ADDRESS, guest=GUEST_ADDRESS))
     os.chmod(root / "init", 0o755)
     names = sorted(str(p.relative_to(root)) for p in root.rglob("*"))
     archive = subprocess.run(["cpio", "--quiet", "-o", "-H", "newc"], cwd=root,
@@ -151,6 +156,8 @@ class PppoePeer:
         while time.monotonic() < deadline:
             if f"pppoe peer: ready {self.auth}" in self.log():
                 time.sleep(1)  # pppoe-server opens its socket right after
+                # The session's addresses are reached through the guest.
+                self.network.add_route(REMOTE_POOL, GUEST_ADDRESS)
                 return self
             if self._process.poll() is not None:
                 break

@@ -38,7 +38,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, directory=root, **kwargs)
     def log_message(self, format, *args):
         with open(log, "a") as out:
-            out.write((format % args) + "\n")
+            out.write(self.client_address[0] + " " + (format % args) + "\n")
     def guess_type(self, path):
         return "application/octet-stream"
 http.server.ThreadingHTTPServer((address, 80), Handler).serve_forever()
@@ -68,6 +68,9 @@ class TestNetwork:
 
     def netdev(self, tap=TAP):
         return f"tap,id=net,ifname={tap},script=no,downscript=no"
+
+    def add_route(self, destination, gateway):
+        _run(*self.command_prefix(), "ip", "route", "replace", destination, "via", gateway)
 
     # What the servers saw.
     def http_requests(self):

@@ -81,9 +81,9 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
         requests = net.http_requests()
         dns = net.dns_log()
     assert progress == sorted(progress) and progress[-1] <= 100, progress
-    assert requests[0].startswith('"GET /pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx '), requests
-    assert requests[1].startswith('"GET /pub/ORVE/mb/K17VQ.zip '), requests
-    assert requests[2].startswith('"GET /pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx '), requests
+    assert requests[0].endswith('"GET /pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx HTTP/1.1" 200 -'), requests
+    assert requests[1].endswith('"GET /pub/ORVE/mb/K17VQ.zip HTTP/1.1" 200 -'), requests
+    assert requests[2] == '192.0.2.20 "GET /pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx HTTP/1.1" 200 -', requests
     assert "DHCPACK" in dns and "query[A] test.example.com" in dns, dns
     # The copy on the stick is the unpacked member under its last name part, in the root.
     assert m.usb_file("K17VQ.ROM") == image
@@ -91,20 +91,37 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
 
 def _dial_real_concentrator(run, auth):
     folder = run.artifacts / f"network-{auth}"
-    with TestNetwork(folder) as net, PppoePeer(net, folder, auth=auth) as peer:
+    image = random.Random(auth).randbytes(1 << 20)
+    files = {
+        "/pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx": _index(4012, "/pub/ORVE/mb/K17VQ.zip"),
+        "/pub/ORVE/mb/K17VQ.zip": _firmware_archive(image),
+    }
+    with TestNetwork(folder, files) as net, PppoePeer(net, folder, auth=auth) as peer:
         with run.machine(volume="lumo-pppoe-probe.fv", network=net) as m:
             m.wait_for_trace(r"^pppoe probe: entry$", timeout=90)
             m.wait_for_trace(r"^pppoe probe: right discovery 0$", timeout=60)
             m.wait_for_trace(r"^pppoe probe: right session 0$", timeout=90)
             m.wait_for_trace(r"^pppoe probe: address 198\.51\.100\.10$", timeout=10)
-            m.wait_for_trace(r"^pppoe probe: dns 198\.51\.100\.53$", timeout=10)
+            m.wait_for_trace(r"^pppoe probe: dns 192\.0\.2\.53$", timeout=10)
             m.wait_for_trace(r"^pppoe probe: right stop 0$", timeout=10)
             m.wait_for_trace(r"^pppoe probe: wrong discovery 0$", timeout=60)
             # A refused password ends the session with the failure, not with a hang.
             m.wait_for_trace(r"^pppoe probe: wrong session 8000000000000002$", timeout=90)
+            # DNS and HTTP inside the session: the index and the image come through it.
+            m.wait_for_trace(r"^pppoe probe: connection 0$", timeout=120)
+            m.wait_for_trace(r"^pppoe probe: note K17VQ\.zip$", timeout=60)
+            done = m.wait_for_trace(r"^pppoe probe: image (\d+) bytes, crc ([0-9a-fA-F]+)$",
+                                    timeout=240)
+            assert int(done.group(1)) == len(image), done.group(0)
+            assert int(done.group(2), 16) == zlib.crc32(image), done.group(0)
             m.wait_for_trace(r"^pppoe probe: done$", timeout=30)
             trace = "\n".join(m.trace())
         log = peer.log()
+        requests = net.http_requests()
+        dns = net.dns_log()
+    # The requests came from an address of the concentrator's pool, through the session.
+    assert requests and all(r.startswith("198.51.100.") for r in requests), requests
+    assert re.search(r"query\[A\] test\.example\.com from 198\.51\.100\.\d+", dns), dns
     assert "K17VQ-secret" not in trace and "not-the-secret" not in trace
     return log
 

@@ -1,6 +1,7 @@
 // A test driver that dials the test network's PPPoE access concentrator twice: with its account
 // (the session must come up with the address and name server IPCP gives), then with a wrong
-// password (the session must fail). It reports each step to the trace.
+// password (the session must fail). Then it runs the update utility's check over a PPPoE
+// connection, whose DNS and HTTP ride inside the session. It reports each step to the trace.
 #include <array>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/Pool.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "update/network/UpdateCheck.h"
 
 namespace {
 
@@ -55,6 +57,55 @@ void Dial(EFI_HANDLE controller, const char* what, std::string_view password) {
   net::ReleasePppoeContext(context);
 }
 
+// What the network page would show, as trace lines.
+class TracePage : public update::NetworkPage {
+ public:
+  void SwitchPanel(update::NetworkPanel) override {}
+  void CommitEdits() override {}
+  void ShowStoragePage() override {}
+  void ShowMessage(update::NetworkMessage message) override {
+    Line("message", update::MessageLines(message).second);
+  }
+  void ShowNote(std::u16string_view fileName) override { Line("note", fileName); }
+  void ShowDownloading() override {}
+  void SetInternetOnline(bool online) override { Line("online", online ? u"yes" : u"no"); }
+  void OpenProgress(std::u16string_view, std::u16string_view) override {}
+  void PaintProgress(uint32_t) override {}
+  void CloseProgress() override {}
+
+ private:
+  static void Line(const char* what, std::u16string_view text) {
+    std::array<char, 120> ascii{};
+    for (size_t i = 0; i < text.size() && i + 1 < ascii.size(); ++i)
+      ascii[i] = text[i] == u'\r' || text[i] == u'\n' ? ' ' : static_cast<char>(text[i]);
+    Report("pppoe probe: %a %a\n", what, ascii.data());
+  }
+};
+
+void CheckOverPppoe(EFI_HANDLE image) {
+  update::NetworkConnection& connection = update::CurrentNetworkConnection();
+  update::InstallNetworkProtocols(connection, image);
+  update::SelectUpdateServer(connection);
+  std::u16string_view name = u"lumo";
+  std::u16string_view password = u"K17VQ-secret";
+  std::copy(name.begin(), name.end(), connection.account.begin());
+  std::copy(password.begin(), password.end(), connection.password.begin());
+  connection.mode = update::NetworkMode::Pppoe;
+  TracePage page;
+  EFI_STATUS status = update::StartNetwork(connection, page);
+  Report("pppoe probe: connection %x\n", status);
+  if (EFI_ERROR(status)) return;
+  update::UpdateOffer& offer = update::CurrentUpdateOffer();
+  update::CheckUpdateIndex(connection, page, offer);
+  if (!offer.available) return;
+  status = update::DownloadAndFlash(connection, page, offer, [](std::span<const uint8_t> rom) {
+    uint32_t crc = 0;
+    platform::BootServices().CalculateCrc32(const_cast<uint8_t*>(rom.data()), rom.size(), &crc);
+    Report("pppoe probe: image %d bytes, crc %x\n", rom.size(), crc);
+  });
+  Report("pppoe probe: download %x\n", status);
+}
+
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
@@ -69,6 +120,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
     Dial(handles[0], "wrong", "not-the-secret");
   }
   platform::FreePoolMemory(static_cast<void*>(handles));
+  CheckOverPppoe(image);
   platform::Trace("pppoe probe: done\n");
   return EFI_SUCCESS;
 }
