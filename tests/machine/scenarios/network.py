@@ -53,6 +53,8 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
         "/pub/ORVE/mb/K17VQ.zip": _firmware_archive(image),
         # The update server's index is at the running version.
         "/pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx": _index(4011, "/pub/ORVE/mb/K17VQ.zip"),
+        # The benchmark's 16 MiB download (any bytes: it is not unpacked).
+        "/bench/K17VQ-16M.zip": random.Random(16).randbytes(16 << 20),
     }
     with TestNetwork(run.artifacts / "network", files) as net:
         with run.machine(volume="lumo-net-update-probe.fv", network=net) as m:
@@ -69,6 +71,14 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
             assert int(done.group(1)) == len(image), done.group(0)
             assert int(done.group(2), 16) == zlib.crc32(image), done.group(0)
             m.wait_for_trace(r"^net update probe: download 0$", timeout=10)
+            for _ in range(2):
+                m.wait_for_trace(r"^net update probe: bench bare receive \d+ bytes$", timeout=240)
+                m.wait_for_trace(r"^net update probe: bench download 0, 16777216 bytes$",
+                                 timeout=240)
+            share = m.wait_for_trace(r"^net update probe: bench download (\d+)% of the bare "
+                                     r"receive speed$", timeout=10)
+            (run.artifacts / "download-speed.txt").write_text(share.group(0) + "\n")
+            assert int(share.group(1)) >= 80, share.group(0)
             m.wait_for_trace(r"^net update probe: host update\.example\.com$", timeout=10)
             m.wait_for_trace(r"^net update probe: start 0$", timeout=60)
             m.wait_for_trace(r"^net update probe: message :\)$", timeout=30)
@@ -83,7 +93,7 @@ def update_check_over_dhcp_then_a_fixed_address_against_real_servers(run):
     assert progress == sorted(progress) and progress[-1] <= 100, progress
     assert requests[0].endswith('"GET /pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx HTTP/1.1" 200 -'), requests
     assert requests[1].endswith('"GET /pub/ORVE/mb/K17VQ.zip HTTP/1.1" 200 -'), requests
-    assert requests[2] == '192.0.2.20 "GET /pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx HTTP/1.1" 200 -', requests
+    assert requests[-1] == '192.0.2.20 "GET /pub/ORVE/mb/idx/Z2/TAMSO-K17VQ-E.idx HTTP/1.1" 200 -', requests
     assert "DHCPACK" in dns and "query[A] test.example.com" in dns, dns
     # The copy on the stick is the unpacked member under its last name part, in the root.
     assert m.usb_file("K17VQ.ROM") == image
