@@ -137,13 +137,13 @@ uint64_t TimedBareReceive(update::NetworkConnection& connection, uint64_t bytes)
 }
 
 // One warm-up receive (the server reads the file from its disk the first time), then the best of
-// two runs of each, alternating.
+// three runs of each, alternating, so that a burst of load on the host counts less.
 void Benchmark(update::NetworkConnection& connection) {
   constexpr uint64_t kSize = 16u << 20;
   if (TimedBareReceive(connection, kSize) == 0) return;
   uint64_t download = ~uint64_t{0};
   uint64_t bare = ~uint64_t{0};
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 3; ++run) {
     uint64_t d = TimedDownload(connection);
     uint64_t b = TimedBareReceive(connection, kSize);
     if (d == 0 || b == 0) return;
@@ -151,6 +151,8 @@ void Benchmark(update::NetworkConnection& connection) {
     bare = std::min(bare, b);
   }
   // Speed of the download as a share of the bare loop's, in percent.
+  Report("net update probe: bench %d and %d mega-ticks\n", static_cast<uint32_t>(download >> 20),
+         static_cast<uint32_t>(bare >> 20));
   Report("net update probe: bench download %d%% of the bare receive speed\n",
          static_cast<uint32_t>(bare * 100 / download));
 }

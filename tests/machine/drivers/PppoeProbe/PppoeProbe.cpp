@@ -82,16 +82,25 @@ class TracePage : public update::NetworkPage {
   }
 };
 
+void SetAccount(update::NetworkConnection& connection, std::u16string_view password) {
+  std::u16string_view name = u"lumo";
+  connection.account = {};
+  connection.password = {};
+  std::copy(name.begin(), name.end(), connection.account.begin());
+  std::copy(password.begin(), password.end(), connection.password.begin());
+}
+
+// The connection as the PPPoE panel's "OK" brings it up: first with a wrong password (the
+// failure panel), then with the right one, followed by the update check.
 void CheckOverPppoe(EFI_HANDLE image) {
   update::NetworkConnection& connection = update::CurrentNetworkConnection();
   update::InstallNetworkProtocols(connection, image);
   update::SelectUpdateServer(connection);
-  std::u16string_view name = u"lumo";
-  std::u16string_view password = u"K17VQ-secret";
-  std::copy(name.begin(), name.end(), connection.account.begin());
-  std::copy(password.begin(), password.end(), connection.password.begin());
   connection.mode = update::NetworkMode::Pppoe;
   TracePage page;
+  SetAccount(connection, u"not-the-secret");
+  Report("pppoe probe: refused connection %x\n", update::StartNetwork(connection, page));
+  SetAccount(connection, u"K17VQ-secret");
   EFI_STATUS status = update::StartNetwork(connection, page);
   Report("pppoe probe: connection %x\n", status);
   if (EFI_ERROR(status)) return;
