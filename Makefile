@@ -53,12 +53,17 @@ fuzz:
 	    -artifact_prefix=build/fuzz/ build/fuzz/$$target build/host/tests/fuzz/seeds/$$seeds \
 	    || exit 1; \
 	done
-	for target in dns_reply pppoe_discovery ppp_session update_index; do \
+	for target in dns_reply pppoe_discovery ppp_session update_index http_response zip_member; do \
 	  mkdir -p build/fuzz/$$target; \
 	  build/host/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) \
 	    -artifact_prefix=build/fuzz/ build/fuzz/$$target tests/fuzz/seeds/fuzz_$$target \
 	    || exit 1; \
 	done
+	# The image search starts from the board's own volume when the firmware is built.
+	mkdir -p build/fuzz/firmware_image
+	if [ -f build/firmware/lumo.fv ]; then cp build/firmware/lumo.fv build/fuzz/firmware_image/; fi
+	build/host/tests/fuzz/fuzz_firmware_image -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/firmware_image
 	for target in parser:forms expression:expressions; do \
 	  name=$${target%%:*}; seeds=$${target##*:}; \
 	  mkdir -p build/fuzz/forms_$$name; \

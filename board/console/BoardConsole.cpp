@@ -2,6 +2,7 @@
 // engine needs, dispatched from the volume before the engine.
 #include "board/console/ConsoleControl.h"
 #include "board/console/KeyCodeInput.h"
+#include "board/console/PointerDevice.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 
@@ -10,6 +11,8 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::TraceHex("board: console control, status ", control);
   EFI_STATUS keys = InstallKeyCodeInput();
   platform::TraceHex("board: key-code input, status ", keys);
-  // Either interface alone is of use; the driver stays while one of them is installed.
-  return EFI_ERROR(control) && EFI_ERROR(keys) ? control : EFI_SUCCESS;
+  EFI_STATUS pointer = InstallPointerDevice();
+  platform::TraceHex("board: pointer device, status ", pointer);
+  // Each interface alone is of use; the driver stays while one of them is installed.
+  return EFI_ERROR(control) && EFI_ERROR(keys) && EFI_ERROR(pointer) ? control : EFI_SUCCESS;
 }

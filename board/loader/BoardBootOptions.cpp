@@ -1,5 +1,7 @@
 #include "board/loader/BoardBootOptions.h"
 
+#include "board/loader/BoardVariables.h"
+
 #include <string_view>
 #include <vector>
 
@@ -14,8 +16,6 @@ namespace board {
 namespace {
 
 // Marks a variable store whose boot options the board has written.
-constexpr EFI_GUID kBoardVariableGuid = {
-    0x2C7E3A55, 0x6E0B, 0x4F5D, {0x9A, 0x41, 0x3B, 0x8D, 0x27, 0xC6, 0x10, 0xE4}};
 constexpr char16_t kBoardOptionsMarker[] = u"BoardBootOptions";
 constexpr uint32_t kOrderAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;

@@ -5,6 +5,7 @@
 // reads the firmware volume from the board's flash device, hands the volume to the dispatcher
 // and runs it, so that the engine is loaded from a volume like any platform driver.
 #include "board/loader/BoardBootOptions.h"
+#include "board/loader/BootMode.h"
 #include "board/loader/FlashVolume.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "platform/Firmware.h"
@@ -50,6 +51,12 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
   ConnectAllControllers();
   board::InstallBoardBootOptions();
+  const board::BootModeHandOff handOff = board::TakeBootMode();
+  if (handOff.bootMode != 0) {
+    platform::TraceHex("loader: boot mode ", handOff.bootMode);
+    platform::TraceHex("loader: capsule bytes ", handOff.length);
+    platform::TraceHex("loader: hand-off published, status ", board::PublishBootMode(handOff));
+  }
 
   board::VolumeImage volume;
   EFI_STATUS status = board::ReadFlashVolume(volume);

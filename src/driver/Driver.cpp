@@ -3,10 +3,18 @@
 #include "driver/HookTable.h"
 #include "engine/entry/SetupEngine.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostDialogs.h"
+#include "engine/post/SetupFrontEnd.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "screens/advanced/AdvancedMode.h"
+#include "screens/launch/FrontEnd.h"
+#include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallHookTable(BuildTimeHookTable());
   InstallBootFlowTable(BuildTimeBootFlowTable());
+  InstallPostDialogs(&TextPostDialogs());
+  screens::InstallAdvancedMode();
+  InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

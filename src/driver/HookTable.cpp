@@ -1,6 +1,7 @@
 // The build-time hook table: who runs at each of the engine's extension points, in order.
 #include "driver/HookTable.h"
 
+#include "engine/boot/BootMenu.h"
 #include "engine/bootflow/SetupPagePreparation.h"
 #include "engine/entry/BootTimer.h"
 #include "engine/entry/EngineStarted.h"
@@ -48,6 +49,10 @@ uint64_t MapPointerEntry(POINTER_ACTION_RECORD* event) {
 void DrawPostLogoEntry() { RunHook(HOOK_DRAW_POST_LOGO, DrawPostLogo); }
 void EngineStartedEntry() { RunHook(HOOK_ENGINE_STARTED, OnEngineStarted); }
 void BeforeImageStartEntry() { RunHook(HOOK_BEFORE_IMAGE_START, StopBootTimer); }
+// The board shows the boot-device popup as a selection box.
+void BootDeviceSelection() { ShowBootDeviceSelection(); }
+void BootPopupEntry() { RunHook(HOOK_BOOT_POPUP, BootDeviceSelection); }
+void BootSelectedEntry() { RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest); }
 
 using W = HOOK_TABLE_WORD;
 
@@ -83,6 +88,8 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),
     W::Row(HOOK_DEFAULT_ORDERS_BUILT), W::Entry(kPlainEntry<HOOK_DEFAULT_ORDERS_BUILT>), W::Fn(kEmpty),
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
+    W::Row(HOOK_BOOT_POPUP), W::Entry(HookFunction{BootPopupEntry}), W::Fn(HookFunction{BootDeviceSelection}),
+    W::Row(HOOK_BOOT_SELECTED), W::Entry(HookFunction{BootSelectedEntry}), W::Fn(HookFunction{BootSelectedAfterPopup}),
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),

@@ -96,8 +96,9 @@ void DrawBodyLayout(const TUI_POPUP& popup) {
     const size_t end = rest.find(u'\n');
     std::u16string line(rest.substr(0, end));
     if (!line.empty() && line.back() == u'\r') line.pop_back();
-    line = CutToWidth(line, c.width - 2, c.width - 5);
-    DrawString(c.column + 1, c.row + c.height + i, line.c_str(), attribute);
+    // Indented like the entries above, with room for the frame on the right.
+    line = CutToWidth(line, c.width - 4, c.width - 7);
+    DrawString(c.column + 2, c.row + c.height + i, line.c_str(), attribute);
     if (end == std::u16string_view::npos) break;
     rest.remove_prefix(end + 1);
   }

@@ -14,6 +14,9 @@ struct FakeVolume::OpenFile {
   std::vector<uint8_t>* bytes = nullptr;  // null for the root
   std::u16string name;
   uint64_t position = 0;
+  // A folder opened by name: its entries as a directory read gives them, "." and ".." first.
+  bool directory = false;
+  std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> entries;  // null: folder
 
   static OpenFile* From(EFI_FILE_PROTOCOL* p) { return reinterpret_cast<OpenFile*>(p); }
 
@@ -22,6 +25,15 @@ struct FakeVolume::OpenFile {
     FakeVolume* volume = From(self)->volume;
     std::u16string key(name);
     if (!key.empty() && key[0] == u'\\') key.erase(0, 1);
+    while (!key.empty() && key.back() == u'\\') key.pop_back();
+    if (volume->IsFolder(key) && (mode & EFI_FILE_MODE_CREATE) == 0) {
+      OpenFile* folder = Make(volume, nullptr);
+      folder->directory = true;
+      folder->name = key;
+      folder->entries = volume->Entries(key);
+      *out = &folder->protocol;
+      return EFI_SUCCESS;
+    }
     auto found = volume->files_.find(key);
     if (found == volume->files_.end()) {
       if ((mode & EFI_FILE_MODE_CREATE) == 0) return EFI_NOT_FOUND;
@@ -53,11 +65,37 @@ struct FakeVolume::OpenFile {
   }
   static EFI_STATUS EFIAPI Read(EFI_FILE_PROTOCOL* self, UINTN* size, void* buffer) {
     OpenFile* f = From(self);
+    if (f->directory) return ReadEntry(f, size, buffer);
     if (f->bytes == nullptr) return EFI_UNSUPPORTED;
     const size_t left = f->bytes->size() - std::min<size_t>(f->position, f->bytes->size());
     *size = std::min({static_cast<size_t>(*size), left, f->volume->readLimit_});
     std::memcpy(buffer, f->bytes->data() + f->position, *size);
     f->position += *size;
+    return EFI_SUCCESS;
+  }
+  // The next entry as EFI_FILE_INFO; size 0 after the last.
+  static EFI_STATUS ReadEntry(OpenFile* f, UINTN* size, void* buffer) {
+    if (f->position >= f->entries.size()) {
+      *size = 0;
+      return EFI_SUCCESS;
+    }
+    const auto& [name, bytes] = f->entries[f->position];
+    std::vector<uint8_t> record(offsetof(EFI_FILE_INFO, FileName) + (name.size() + 1) * 2);
+    auto* info = reinterpret_cast<EFI_FILE_INFO*>(record.data());
+    info->Size = record.size();
+    info->FileSize = bytes != nullptr ? bytes->size() : 0;
+    info->Attribute = bytes != nullptr ? 0 : EFI_FILE_DIRECTORY;
+    info->ModificationTime.Year = 2018;
+    info->ModificationTime.Month = 4;
+    info->ModificationTime.Day = 20;
+    std::memcpy(info->FileName, name.c_str(), (name.size() + 1) * 2);
+    if (*size < record.size()) {
+      *size = record.size();
+      return EFI_BUFFER_TOO_SMALL;
+    }
+    *size = record.size();
+    std::memcpy(buffer, record.data(), record.size());
+    ++f->position;
     return EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI SetPosition(EFI_FILE_PROTOCOL* self, uint64_t position) {
@@ -74,6 +112,7 @@ struct FakeVolume::OpenFile {
       auto* info = reinterpret_cast<EFI_FILE_SYSTEM_INFO*>(record.data());
       info->Size = record.size();
       info->BlockSize = 512;
+      info->VolumeSize = f->volume->volumeSize_;
       std::memcpy(info->VolumeLabel, label.c_str(), (label.size() + 1) * 2);
     } else if (*type == EFI_FILE_INFO_GUID && f->bytes != nullptr) {
       record.resize(offsetof(EFI_FILE_INFO, FileName) + 2);
@@ -125,6 +164,34 @@ FakeVolume::~FakeVolume() {
     firmware_.Uninstall(handle_, EFI_DEVICE_PATH_PROTOCOL_GUID, devicePath_.data());
   firmware_.Uninstall(handle_, EFI_BLOCK_IO_PROTOCOL_GUID, &blockIo_);
   firmware_.Uninstall(handle_, EFI_SIMPLE_FILE_SYSTEM_PROTOCOL_GUID, &fileSystem_.protocol);
+}
+
+bool FakeVolume::IsFolder(const std::u16string& key) const {
+  if (key.empty()) return true;
+  const std::u16string prefix = key + u"\\";
+  return std::any_of(files_.begin(), files_.end(),
+                     [&](const auto& file) { return file.first.starts_with(prefix); });
+}
+
+std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> FakeVolume::Entries(
+    const std::u16string& key) const {
+  std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> entries = {{u".", nullptr},
+                                                                                 {u"..", nullptr}};
+  const std::u16string prefix = key.empty() ? u"" : key + u"\\";
+  for (const auto& [name, bytes] : files_) {
+    if (!name.starts_with(prefix)) continue;
+    const std::u16string rest = name.substr(prefix.size());
+    const size_t slash = rest.find(u'\\');
+    if (slash == std::u16string::npos) {
+      entries.emplace_back(rest, &bytes);
+    } else {
+      const std::u16string folder = rest.substr(0, slash);
+      const bool listed = std::any_of(entries.begin(), entries.end(),
+                                      [&](const auto& e) { return e.first == folder; });
+      if (!listed) entries.emplace_back(folder, nullptr);
+    }
+  }
+  return entries;
 }
 
 void FakeVolume::SetDevicePath(std::vector<uint8_t> path) {

@@ -28,9 +28,16 @@ class FakeVolume {
   const std::map<std::u16string, std::vector<uint8_t>>& files() const { return files_; }
   // Installs a device path on the volume's handle (nodes and end node as given).
   void SetDevicePath(std::vector<uint8_t> path);
+  // What the file-system information reports as the volume's size, in bytes.
+  void SetVolumeSize(uint64_t bytes) { volumeSize_ = bytes; }
+  // A name with backslashes ("dir\\a.cap") puts a file in a folder; opening the folder's name
+  // gives a directory whose reads list its files and sub-folders.
 
  private:
   struct OpenFile;
+  bool IsFolder(const std::u16string& key) const;
+  std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> Entries(
+      const std::u16string& key) const;
   static EFI_STATUS EFIAPI OpenVolume(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* self,
                                       EFI_FILE_PROTOCOL** root);
 
@@ -48,6 +55,7 @@ class FakeVolume {
   EFI_BLOCK_IO_PROTOCOL blockIo_{};
   EFI_HANDLE handle_ = nullptr;
   size_t readLimit_ = SIZE_MAX;
+  uint64_t volumeSize_ = 0;
   size_t openFiles_ = 0;
   std::vector<uint8_t> devicePath_;
 };

@@ -440,16 +440,34 @@ def compile_source(source):
         raise SourceError(f"missing field {error}") from None
 
 
+def substitute(value, definitions):
+    """The source with every {{NAME}} of its texts replaced by the definition's value."""
+    if isinstance(value, str):
+        def replace(match):
+            if match.group(1) not in definitions:
+                raise SourceError(f"{{{{{match.group(1)}}}}} has no definition")
+            return definitions[match.group(1)]
+        return re.sub(r"\{\{([A-Za-z_][A-Za-z0-9_]*)\}\}", replace, value)
+    if isinstance(value, list):
+        return [substitute(v, definitions) for v in value]
+    if isinstance(value, dict):
+        return {k: substitute(v, definitions) for k, v in value.items()}
+    return value
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
     parser.add_argument("--resource")
     parser.add_argument("--forms", help="also write the forms package alone to this file")
+    parser.add_argument("--define", action="append", default=[], metavar="NAME=VALUE",
+                        help="replaces {{NAME}} in every text of the source (build settings)")
     parser.add_argument("source")
     args = parser.parse_args(argv)
     try:
         with open(args.source, encoding="utf-8") as f:
             source = json.load(f)
+        source = substitute(source, dict(d.split("=", 1) for d in args.define))
         data = compile_source(source)
     except (SourceError, json.JSONDecodeError) as error:
         print(f"mkifr: {args.source}: {error}", file=sys.stderr)

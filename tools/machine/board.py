@@ -60,7 +60,7 @@ class Machine:
 
     def __init__(self, build_dir, volume=None, folder=None, artifacts=None, *, fresh=True,
                  display=("-display", "none"), qemu_flags=(), console=False, deadline=None,
-                 disk_system=True, stick_system=False, network=None):
+                 disk_system=True, stick_system=False, stick_files=None, network=None):
         self.build = Path(build_dir).resolve()
         self.volume = self.build / (volume or "lumo.fv")
         self.loader = self.build / "loader.efi"
@@ -82,6 +82,8 @@ class Machine:
         # Where the test system lies on fresh media: the disk's system partition and the stick.
         self.disk_system = disk_system
         self.stick_system = stick_system
+        # {path on the stick: host file}, copied onto the stick at every power-on preparation.
+        self.stick_files = dict(stick_files or {})
         # A TestNetwork to put the card on; by default the emulator's own isolated segment.
         self.network = network
         self._check_platform()
@@ -288,6 +290,12 @@ class Machine:
         guid = uuid.UUID(str(guid))
         return next((v for v in self.variables() if v.name == name and v.guid == guid), None)
 
+    def set_variable(self, name, data, guid=EFI_GLOBAL_VARIABLE, attributes=0x7):
+        """Sets a variable in the store while the machine is off (what an operating system
+        would have left before a reset); non-volatile, boot and runtime access by default."""
+        self._require_off("write the variable store")
+        varstore.write_variable(self.variables_path, name, uuid.UUID(str(guid)), attributes, data)
+
     def usb_files(self):
         self._require_off("read the USB stick")
         return media.list_stick_files(self.stick_path)
@@ -365,6 +373,9 @@ class Machine:
             if self.stick_system:
                 media.install_files(self.stick_path, testsystem.files(self.folder),
                                     media.stick_partition_offset(self.stick_path))
+        if self.stick_files:
+            media.install_files(self.stick_path, self.stick_files,
+                                media.stick_partition_offset(self.stick_path))
 
     def _keep_previous_trace(self):
         if self._boots and self.trace_path.exists():

@@ -63,8 +63,11 @@ def main(argv):
     kept = not args.fresh and (folder / "vars.fd").exists()
     display, kind = display_arguments(args.headless)
     try:
+        # The build's signed update capsule goes onto the USB stick, ready for the update utility.
+        capsules = {f"/{path.name}": path for path in sorted(args.build.glob("LUMO-*.CAP"))}
         machine = Machine(args.build, args.volume, folder, fresh=args.fresh, display=display,
-                          qemu_flags=shlex.split(args.qemu_flags), console=True)
+                          qemu_flags=shlex.split(args.qemu_flags), console=True,
+                          stick_files=capsules)
         machine.power_on()
     except MachineError as e:
         print(f"run: {e}", file=sys.stderr)

@@ -96,3 +96,34 @@ def _records(image, at, end):
 
 def _align(offset):
     return offset + (-offset % _RECORD_ALIGNMENT)
+
+
+STATE_DELETED = 0x3D  # added, then deleted
+
+
+def write_variable(path, name, guid, attributes, data):
+    """Sets a variable in a store file of a machine that is off: earlier copies of it are marked
+    deleted and a new record goes into the free space after the last one."""
+    with open(path, "rb") as f:
+        image = bytearray(f.read())
+    store_start, store_end = _store_bounds(image)
+    at = _align(store_start)
+    while at + _RECORD_HEADER.size <= store_end:
+        (start_id, state, _, _, _, _, _, name_size, data_size,
+         record_guid) = _RECORD_HEADER.unpack_from(image, at)
+        if start_id != _RECORD_START_ID:
+            break
+        name_at = at + _RECORD_HEADER.size
+        record_name = image[name_at:name_at + name_size].decode("utf-16-le").split("\0", 1)[0]
+        if (record_name == name and uuid.UUID(bytes_le=bytes(record_guid)) == guid
+                and state in (STATE_ADDED, STATE_ADDED_BEING_DELETED)):
+            image[at + 2] = STATE_DELETED
+        at = _align(name_at + name_size + data_size)
+    encoded = (name + "\0").encode("utf-16-le")
+    record = _RECORD_HEADER.pack(_RECORD_START_ID, STATE_ADDED, 0, attributes, 0, bytes(16), 0,
+                                 len(encoded), len(data), guid.bytes_le) + encoded + bytes(data)
+    if at + len(record) > store_end or any(b != 0xFF for b in image[at:at + len(record)]):
+        raise ValueError("no free space in the variable store")
+    image[at:at + len(record)] = record
+    with open(path, "wb") as f:
+        f.write(image)

@@ -4,6 +4,10 @@ import configparser
 import sys
 
 
+# Settings that only the build's tools read; none of them enters the firmware.
+BUILD_ONLY_SECTIONS = {"signing"}
+
+
 def cxx_value(text):
     try:
         number = int(text, 0)
@@ -29,6 +33,8 @@ def main(source, target):
         "namespace build {",
     ]
     for section in settings.sections():
+        if section in BUILD_ONLY_SECTIONS:
+            continue
         for key, value in settings.items(section):
             kind, literal = cxx_value(value)
             lines.append(f"{kind} {constant_name(section, key)} = {literal};")

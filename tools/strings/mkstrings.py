@@ -2,8 +2,10 @@
 """Builds the firmware's HII package list of strings from one source file per language.
 
 A source file holds lines `NAME = "text"` (with \\n, \\r, \\t, \\" and \\\\ escapes) and comments
-starting with '#'. The first language given defines the string ids, in its order from 1; every
-other language must define exactly the same names, so no text is ever missing.
+starting with '#'. The first language given defines the string ids: a line `NAME @18 = "text"`
+pins its string to id 18, which other drivers and stored records know by number; every other
+name takes the lowest id still free, in the file's order. Every other language must define
+exactly the same names, so no text is ever missing; pins there are ignored.
 
 Outputs: the binary package list, a C++ header of the ids, and a resource script that puts the
 package list into the image as its HII resource.
@@ -20,7 +22,7 @@ PACKAGE_STRINGS = 0x04
 PACKAGE_END = 0xDF
 SIBT_STRING_UCS2 = 0x14
 SIBT_END = 0x00
-LINE = re.compile(r'^([A-Z][A-Z0-9_]*)\s*=\s*"((?:[^"\\]|\\.)*)"\s*$')
+LINE = re.compile(r'^([A-Z][A-Z0-9_]*)\s*(?:@(\d+)\s*)?=\s*"((?:[^"\\]|\\.)*)"\s*$')
 ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
 
 
@@ -43,7 +45,7 @@ def unescape(text, where):
     return "".join(out)
 
 
-def read_language(path):
+def read_language(path, pins=None):
     strings = {}
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -54,9 +56,14 @@ def read_language(path):
             where = f"{path}:{number}"
             if not match:
                 raise SourceError(f"{where}: expected NAME = \"text\"")
-            name, text = match.group(1), unescape(match.group(2), where)
+            name, text = match.group(1), unescape(match.group(3), where)
             if name in strings:
                 raise SourceError(f"{where}: {name} defined twice")
+            if match.group(2) is not None and pins is not None:
+                pin = int(match.group(2))
+                if not 1 <= pin <= 0xFFFE or pin in pins.values():
+                    raise SourceError(f"{where}: {name} pinned to a bad or taken id {pin}")
+                pins[name] = pin
             if any(ord(ch) > 0xFFFF for ch in text):
                 raise SourceError(f"{where}: {name} has a character outside UCS-2")
             strings[name] = text
@@ -67,10 +74,30 @@ def language_code(path):
     return os.path.basename(path).rsplit(".", 1)[0]
 
 
-def string_package(code, names, strings):
-    blocks = b"".join(
-        bytes([SIBT_STRING_UCS2]) + (strings[n] + "\0").encode("utf-16-le") for n in names
-    ) + bytes([SIBT_END])
+def assign_ids(names, pins):
+    """Every name's id: its pin, else the lowest id no pin and no earlier name took."""
+    taken = set(pins.values())
+    ids, next_free = {}, 1
+    for name in names:
+        if name in pins:
+            ids[name] = pins[name]
+            continue
+        while next_free in taken:
+            next_free += 1
+        ids[name] = next_free
+        taken.add(next_free)
+    return ids
+
+
+def string_package(code, ids, strings):
+    blocks, expected = b"", 1
+    for name, sid in sorted(ids.items(), key=lambda item: item[1]):
+        # Ids nobody defines hold empty strings, not a skip: the platform's HII numbers new
+        # strings by the strings it counts, so a skip would make it hand out ids inside the gap.
+        blocks += (bytes([SIBT_STRING_UCS2]) + "\0".encode("utf-16-le")) * (sid - expected)
+        blocks += bytes([SIBT_STRING_UCS2]) + (strings[name] + "\0").encode("utf-16-le")
+        expected = sid + 1
+    blocks += bytes([SIBT_END])
     language = code.encode("ascii") + b"\0"
     header_size = 4 + 4 + 4 + 32 + 2 + len(language)
     length = header_size + len(blocks)
@@ -84,13 +111,13 @@ def string_package(code, names, strings):
     return header + blocks
 
 
-def package_list(languages, names):
-    packages = b"".join(string_package(code, names, strings) for code, strings in languages)
+def package_list(languages, ids):
+    packages = b"".join(string_package(code, ids, strings) for code, strings in languages)
     packages += struct.pack("<I", 4 | (PACKAGE_END << 24))
     return PACKAGE_LIST_GUID.bytes_le + struct.pack("<I", 20 + len(packages)) + packages
 
 
-def header_text(names):
+def header_text(ids):
     lines = [
         "// Generated from the string sources; edit those, not this file.",
         "#pragma once",
@@ -98,8 +125,9 @@ def header_text(names):
         "namespace strings {",
         "enum StringId : uint16_t {",
     ]
-    lines += [f"  STR_{name} = {i}," for i, name in enumerate(names, 1)]
-    lines += ["};", f"inline constexpr uint16_t kStringCount = {len(names)};", "}  // namespace strings", ""]
+    lines += [f"  STR_{name} = {sid}," for name, sid in ids.items()]
+    lines += ["};", f"inline constexpr uint16_t kStringCount = {max(ids.values(), default=0)};",
+              "}  // namespace strings", ""]
     return "\n".join(lines)
 
 
@@ -111,8 +139,11 @@ def main(argv):
     parser.add_argument("sources", nargs="+")
     args = parser.parse_args(argv)
     try:
-        languages = [(language_code(p), read_language(p)) for p in args.sources]
+        pins = {}
+        languages = [(language_code(args.sources[0]), read_language(args.sources[0], pins))]
+        languages += [(language_code(p), read_language(p)) for p in args.sources[1:]]
         names = list(languages[0][1])
+        ids = assign_ids(names, pins)
         for code, strings in languages[1:]:
             missing = [n for n in names if n not in strings]
             extra = [n for n in strings if n not in languages[0][1]]
@@ -122,9 +153,9 @@ def main(argv):
         print(f"mkstrings: {error}", file=sys.stderr)
         return 1
     with open(args.package, "wb") as f:
-        f.write(package_list(languages, names))
+        f.write(package_list(languages, ids))
     with open(args.header, "w", encoding="utf-8") as f:
-        f.write(header_text(names))
+        f.write(header_text(ids))
     with open(args.resource, "w", encoding="utf-8") as f:
         package = os.path.abspath(args.package).replace("\\", "/")
         f.write(f'HII HII "{package}"\n')

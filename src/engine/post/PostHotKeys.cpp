@@ -1,18 +1,27 @@
 #include "engine/post/PostHotKeys.h"
 
+#include "LumoStrings.h"
+
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyCodeInput.h"
 #include "engine/post/HotKeyList.h"
 #include "engine/post/PostFlowState.h"
+#include "engine/post/PostScreen.h"
+#include "engine/post/PostScreenProtocol.h"
+#include "engine/support/HiiString.h"
 #include "engine/support/ShiftState.h"
 #include "platform/Firmware.h"
+#include "platform/Pool.h"
 
 namespace {
 
 constexpr uint16_t kScanDelete = 0x08;
 constexpr uint16_t kScanF2 = 0x0C;
 constexpr uint16_t kScanF8 = 0x12;
+
+// "Entering Boot Menu..." is printed the first time F8 is seen.
+bool gBootMenuAnnounced = false;
 
 bool Plain(const KEY_CODE_RECORD& key) { return MatchShiftState(key.KeyShiftState, 0); }
 
@@ -34,6 +43,12 @@ void ActOnKey(const KEY_CODE_RECORD& key) {
   if (IsSetupKey(key)) {
     gEnterSetupRequest = 1;
   } else if (key.UnicodeChar == 0 && key.ScanCode == kScanF8 && Plain(key)) {
+    if (!gBootMenuAnnounced) {
+      gBootMenuAnnounced = true;
+      platform::PoolPtr<char16_t> text(
+          HiiGetString(OwnHiiHandle(), strings::STR_ENTERING_BOOT_MENU, nullptr));
+      if (text) EnginePostScreen().PrintPostLine(text.get());
+    }
     gBootFlowRequest = BOOT_FLOW_BOOT_MENU;
   } else if (const HOT_KEY_ENTRY* hotKey = FindHotKey(key)) {
     gBootFlowRequest = BOOT_FLOW_HOT_KEY_BOOT;

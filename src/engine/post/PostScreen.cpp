@@ -10,6 +10,7 @@
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/hii/HiiProtocols.h"
 #include "engine/post/BootLogoTable.h"
+#include "engine/post/PostDialogs.h"
 #include "engine/post/PostScreenOverride.h"
 #include "engine/post/PostState.h"
 #include "engine/post/PostToBoot.h"
@@ -33,7 +34,13 @@ POST_SCREEN_OVERRIDE_PROTOCOL* Override() {
   return EFI_ERROR(LocatePostScreenOverride()) ? nullptr : PostScreenOverride();
 }
 
-EFI_STATUS EFIAPI NotBuilt() { return EFI_UNSUPPORTED; }
+const POST_DIALOGS* gDialogs = nullptr;
+
+// The engine's own dialog for a service, or null when none was handed in.
+template <typename F>
+F Dialog(F POST_DIALOGS::* slot) {
+  return gDialogs == nullptr ? nullptr : gDialogs->*slot;
+}
 
 EFI_STATUS EFIAPI PrintPostLine(const char16_t* text) {
   if (!PostScreenState().postOutput) return EFI_UNSUPPORTED;
@@ -62,7 +69,8 @@ EFI_STATUS EFIAPI ShowMessageDialog(const char16_t* title, const char16_t* text,
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowMessageDialog(title, text, boxType, pressed);
-  return NotBuilt();
+  auto dialog = Dialog(&POST_DIALOGS::message);
+  return dialog == nullptr ? EFI_UNSUPPORTED : dialog(title, text, boxType, pressed);
 }
 
 EFI_STATUS EFIAPI LeaveLogoScreen() {
@@ -133,14 +141,13 @@ uint32_t EFIAPI GetPostPhase() {
   return gPostPhase;
 }
 
-// The engine's own text-mode dialogs are not in this build: without an override the dialog
-// services answer UNSUPPORTED.
 EFI_STATUS EFIAPI ShowInfoDialog(const char16_t* title, const char16_t* text, uint64_t seconds,
                                  EFI_EVENT* closeEvent) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowInfoDialog(title, text, seconds, closeEvent);
-  return NotBuilt();
+  auto dialog = Dialog(&POST_DIALOGS::info);
+  return dialog == nullptr ? EFI_UNSUPPORTED : dialog(title, text, seconds, closeEvent);
 }
 
 EFI_STATUS EFIAPI SetTextColour(uint32_t attribute) {
@@ -149,33 +156,40 @@ EFI_STATUS EFIAPI SetTextColour(uint32_t attribute) {
 }
 
 EFI_STATUS EFIAPI ShowSelectionDialog(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
-                                      const POST_SELECTION_ITEM* items, uint16_t count,
+                                      POST_SELECTION_ITEM* items, uint16_t count,
                                       uint16_t* selection) {
   if (!HasConsole() || gPostPhase < POST_PHASE_HOT_KEY_WAIT) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowSelectionDialog(strings, titleId, helpId, items, count, selection);
-  return NotBuilt();
+  auto dialog = Dialog(&POST_DIALOGS::selection);
+  return dialog == nullptr ? EFI_UNSUPPORTED
+                           : dialog(strings, titleId, helpId, items, count, selection);
 }
 
 EFI_STATUS EFIAPI ShowMessageDialogEx(const char16_t* title, const char16_t* text,
-                                      const char16_t* footer, uint8_t style, uint8_t type,
+                                      const char16_t* footer, uint32_t style, uint8_t type,
                                       const uint16_t* buttonIds, uint16_t buttonCount,
-                                      const KEY_CODE_RECORD* keys, uint16_t keyCount,
-                                      uint8_t* result, KEY_CODE_RECORD* key) {
+                                      const POST_DIALOG_KEY* keys, uint16_t keyCount,
+                                      uint8_t* result, POST_DIALOG_KEY* key) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowMessageDialogEx(title, text, footer, style, type, buttonIds, buttonCount,
                                          keys, keyCount, result, key);
-  return NotBuilt();
+  auto dialog = Dialog(&POST_DIALOGS::messageEx);
+  return dialog == nullptr ? EFI_UNSUPPORTED
+                           : dialog(title, text, footer, style, type, buttonIds, buttonCount, keys,
+                                    keyCount, result, key);
 }
 
 EFI_STATUS EFIAPI ShowProgressDialog(uint8_t action, const char16_t* title, const char16_t* text,
                                      const char16_t* footer, uint8_t percent, void** dialog,
-                                     KEY_CODE_RECORD* key) {
+                                     POST_DIALOG_KEY* key) {
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowProgressDialog(action, title, text, footer, percent, dialog, key);
-  return NotBuilt();
+  auto progress = Dialog(&POST_DIALOGS::progress);
+  return progress == nullptr ? EFI_UNSUPPORTED
+                             : progress(action, title, text, footer, percent, dialog, key);
 }
 
 EFI_STATUS EFIAPI GetTextColour(uint8_t* attribute) {
@@ -190,7 +204,8 @@ EFI_STATUS EFIAPI ShowInputDialog(EFI_HII_HANDLE strings, uint16_t titleId,
   if (!HasConsole()) return EFI_NOT_READY;
   if (auto* override = Override())
     return override->ShowInputDialog(strings, titleId, fields, count, filter);
-  return NotBuilt();
+  auto dialog = Dialog(&POST_DIALOGS::input);
+  return dialog == nullptr ? EFI_UNSUPPORTED : dialog(strings, titleId, fields, count, filter);
 }
 
 POST_SCREEN_PROTOCOL gPostScreen = {
@@ -217,3 +232,6 @@ POST_SCREEN_PROTOCOL gPostScreen = {
 }  // namespace
 
 POST_SCREEN_PROTOCOL& EnginePostScreen() { return gPostScreen; }
+
+void InstallPostDialogs(const POST_DIALOGS* dialogs) { gDialogs = dialogs; }
+const POST_DIALOGS* InstalledPostDialogs() { return gDialogs; }

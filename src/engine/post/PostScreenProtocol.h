@@ -3,17 +3,11 @@
 // other drivers and the front end call through it by position.
 #pragma once
 
+#include "engine/post/PostDialogRecords.h"
 #include "platform/uefi/Base.h"
 
 inline constexpr EFI_GUID POST_SCREEN_PROTOCOL_GUID = {
     0x8A91B1E1, 0x56C7, 0x4ADC, {0xAB, 0xEB, 0x1C, 0x2C, 0xA1, 0x72, 0x9E, 0xFF}};
-
-// Dialog records whose layouts belong to the text-mode dialogs.
-struct POST_SELECTION_ITEM;
-struct POST_INPUT_FIELD;
-struct KEY_CODE_RECORD;
-
-using PostInputFilter = BOOLEAN(EFIAPI*)(char16_t character);
 
 struct POST_SCREEN_PROTOCOL {
   EFI_STATUS(EFIAPI* RunPostToBoot)();
@@ -34,16 +28,16 @@ struct POST_SCREEN_PROTOCOL {
                                      EFI_EVENT* closeEvent);
   EFI_STATUS(EFIAPI* SetTextColour)(uint32_t attribute);
   EFI_STATUS(EFIAPI* ShowSelectionDialog)(EFI_HII_HANDLE strings, uint16_t titleId, uint16_t helpId,
-                                          const POST_SELECTION_ITEM* items, uint16_t count,
+                                          POST_SELECTION_ITEM* items, uint16_t count,
                                           uint16_t* selection);
   EFI_STATUS(EFIAPI* ShowMessageDialogEx)(const char16_t* title, const char16_t* text,
-                                          const char16_t* footer, uint8_t style, uint8_t type,
+                                          const char16_t* footer, uint32_t style, uint8_t type,
                                           const uint16_t* buttonIds, uint16_t buttonCount,
-                                          const KEY_CODE_RECORD* keys, uint16_t keyCount,
-                                          uint8_t* result, KEY_CODE_RECORD* key);
+                                          const POST_DIALOG_KEY* keys, uint16_t keyCount,
+                                          uint8_t* result, POST_DIALOG_KEY* key);
   EFI_STATUS(EFIAPI* ShowProgressDialog)(uint8_t action, const char16_t* title,
                                          const char16_t* text, const char16_t* footer,
-                                         uint8_t percent, void** dialog, KEY_CODE_RECORD* key);
+                                         uint8_t percent, void** dialog, POST_DIALOG_KEY* key);
   EFI_STATUS(EFIAPI* GetTextColour)(uint8_t* attribute);
   EFI_STATUS(EFIAPI* ShowInputDialog)(EFI_HII_HANDLE strings, uint16_t titleId,
                                       POST_INPUT_FIELD* fields, uint16_t count,

@@ -1,21 +1,28 @@
 #include "engine/post/PostToBoot.h"
 
+#include "LumoStrings.h"
+#include "engine/boot/BootMenu.h"
+
 #include "engine/boot/BootLaunch.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/OptionOrder.h"
 #include "engine/bootflow/BootFlowTable.h"
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/console/ConsoleScreen.h"
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/post/PostWait.h"
+#include "engine/post/SetupFrontEnd.h"
+#include "engine/support/HiiString.h"
 #include "engine/support/ProtocolEvent.h"
 #include "platform/Event.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
+#include "platform/Pool.h"
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/Guids.h"
@@ -42,6 +49,7 @@ constexpr uint8_t kKeyboardOutputFull = 0x01;
 constexpr uint16_t kPostCodePort = 0x80;
 constexpr uint64_t kKeyboardPollPeriod = 1'000'000;  // 0.1 s in 100 ns units
 constexpr UINTN kKeyboardSettleMicroseconds = 1'000'000;
+// String 18 of the package, for a machine whose strings could not be registered.
 constexpr char16_t kNoOptionToBootTo[] = u"No option to boot to.\r\n\r\n";
 
 void PollHotKeys() { RunHookWithArgs(HOOK_POLL_HOT_KEYS, PollPostHotKeys, nullptr, 0); }
@@ -103,17 +111,27 @@ void ResetConsoleInput() {
   if (input != nullptr) input->Reset(input, false);
 }
 
-// Setup entry. The setup program itself comes with the front end; until a build carries one
-// a request only ends the wait.
+// Setup entry: the front end runs until the user leaves setup (or resets). Where it cannot
+// start (no front end in the build, no graphics or pointer device), the request is answered by
+// waiting for a key, so that a machine with nothing to boot does not retry in a busy loop.
 EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
   if (gEnterSetupRequest == 0) return result;
   gSetupRunning = 1;
-  if (gPostPhase != POST_PHASE_BOOT_MENU) gPostPhase = POST_PHASE_ENTERING_SETUP;
   ResetConsoleInput();
-  // Without a setup program in the build the request is answered by waiting for a key, so
-  // that a machine with nothing to boot does not retry in a busy loop.
+  if (gPostPhase == POST_PHASE_BOOT_MENU) {
+    RunBootMenu();
+    gSetupRunning = 0;
+    // Left with Esc, or every entry returned: the flow goes on to boot in BootOrder's order.
+    if (gEnterSetupRequest == 0) return result;
+    gSetupRunning = 1;
+  }
+  gPostPhase = POST_PHASE_ENTERING_SETUP;
   platform::Trace("lumo: setup requested\n");
-  WaitForAnyKey();
+  EFI_STATUS status = RunSetupFrontEnd();
+  if (EFI_ERROR(status)) {
+    platform::TraceHex("lumo: setup not shown, status ", status);
+    WaitForAnyKey();
+  }
   SignalProtocolEvent(kSetupReturnedGuid);
   gSetupRunning = 0;
   gEnterSetupRequest = 0;
@@ -122,7 +140,9 @@ EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
 
 void PrintNoOptionAndWaitForKey() {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
-  if (console != nullptr) console->OutputString(console, kNoOptionToBootTo);
+  platform::PoolPtr<char16_t> text(
+      HiiGetString(OwnHiiHandle(), strings::STR_NO_OPTION_TO_BOOT, nullptr));
+  if (console != nullptr) console->OutputString(console, text ? text.get() : kNoOptionToBootTo);
   platform::Trace("lumo: no option to boot to\n");
   WaitForAnyKey();
 }
@@ -251,6 +271,7 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   EFI_TPL old = platform::BootServices().RaiseTPL(TPL_HIGH_LEVEL);
   platform::BootServices().RestoreTPL(old);
   EnumerateLoadOptions();
+  BuildPlatformLanguageList();
   gPostPhase = POST_PHASE_HOT_KEY_WAIT;
   if (!ReconcileEarlyRequest()) {
     EndPostFlowEarly();

@@ -211,7 +211,11 @@ EFI_STATUS GetVariableValue(uint32_t index, UINTN offset, UINTN width, void* buf
                             bool useDefaults) {
   VariableCacheArray& edited = gVariableCache.Get();
   VariableCacheArray& cache = useDefaults || !edited.exists() ? gStdDefaultsCache.Get() : edited;
-  return AccessCacheEntry(CacheAccess::Read, cache, index, offset, width, buffer);
+  EFI_STATUS status = AccessCacheEntry(CacheAccess::Read, cache, index, offset, width, buffer);
+  if (!EFI_ERROR(status) && index == kLanguageVariable)
+    if (const VARIABLE_CACHE_ENTRY* entry = cache.entry(index))
+      LanguageCodeToIndex(*entry, width, buffer);
+  return status;
 }
 
 EFI_STATUS SetVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data) {
@@ -266,6 +270,7 @@ void ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index) {
   if (stored == nullptr) return;
   ClearCacheEntry(entry);
   entry = {stored, size};
+  MarkDisabledSlots(index, entry);
 }
 
 void FreeVariableSnapshot() { gVariableSnapshot->Release(); }
@@ -306,6 +311,7 @@ EFI_STATUS LoadVariableCache(VariableCacheArray* defaults) {
     if (entry.size == 0 && fallback != nullptr && fallback->size != 0 &&
         !AssignCacheEntry(entry, fallback->data, fallback->size))
       result = EFI_OUT_OF_RESOURCES;
+    MarkDisabledSlots(index, entry);
   }
   return result;
 }

@@ -23,4 +23,13 @@ struct ConvertedValue {
 EFI_STATUS PrepareVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data,
                                 ConvertedValue& converted);
 
+// A read of the language gives its position in the platform's languages when the cached code
+// is one of them (the bytes stay otherwise).
+void LanguageCodeToIndex(const VARIABLE_CACHE_ENTRY& entry, UINTN width, void* buffer);
+
+// As the cache keeps an order read from storage: a slot of an inactive option that is not
+// hidden, or a legacy device with its disabled bits set, holds the disabled marker instead.
+// Options are known only once the boot options were enumerated; before that the bytes stay.
+void MarkDisabledSlots(uint32_t index, VARIABLE_CACHE_ENTRY& entry);
+
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
 #include "engine/support/Variables.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
 
@@ -52,6 +53,29 @@ void TakeDefaultOrder(const char16_t* name, const EFI_GUID& vendor, uint32_t ind
   if (order && entry != nullptr) AssignCacheEntry(*entry, order.get(), size);
 }
 
+// Every control's own defaults, as its form gives them: the manufacturing bytes and then the
+// standard bytes behind the record, written at the question's place in its variable.
+void ApplyControlDefaults(VariableCacheArray& standard, VariableCacheArray& manufacturing) {
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    if (page == nullptr || page->hiiHandle == nullptr) continue;
+    for (uint32_t slot = 0; slot < page->controlCount; ++slot) {
+      SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[slot]);
+      if (control == nullptr || control->ifrOpcode == 0 || control->valueWidth == 0) continue;
+      const uint32_t index = control->variableIndex;
+      if (index == kNoVariable || index == kLanguageVariable || index == kBootOrderVariable ||
+          index == kLegacyDevOrderVariable)
+        continue;
+      std::span<uint8_t> values = ControlValues(*control);
+      const UINTN width = control->valueWidth;
+      if (values.size() < 2 * width) continue;
+      const UINTN offset = ifr::GetVariableOffset(*control);
+      AccessCacheEntry(CacheAccess::Write, manufacturing, index, offset, width, values.data());
+      AccessCacheEntry(CacheAccess::Write, standard, index, offset, width, values.data() + width);
+    }
+  }
+}
+
 }  // namespace
 
 void ApplyStoredDefaults(uint32_t index, const NVAR_WALKER& walker, VARIABLE_CACHE_ENTRY& entry) {
@@ -87,6 +111,7 @@ EFI_STATUS LoadStoredDefaults() {
     entry.size = entry.data == nullptr ? 0 : size;
     if (entry.size != 0) AssignCacheEntry(*manufacturing.entry(index), entry.data, entry.size);
   }
+  ApplyControlDefaults(standard, manufacturing);
   ApplyImage(u"StdDefaults", standard);
   ApplyImage(u"MfgDefaults", manufacturing);
   return EFI_SUCCESS;

@@ -9,6 +9,7 @@
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/parse/FormPackageExport.h"
 #include "forms/parse/FormSetParser.h"
+#include "forms/parse/PendingPackages.h"
 #include "forms/parse/RefTarget.h"
 #include "forms/records/FormTables.h"
 #include "platform/ByteReader.h"
@@ -153,7 +154,10 @@ class HiiParse {
 };
 
 void HiiParse::LoadHandleRecords() {
-  std::vector<EFI_HII_HANDLE> handles = ListHiiHandles();
+  const FORM_BROWSER_REQUEST& request = gSendFormRequest.Get();
+  std::vector<EFI_HII_HANDLE> handles = request.active() ? request.handles : ListHiiHandles();
+  context_.sendForm = request.active();
+  context_.sendFormGuid = request.formSetGuid;
   result_.records.clear();
   result_.records.resize(handles.size() + 1);
   for (size_t i = 0; i < handles.size(); ++i) {
@@ -512,6 +516,7 @@ void HangDynamicPages() {
 }  // namespace
 
 uint16_t gDynamicPagesParent = kRootPageId;
+platform::PerBinding<FORM_BROWSER_REQUEST> gSendFormRequest;
 
 EFI_STATUS ParseHiiFormSets() {
   if (gResult->built) FreeParseTables();
@@ -527,6 +532,9 @@ EFI_STATUS ParseHiiFormSets() {
   ParseResult& result = gResult.Get();
   result = std::move(fresh);
   gHandleRecords = result.records;
+  // Later changes of drivers' forms are queued from now on; without the notifications the
+  // tables simply stay as parsed.
+  RegisterPackageNotifications();
   return EFI_SUCCESS;
 }
 

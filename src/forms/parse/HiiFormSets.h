@@ -2,6 +2,10 @@
 // database holds now, and every other form set parsed live, merged into one set of tables.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "platform/PerBinding.h"
 #include "platform/uefi/Base.h"
 
 namespace forms {
@@ -13,6 +17,15 @@ inline constexpr EFI_GUID kDynamicPageCountGuid = {
 // The page under which the top pages of form sets parsed at run time hang: the page that holds
 // the template row of the list of drivers' forms, else the root page.
 extern uint16_t gDynamicPagesParent;
+
+// Set while the form browser shows a caller's handles: only they are parsed, each form set is
+// admitted whatever its class, and the asked form set (any, when none is asked) opens at the top.
+struct FORM_BROWSER_REQUEST {
+  std::vector<EFI_HII_HANDLE> handles;
+  std::optional<EFI_GUID> formSetGuid;
+  bool active() const { return !handles.empty(); }
+};
+extern platform::PerBinding<FORM_BROWSER_REQUEST> gSendFormRequest;
 
 // Builds the tables from the setup data and the HII database and makes them the live ones; a
 // previous parse's tables are freed first. NOT_READY before the setup data is indexed; on

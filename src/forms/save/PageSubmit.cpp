@@ -8,6 +8,7 @@
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/IfrAccessors.h"
 #include "forms/records/FormTables.h"
+#include "forms/save/OrderSave.h"
 #include "platform/Pool.h"
 
 namespace forms {
@@ -51,8 +52,12 @@ EFI_STATUS SubmitControl(SETUP_CONTROL_RECORD& control) {
   platform::PoolPtr<uint8_t> stored(ReadVariable(index, &storedSize));
   if (!stored) return EFI_SUCCESS;
   if (MovesWhole(index)) {
-    // The language is written at once when it changes and the orders by the whole save.
-    if (index != kLanguageVariable) return EFI_SUCCESS;
+    if (index == kBootOrderVariable || index == kDriverOrderVariable)
+      return StoreCachedOrder(index);
+    if (index == kLegacyDevOrderVariable) {
+      if (VARIABLE_CACHE_ENTRY* entry = gVariableCache->entry(index)) SaveLegacyDevOrder(*entry);
+      return EFI_SUCCESS;
+    }
     UINTN size = 0;
     platform::PoolPtr<uint8_t> cached(GetCachedVariable(index, &size));
     return cached ? StoreVariable(index, cached.get(), size) : EFI_SUCCESS;

@@ -19,6 +19,9 @@ struct BlurMaskFilter {
   float sigma = 0;  // pixels; the blur reaches about three sigma from the edge
 };
 
+// The sigma of a blur given by its radius, as the frames, glows and blurred texts give it.
+inline float BlurRadiusToSigma(float radius) { return radius > 0 ? radius * 0.57735f + 0.5f : 0; }
+
 // A 4×5 matrix on straight colour: row i gives channel i (red, green, blue, alpha) as
 // m[5i]·R + m[5i+1]·G + m[5i+2]·B + m[5i+3]·A + m[5i+4], channels and offset in 0 to 255.
 struct ColorMatrix {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "gui/canvas/Bitmap.h"
 #include "gui/canvas/Canvas.h"
@@ -18,6 +19,7 @@
 #include "gui/elements/CacheSurface.h"
 #include "gui/elements/ElementListener.h"
 #include "gui/elements/Layout.h"
+#include "platform/uefi/Base.h"
 
 namespace gui {
 
@@ -130,6 +132,11 @@ class CElement {
   // Image: shown stretched over the element when ImageVisible is set. The caller keeps the
   // bitmap alive while it is set; none (a missing image) has size 0 and draws nothing.
   void SetImage(const canvas::Bitmap* image);
+  // The image from the caches (the placeholder, or none, when it cannot be loaded).
+  void SetImageFromFile(std::u16string_view path);
+  void SetImageFromResource(const EFI_GUID& package, uint16_t id);
+  // A picture of the element's own width and height, cached under the key.
+  void SetImageFromPixels(const void* pixels, uint64_t byteCount, const EFI_GUID& key);
   const canvas::Bitmap* GetImage() const { return image_; }
   int32_t ImageWidth() const { return imageWidth_; }
   int32_t ImageHeight() const { return imageHeight_; }

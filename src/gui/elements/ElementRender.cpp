@@ -2,6 +2,7 @@
 // the composite pass copies the parts of them that lie in the changed rectangles.
 #include <cmath>
 
+#include "gui/canvas/BoxBlur.h"
 #include "gui/elements/Controller.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
@@ -91,6 +92,17 @@ void CElement::RenderOwn() {
 void CElement::Composite(canvas::Canvas& target, std::span<const canvas::Rect> rects,
                          const canvas::Rect& clip, int32_t dx, int32_t dy) {
   if (!visible_) return;
+  // An element that blurs what lies behind it blurs the whole screen image, and it and its
+  // subtree are then drawn over the whole screen.
+  canvas::Rect wholeScreen;
+  if (blurBackground_) {
+    CDisplay& display = CDisplay::Instance();
+    const canvas::Rect& screen = display.ScreenRect();
+    canvas::BoxBlur(display.ScreenBitmap(), static_cast<int32_t>(screen.Width()),
+                    static_cast<int32_t>(screen.Height()));
+    wholeScreen = screen;
+    rects = std::span<const canvas::Rect>(&wholeScreen, 1);
+  }
   const canvas::Rect bounds = GetBounds().Intersect(clip);
   if (bounds.IsEmpty()) return;
   const int saved = target.Save();

@@ -4,6 +4,13 @@
 
 namespace gui {
 
+namespace {
+
+constexpr float kDesignWidth = 1024;
+constexpr float kDesignHeight = 768;
+
+}  // namespace
+
 CMainWindow& CMainWindow::Instance() {
   static CMainWindow* window = [] {
     auto* created = new CMainWindow;
@@ -11,6 +18,14 @@ CMainWindow& CMainWindow::Instance() {
     return created;
   }();
   return *window;
+}
+
+float CMainWindow::HorizontalScale() const {
+  return screenWidth == 0 ? 1.0f : static_cast<float>(screenWidth) / kDesignWidth;
+}
+
+float CMainWindow::VerticalScale() const {
+  return screenHeight == 0 ? 1.0f : static_cast<float>(screenHeight) / kDesignHeight;
 }
 
 CMainWindow::~CMainWindow() {

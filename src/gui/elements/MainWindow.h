@@ -19,6 +19,11 @@ class CMainWindow final : public CController {
   uint32_t screenWidth = 0;
   uint32_t screenHeight = 0;
 
+  // The factors that take the 1024 x 768 design to the screen's mode: 1.0 on the design's own
+  // mode and before the screen's size is known.
+  float HorizontalScale() const;
+  float VerticalScale() const;
+
  private:
   CMainWindow() = default;
   // Lets go of the content root, then destroys the screen root and the whole tree with it.

@@ -14,9 +14,13 @@ CAnimationManager::CAnimationManager() {
   handlerIndex_ = CApplication::Instance().AddEventHandler(this, APP_EVENT_ANIMATE, 0);
 }
 
+// A record keeps the slot it has: looking only for the first free one could place a restarted
+// animation a second time, ahead of its own slot, and tick it twice per pass.
 int32_t CAnimationManager::Place(ANIMATION_RECORD* record) {
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i] == record) return static_cast<int32_t>(i);
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i] != nullptr && slots_[i] != record) continue;
+    if (slots_[i] != nullptr) continue;
     slots_[i] = record;
     return static_cast<int32_t>(i);
   }

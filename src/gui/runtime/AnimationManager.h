@@ -40,7 +40,7 @@ class CAnimationManager final : public IAppEventHandler {
   // One tick, whatever the event.
   void OnAppEvent(uint32_t type, uint32_t argument) override;
 
-  // The first slot that is free or already holds the record, or −1 when all are taken.
+  // The slot that already holds the record, else the first free one; −1 when all are taken.
   int32_t Place(ANIMATION_RECORD* record);
   void Remove(ANIMATION_RECORD* record);
   // Raises the application's animation-pending flag unless the manager already did.

@@ -26,9 +26,58 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
                                    const uint16_t* altCfgId, char16_t** altConfigResponse);
 };
 
-union EFI_IFR_TYPE_VALUE;
+struct EFI_HII_TIME {
+  uint8_t Hour;
+  uint8_t Minute;
+  uint8_t Second;
+};
+struct __attribute__((packed)) EFI_HII_DATE {
+  uint16_t Year;
+  uint8_t Month;
+  uint8_t Day;
+};
+struct __attribute__((packed)) EFI_HII_REF {
+  uint16_t QuestionId;
+  uint16_t FormId;
+  EFI_GUID FormSetGuid;
+  EFI_STRING_ID DevicePath;
+};
+
+// The value a question callback receives. A buffer question's bytes follow from the start and
+// may run past the union, which the caller sizes for them.
+union EFI_IFR_TYPE_VALUE {
+  uint8_t u8;
+  uint16_t u16;
+  uint32_t u32;
+  uint64_t u64;
+  BOOLEAN b;
+  EFI_HII_TIME time;
+  EFI_HII_DATE date;
+  EFI_STRING_ID string;
+  EFI_HII_REF ref;
+};
+static_assert(sizeof(EFI_HII_REF) == 22);
+static_assert(sizeof(EFI_IFR_TYPE_VALUE) == 24);  // 22 bytes of fields, aligned for the u64
+
 using EFI_BROWSER_ACTION = UINTN;
 using EFI_BROWSER_ACTION_REQUEST = UINTN;
+
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_CHANGING = 0;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_CHANGED = 1;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_RETRIEVE = 2;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_FORM_OPEN = 3;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_FORM_CLOSE = 4;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_DEFAULT_STANDARD = 0x1000;
+inline constexpr EFI_BROWSER_ACTION EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING = 0x1001;
+
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_NONE = 0;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_RESET = 1;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_SUBMIT = 2;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_EXIT = 3;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT = 4;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT = 5;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_FORM_APPLY = 6;
+inline constexpr EFI_BROWSER_ACTION_REQUEST EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD = 7;
 
 struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
   EFI_STATUS(EFIAPI* ExtractConfig)(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self,

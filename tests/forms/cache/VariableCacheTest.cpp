@@ -2,6 +2,7 @@
 // are read and written by offset and width, and that nothing reaches storage before a write.
 #include <gtest/gtest.h>
 
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hooks/HookIds.h"
 #include "forms/cache/PageInfo.h"
 #include "forms/cache/VariableCache.h"
@@ -73,8 +74,9 @@ TEST_F(BoardCache, QuietVariablesCountAsNoChange) {
   EXPECT_TRUE(Stored(u"SetupTimeout", kLumoVendor).empty());
 }
 
-// Without the languages and the option lists there is nothing to convert a position or a slot
-// with, and storing the caller's bytes as they are would corrupt PlatformLang or BootOrder.
+// A position past the platform's languages, or a slot while there are no option lists, has
+// nothing to convert to, and storing the caller's bytes as they are would corrupt PlatformLang
+// or BootOrder.
 TEST_F(BoardCache, AValueThatCannotBeConvertedIsNotStored) {
   firmware.SetVariable(u"PlatformLang", kGlobalVendor, {'e', 'n', '-', 'U', 'S', 0});
   firmware.SetVariable(u"BootOrder", kGlobalVendor, {1, 0, 2, 0});
@@ -88,6 +90,30 @@ TEST_F(BoardCache, AValueThatCannotBeConvertedIsNotStored) {
   EXPECT_EQ(Cached(kLanguageVariable), (Bytes{'e', 'n', '-', 'U', 'S', 0}));
   EXPECT_EQ(Cached(kBootOrderVariable), (Bytes{1, 0, 2, 0}));
   EXPECT_EQ(Stored(u"PlatformLang", kGlobalVendor), (Bytes{'e', 'n', '-', 'U', 'S', 0}));
+}
+
+// Controls see the language as its position in the platform's languages; the variable keeps the
+// code, and takes a new one at once.
+TEST_F(BoardCache, TheLanguageIsAPositionToControlsAndACodeInStorage) {
+  firmware.SetVariable(u"PlatformLangCodes", kGlobalVendor,
+                       {'e', 'n', '-', 'U', 'S', ';', 'f', 'r', '-', 'F', 'R', 0});
+  firmware.SetVariable(u"PlatformLang", kGlobalVendor, {'e', 'n', '-', 'U', 'S', 0});
+  BuildPlatformLanguageList();
+  ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
+  uint16_t position = 0xEEEE;
+  ASSERT_EQ(GetVariableValue(kLanguageVariable, 0, 2, &position, false), EFI_SUCCESS);
+  EXPECT_EQ(position, 0);
+  const uint16_t french = 1;
+  ASSERT_EQ(SetVariableValue(kLanguageVariable, 0, 2, &french), EFI_SUCCESS);
+  const Bytes code{'f', 'r', '-', 'F', 'R', 0};
+  EXPECT_EQ(Cached(kLanguageVariable), code);
+  EXPECT_EQ(Stored(u"PlatformLang", kGlobalVendor), code);
+  ASSERT_EQ(GetVariableValue(kLanguageVariable, 0, 2, &position, false), EFI_SUCCESS);
+  EXPECT_EQ(position, 1);
+  const uint16_t past = 2;
+  EXPECT_EQ(SetVariableValue(kLanguageVariable, 0, 2, &past), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Stored(u"PlatformLang", kGlobalVendor), code);
+  gPlatformLanguages.clear();
 }
 
 TEST_F(BoardCache, WriteStoresTheVariableAndReloadsItsEntry) {

@@ -9,7 +9,9 @@
 
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
+#include "forms/cache/VariableCache.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
 #include "tests/engine/setupdata/SetupDataImage.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
@@ -274,6 +276,68 @@ TEST_F(HiiFormSetsTest, WithoutADriversFormsTemplateTheyHangUnderTheRoot) {
   ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
   EXPECT_EQ(gDynamicPagesParent, kRootPageId);
   EXPECT_EQ(GetPage(PagesOf(drivers).front())->parentPageId, kRootPageId);
+}
+
+// Drivers that change their forms while setup runs: the queue folds each handle's changes into
+// one, and the drain brings the tables up to date without losing an edited value.
+TEST_F(HiiFormSetsTest, ChangesOfOneHandleFoldIntoOne) {
+  EFI_HII_HANDLE known = AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  EFI_HII_HANDLE fresh = AddPackages("links.hpk");
+  EFI_HII_HANDLE gone = AddPackages("driverlist.hpk");
+  auto notify = [](EFI_HII_HANDLE handle, EFI_HII_DATABASE_NOTIFY_TYPE type) {
+    EXPECT_EQ(OnFormPackageNotify(2, nullptr, nullptr, handle, type), EFI_SUCCESS);
+  };
+  notify(gone, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  notify(fresh, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  notify(known, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  notify(gone, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  notify(fresh, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
+  notify(known, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
+  std::vector<PendingHandle> folded = TakePendingHandles();
+  ASSERT_EQ(folded.size(), 2u);  // the handle published and removed again is gone
+  EXPECT_EQ(folded[0].handle, fresh);
+  EXPECT_EQ(folded[0].change, PACKAGE_CHANGE::Parse);
+  EXPECT_EQ(folded[1].handle, known);
+  EXPECT_EQ(folded[1].change, PACKAGE_CHANGE::Parse);  // removed, then added back
+  EXPECT_FALSE(PackageChangesPending());
+
+  notify(known, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  folded = TakePendingHandles();
+  ASSERT_EQ(folded.size(), 1u);
+  EXPECT_EQ(folded[0].change, PACKAGE_CHANGE::Remove);
+}
+
+TEST_F(HiiFormSetsTest, DrainAddsANewDriversPagesAndKeepsEditedValues) {
+  EFI_HII_HANDLE driver = AddPackages("checks.hpk");
+  ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+  ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
+  // The driver's first question, edited in the cache.
+  const SETUP_CONTROL_RECORD* question = nullptr;
+  for (uint32_t id : PagesOf(driver))
+    for (uint32_t i = 0; i < GetPage(id)->controlCount && question == nullptr; ++i)
+      if (GetControl(GetPage(id)->controlOffsets[i])->variableIndex != kNoVariable)
+        question = GetControl(GetPage(id)->controlOffsets[i]);
+  ASSERT_NE(question, nullptr);
+  const SETUP_VARIABLE_RECORD store = *GetVariable(question->variableIndex);
+  const uint8_t edited = 0x5A;
+  ASSERT_EQ(SetVariableValueSilently(question->variableIndex, 0, 1, &edited), EFI_SUCCESS);
+
+  EFI_HII_HANDLE added = AddPackages("links.hpk");
+  ASSERT_EQ(OnFormPackageNotify(2, nullptr, nullptr, added, EFI_HII_DATABASE_NOTIFY_NEW_PACK),
+            EFI_SUCCESS);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  EXPECT_FALSE(PagesOf(added).empty());
+  uint32_t index = 0;
+  while (index < VariableCount() &&
+         std::memcmp(GetVariable(index), &store, offsetof(SETUP_VARIABLE_RECORD, hiiHandle)) != 0)
+    ++index;
+  ASSERT_LT(index, VariableCount());
+  uint8_t value = 0;
+  ASSERT_EQ(GetVariableValue(index, 0, 1, &value, false), EFI_SUCCESS);
+  EXPECT_EQ(value, edited);
+  gVariableCache->Release();
+  gVariableSnapshot->Release();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gui/elements/Controller.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/FontTable.h"
 #include "gui/runtime/Application.h"
 #include "tests/firmware/FakeFirmware.h"
 
@@ -46,6 +47,7 @@ class ElementFixture : public ::testing::Test {
   void TearDown() override {
     root_->Release();
     CDisplay::Instance().Reset();
+    ResetFontTable();
   }
   // One pass of the loop: render the changed caches, then paint the changed rectangles.
   void Pass() {

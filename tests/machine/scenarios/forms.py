@@ -7,6 +7,8 @@ BOARD_FORM_SET = "7B59104A-C00D-4158-87FF-F04D6396A915"
 # opcode are parsed. Setup admits only the platform-setup and driver-health classes; the browser
 # shows any class.
 MACHINE_FORM_SETS = 13
+# The form set the probe publishes itself, as another driver would.
+PROBE_FORM_SET = "a4c0e6b2-3d51-4f87-9c2e-5b7d1a0f4c38"
 
 
 @scenario
@@ -53,3 +55,47 @@ def the_merged_tables_hold_the_board_and_every_shown_form_set(run):
         guid = line.split(" form set ")[1].split()[0].lower()
         if any(guid in a.lower() and " status EFI_SUCCESS " in a for a in alone):
             assert " pages 0 " not in line, line
+
+
+@scenario
+def other_drivers_settings_change_and_save_through_configuration_routing(run):
+    """Values of other drivers' form sets are read from the drivers, changed in the cache and
+    saved back through configuration routing: every driver takes the whole buffer, and a driver
+    that keeps what it is given (the probe's own) gives the new value back afterwards."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    published = [line for line in trace if line.startswith("forms probe: own form set published")]
+    assert published and "EFI_SUCCESS" in published[0], "\n".join(published)
+    loaded = [line for line in trace if line.startswith("forms probe: settings loaded ")]
+    assert loaded and " EFI_SUCCESS " in loaded[0], "\n".join(loaded)
+    saved = [line for line in trace if line.startswith("forms probe: settings saved ")]
+    assert saved and " saved 1 " in saved[0], "\n".join(saved)
+    changes = [line for line in trace if line.startswith("forms probe: change ")]
+    machine = [line for line in changes if PROBE_FORM_SET not in line.lower()]
+    assert machine, "no question of the machine's drivers could be changed"
+    for line in changes:
+        assert " status EFI_SUCCESS " in line and line.endswith(" store EFI_SUCCESS"), line
+    settings = [line for line in trace if line.startswith("forms probe: setting ")]
+    own = [line for line in settings if PROBE_FORM_SET in line.lower()]
+    assert own, "\n".join(settings)
+    assert own[0].split(" asked ")[1].split()[0] == own[0].split(" stored ")[1].split()[0], own[0]
+    # The driver got the whole buffer of its var store.
+    assert any(line == "forms probe: route config width 4" for line in trace), \
+        "\n".join(line for line in trace if "route config" in line)
+
+
+@scenario
+def a_disabled_boot_slot_keeps_its_option_in_the_boot_order(run):
+    """The user puts "Disabled" into the first boot slot and saves: that option's Boot####
+    becomes inactive and it stays in BootOrder, behind the active ones."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    states = {line.split()[3]: line for line in trace if line.startswith("forms probe: boot ")}
+    assert {"before", "disabled", "restored"} <= states.keys(), "\n".join(states.values())
+    option = states["before"].split(" option ")[1].split()[0]
+    assert " active 1 " in states["before"], states["before"]
+    assert " active 0 " in states["disabled"], states["disabled"]
+    assert option in states["disabled"].split(" order ")[1].split(), states["disabled"]
+    assert " active 1 " in states["restored"], states["restored"]

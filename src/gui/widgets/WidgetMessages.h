@@ -1,0 +1,33 @@
+// What widgets tell each other and their owners besides the element messages (navigation
+// requests made of keys, notices of focus and hover): the events of the user callback.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/elements/Messages.h"
+
+namespace gui::widgets {
+
+// Sent up by a combo box when its list closes, after MSG_RELINK_FOCUS_CHAIN.
+inline constexpr uint32_t NOTIFY_POPUP_CLOSED = 0x10009;
+
+// The events a widget reports to its owner through the user callback.
+enum ITEM_EVENT : int32_t {
+  ITEM_EVENT_ROW_FOCUS = 3,
+  ITEM_EVENT_ACTIVATE = 9,
+  ITEM_EVENT_CANCEL = 13,
+  ITEM_EVENT_REFRESH = 23,
+  ITEM_EVENT_FOCUS_GAINED = 26,
+  ITEM_EVENT_FOCUS_LOST = 27,
+  ITEM_EVENT_POINTER_IN = 28,
+  ITEM_EVENT_POINTER_OUT = 29,
+  ITEM_EVENT_FOCUS = 30,
+  ITEM_EVENT_EDIT = 31,
+  ITEM_EVENT_PRESS = 32,
+};
+
+// The argument of ITEM_EVENT_REFRESH that a switch or check box sends.
+inline constexpr int32_t REFRESH_ARGUMENT_OFF = 3001;
+inline constexpr int32_t REFRESH_ARGUMENT_ON = 3002;
+
+}  // namespace gui::widgets

@@ -1,0 +1,515 @@
+#include "screens/advanced/AdvancedMode.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/post/BoardSetupVariables.h"
+#include "engine/support/HiiString.h"
+#include "forms/cache/ConditionSource.h"
+#include "forms/conditions/ConditionState.h"
+#include "forms/ifr/IfrOpcode.h"
+#include "forms/records/FormTables.h"
+#include "gui/elements/Element.h"
+#include "gui/runtime/Application.h"
+#include "gui/runtime/UpdateQueue.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/PageContainer.h"
+#include "gui/widgets/ValueText.h"
+#include "gui/widgets/Widget.h"
+#include "platform/Pool.h"
+#include "screens/advanced/AdvancedModeScreen.h"
+#include "screens/advanced/ConfirmDialog.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/forms/ControlRows.h"
+#include "screens/glue/HotKeys.h"
+#include "screens/model/AttributeList.h"
+#include "screens/model/NodeTree.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/session/SetupSession.h"
+#include "screens/widgets/ItemValues.h"
+#include "screens/widgets/NodeWidgets.h"
+#include "screens/widgets/WidgetClasses.h"
+
+namespace screens {
+namespace {
+
+using forms::SETUP_CONTROL_KIND;
+using forms::SETUP_CONTROL_RECORD;
+using forms::SETUP_PAGE_RECORD;
+using namespace gui::widgets;
+
+// Page slides run unless `Setup` byte 438 is set.
+constexpr size_t kSetupNoPageSlides = 438;
+// The forms built with the frame; the others when first shown.
+constexpr uint16_t kEagerForms[] = {10009, 10010, 10003, 10013, 10015, 10017, 10018};
+constexpr char16_t kSeparatorPrompt[] = u":--:";
+
+struct TabItemData : LayoutItemData {
+  uint16_t formId = 0;
+  uint16_t lastPageId = 0;
+  uint16_t pageId = 0;
+  uint16_t parentPageId = 0;
+};
+
+struct BackButtonData : LayoutItemData {
+  uint16_t pageId = 0;
+  uint16_t formId = 0;
+  uint16_t parentPageId = 0;
+};
+
+struct AdvancedState {
+  PageNode* root = nullptr;
+  PageNode* tabList = nullptr;
+  PageNode* pageArea = nullptr;
+  PageNode* helpLine = nullptr;
+  PageNode* currentPage = nullptr;
+  PageNode* previousPage = nullptr;
+  uint16_t mainPageId = 0;
+  uint16_t currentFormId = kStartFormId;
+  bool noAnimation = false;
+  std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
+};
+AdvancedState gAdvanced;
+
+uint32_t FrameKind(int32_t nodeId) {
+  switch (nodeId) {
+    case NODE_ADVANCED_ROOT:
+      return ITEM_ADVANCED_ROOT;
+    case NODE_PAGE_FRAME:
+    case NODE_PAGE_AREA:
+      return ITEM_ADVANCED_FRAME;
+    case NODE_TAB_LIST:
+      return ITEM_TAB_LIST;
+    case NODE_VERSION_LINE:
+    case NODE_TITLE:
+      return ITEM_CAPTION;
+    default:
+      return ITEM_KIND_NONE;
+  }
+}
+
+PageItem* OwnedItem(PageItem* item) {
+  gAdvanced.ownedItems.push_back(item);
+  return item;
+}
+
+PageNode* NewNode(PageItem* item, uint32_t layout, uint32_t key, uint32_t valueType = 0,
+                  uint32_t dataKind = 0, bool events = false) {
+  auto* node = new PageNode{};
+  node->item = item;
+  node->layoutType = layout;
+  node->itemKey = key;
+  node->valueType = valueType;
+  node->dataKind = dataKind;
+  node->wantsEvents = events ? 1 : 0;
+  node->refreshLevel = REFRESH_VALUE;
+  return node;
+}
+
+PageItem* PageItemFor(uint32_t kind, SETUP_PAGE_RECORD* page) {
+  auto* item = new PageItem{};
+  item->source = ITEM_SOURCE_FORM;
+  item->kind = kind;
+  item->sourceRecord = page;
+  item->pageId = page->pageId;
+  item->formId = page->formId;
+  return OwnedItem(item);
+}
+
+bool IsTab(const SETUP_PAGE_RECORD& page) {
+  return page.hiiHandle != nullptr && page.formId != kMainFormId &&
+         (page.flags & forms::SETUP_PAGE_NESTED) == 0 &&
+         (page.parentPageId == 0 || page.parentPageId == gAdvanced.mainPageId);
+}
+
+gui::widgets::ValueBuffer PageTitle(uint16_t pageId) {
+  SETUP_PAGE_RECORD* page = forms::GetPage(pageId);
+  if (page == nullptr) return ValueBuffer::FromText(u"");
+  platform::PoolPtr<char16_t> text(HiiGetString(page->hiiHandle, page->title, nullptr));
+  return ValueBuffer::FromText(text ? std::u16string_view(text.get()) : std::u16string_view());
+}
+
+ValueBuffer TabText(PageItem& item) {
+  auto* data = static_cast<TabItemData*>(item.Layout());
+  return data == nullptr ? ValueBuffer{} : PageTitle(data->pageId);
+}
+
+ValueBuffer BackButtonText(PageItem& item) {
+  auto* data = static_cast<BackButtonData*>(item.Layout());
+  return data == nullptr ? ValueBuffer{} : PageTitle(data->parentPageId);
+}
+
+void OnTabActivated(PageItem* item);
+void OnBackButton(PageItem* item);
+
+void BuildTabList() {
+  for (uint32_t id = 0; id < forms::PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page != nullptr && page->hiiHandle != nullptr && page->formId == kMainFormId)
+      gAdvanced.mainPageId = page->pageId;
+  }
+  for (uint32_t id = 0; id < forms::PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page == nullptr || !IsTab(*page)) continue;
+    auto* item = OwnedItem(new PageItem{});
+    item->source = ITEM_SOURCE_LAYOUT;
+    item->kind = ITEM_TAB;
+    auto* data = GiveLayoutData<TabItemData>(*item);
+    data->formId = page->formId;
+    data->pageId = data->lastPageId = page->pageId;
+    data->parentPageId = page->parentPageId;
+    data->activate = OnTabActivated;
+    PageNode* tab =
+        NewNode(item, LAYOUT_TYPE_BUTTON, KEY_TAB, VALUE_TYPE_STRING, 0, /*events*/ true);
+    AppendChildNode(gAdvanced.tabList, tab);
+  }
+  ApplyAttributeTable(gAdvanced.tabList, TabStyle());
+}
+
+bool IsSeparator(const SETUP_CONTROL_RECORD& control) {
+  if (forms::ControlKind(control) != SETUP_CONTROL_KIND::TEXT) return false;
+  platform::PoolPtr<char16_t> prompt(HiiGetString(control.hiiHandle, control.prompt, nullptr));
+  return prompt && std::u16string_view(prompt.get()) == kSeparatorPrompt;
+}
+
+uint32_t RowKey(const SETUP_CONTROL_RECORD& control) {
+  const forms::ifr::IfrOp op(forms::ifr::QuestionOpcode(control));
+  const SETUP_CONTROL_KIND kind = forms::ControlKind(control);
+  if ((!op.empty() && op.code() == forms::ifr::SUBTITLE) || kind == SETUP_CONTROL_KIND::TEXT ||
+      kind == SETUP_CONTROL_KIND::TUI_WRAPPED_TEXT)
+    return KEY_TEXT_ROW;
+  if (kind == SETUP_CONTROL_KIND::DATE || kind == SETUP_CONTROL_KIND::TIME) return KEY_CLOCK_ROW;
+  if (kind == SETUP_CONTROL_KIND::SUBMENU) return KEY_SUBMENU_ROW;
+  return KEY_CONTROL_ROW;
+}
+
+uint8_t ConditionView(const SETUP_CONTROL_RECORD& control) {
+  const forms::CONDITION_STATE state = forms::GetControlConditionState(control);
+  if (state == forms::CONDITION_GRAYOUT) return CONDITION_VIEW_GRAYED;
+  if (state == forms::CONDITION_SUPPRESS || state == 2) return CONDITION_VIEW_HIDDEN;
+  return CONDITION_VIEW_NORMAL;
+}
+
+// One control's row: CreateControlItemNodes' row, shaped for the Advanced Mode.
+void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
+  PageNode* help = CreateControlItemNodes(list, control);
+  if (help != nullptr) {
+    delete help->item;
+    delete help;
+  }
+  PageNode* row = list->firstChild;
+  while (row != nullptr && row->nextSibling != nullptr) row = row->nextSibling;
+  if (row == nullptr) return;
+  const uint8_t view = ConditionView(*control);
+  row->itemKey = RowKey(*control);
+  ForEachNode(row, [&](PageNode* node) {
+    OwnedItem(node->item);
+    node->item->conditionState = view;
+    node->item->formId = formId;
+  });
+  PageNode* prompt = row->firstChild;
+  const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);
+  if (prompt != nullptr &&
+      (kind == SETUP_CONTROL_KIND::PASSWORD || kind == SETUP_CONTROL_KIND::ACTION)) {
+    prompt->layoutType = LAYOUT_TYPE_BUTTON;
+    prompt->itemKey = KEY_SUBMENU_PROMPT;
+    prompt->wantsEvents = 1;
+  }
+  if (prompt != nullptr && IsSeparator(*control)) {
+    prompt->layoutType = LAYOUT_TYPE_LINE;
+    prompt->itemKey = KEY_SEPARATOR;
+    prompt->valueType = 0;
+    prompt->dataKind = 0;
+    if (PageNode* value = prompt->nextSibling) {
+      RemoveChildNode(row, value);
+      delete value;  // its item is owned above
+    }
+  }
+  PageNode* value = prompt != nullptr ? prompt->nextSibling : nullptr;
+  if (value != nullptr && kind == SETUP_CONTROL_KIND::PASSWORD) {
+    RemoveChildNode(row, value);
+    delete value;
+  } else if (value != nullptr) {
+    value->item->refreshCountdown = ControlRefreshCountdown(*control, 0);
+  }
+}
+
+void AppendSubPageHeader(PageNode* list, SETUP_PAGE_RECORD* page) {
+  auto* headerItem = OwnedItem(new PageItem{});
+  headerItem->kind = ITEM_CONTROL_ROW;
+  PageNode* header = NewNode(headerItem, LAYOUT_TYPE_PANEL_CONTAINER, KEY_SUBPAGE_HEADER);
+  auto* item = OwnedItem(new PageItem{});
+  item->kind = ITEM_BACK_BUTTON;
+  auto* data = GiveLayoutData<BackButtonData>(*item);
+  data->pageId = page->pageId;
+  data->formId = page->formId;
+  data->parentPageId = page->parentPageId;
+  data->activate = OnBackButton;
+  AppendChildNode(header, NewNode(item, LAYOUT_TYPE_BUTTON, KEY_BACK_BUTTON, VALUE_TYPE_STRING, 0,
+                                  /*events*/ true));
+  AppendChildNode(list, header);
+}
+
+void BuildFormPage(SETUP_PAGE_RECORD* page) {
+  PageNode* pageNode =
+      NewNode(PageItemFor(ITEM_FORM_PAGE, page), LAYOUT_TYPE_PAGE_CONTAINER, KEY_FORM_PAGE);
+  PageNode* list = NewNode(PageItemFor(ITEM_FORM_ITEM_LIST, page),
+                           LAYOUT_TYPE_VERTICAL_LIST_CONTAINER, KEY_ITEM_LIST);
+  list->nodeId = 0x701C;
+  AppendChildNode(pageNode, list);
+  if (page->parentPageId != 0 && page->parentPageId != gAdvanced.mainPageId)
+    AppendSubPageHeader(list, page);
+  for (uint32_t i = 0; i < page->controlCount; ++i) {
+    SETUP_CONTROL_RECORD* control = forms::GetControl(page->controlOffsets[i]);
+    if (control == nullptr || control->hiiHandle == nullptr) continue;
+    // Templates of the engine's dynamic lists have no row of their own.
+    if (forms::GetConditionQuestionId(*control) == 0xFFFF) continue;
+    AppendControlRow(list, control, page->formId);
+  }
+  AppendChildNode(gAdvanced.pageArea, pageNode);
+  ApplyAttributeTable(pageNode, FormPageStyle());
+}
+
+void HideFormPages() {
+  for (PageNode* page = gAdvanced.pageArea->firstChild; page != nullptr; page = page->nextSibling)
+    if (gui::CElement* element = NodeElement(page)) element->SetVisible(false);
+}
+
+// The tab above a page: climb the parents up to the main page.
+PageNode* TabOfPage(const SETUP_PAGE_RECORD& page) {
+  const SETUP_PAGE_RECORD* top = &page;
+  for (int guard = 0;
+       guard < 64 && top->parentPageId != 0 && top->parentPageId != gAdvanced.mainPageId; ++guard) {
+    const SETUP_PAGE_RECORD* parent = forms::GetPage(top->parentPageId);
+    if (parent == nullptr) break;
+    top = parent;
+  }
+  for (PageNode* tab = gAdvanced.tabList->firstChild; tab != nullptr; tab = tab->nextSibling) {
+    auto* data = static_cast<TabItemData*>(tab->item->Layout());
+    if (data != nullptr && data->formId == top->formId) return tab;
+  }
+  return nullptr;
+}
+
+void FocusFirstOf(PageNode* page) {
+  gui::CApplication& app = gui::CApplication::Instance();
+  gui::CElement* element = NodeElement(page);
+  if (element == nullptr) return;
+  gui::CElement* first = gui::CElement::NextFocusable(element->GetFirstChild());
+  if (first != nullptr) app.SetFocus(first);
+}
+
+// Shows a built page in the page area; `slide` lets it slide in from the right.
+void ShowFormPage(PageNode* page, bool slide) {
+  NavigationState& nav = Navigation();
+  const auto* record = page->item->Source<SETUP_PAGE_RECORD>();
+  HideFormPages();
+  nav.currentFormPage = page;
+  nav.currentEnginePage = record->pageId;
+  MarkNodesForRefresh(page);
+  if (NodeElement(page) == nullptr) {
+    CreateNodeWidgets(page);
+    BindNodeWidgets(page, BIND_ATTRIBUTES);
+    BindNodeWidgets(page, BIND_VALUES);
+  }
+  RefreshPageConditions(page, true);
+  RefreshNodeTree(gAdvanced.root);
+  gAdvanced.previousPage = gAdvanced.currentPage;
+  gAdvanced.currentPage = page;
+  if (gui::CElement* element = NodeElement(page)) {
+    element->SetVisible(true);
+    element->BringToFront();
+  }
+  const uint16_t shownBefore = gAdvanced.currentFormId;
+  gAdvanced.currentFormId = record->formId;
+  if (slide && !gAdvanced.noAnimation && shownBefore != record->formId && page->widget != nullptr &&
+      ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoPageSlides).value_or(1) ==
+          0) {
+    if (auto* container = static_cast<CPageContainer*>(page->widget)) container->StartSlide();
+  }
+}
+
+void OnTabActivated(PageItem* item) {
+  auto* data = static_cast<TabItemData*>(item->Layout());
+  if (data == nullptr) return;
+  PageNode* page = FindFormPageNode(data->lastPageId);
+  if (page == nullptr) {
+    BuildFormPages(data->lastPageId, data->lastPageId + 1u);
+    page = FindFormPageNode(data->lastPageId);
+  }
+  if (page == nullptr) return;
+  ShowFormPage(page, /*slide*/ true);
+}
+
+void OnBackButton(PageItem* item) {
+  auto* data = static_cast<BackButtonData*>(item->Layout());
+  if (data != nullptr) GoToForm(data->parentPageId);
+}
+
+void OnRowFocus(PageItem* row, bool gained) {
+  if (gAdvanced.helpLine == nullptr || gAdvanced.helpLine->widget == nullptr) return;
+  CWidget* help = gAdvanced.helpLine->widget;
+  const auto* control = row->Source<SETUP_CONTROL_RECORD>();
+  ValueBuffer text = ValueBuffer::FromText(u"");
+  if (gained && control != nullptr && control->help != 0 && control->help != 0xFFFF) {
+    platform::PoolPtr<char16_t> string(HiiGetString(control->hiiHandle, control->help, nullptr));
+    if (string) text = ValueBuffer::FromText(string.get());
+  }
+  help->SetValueType(VALUE_TYPE_STRING);
+  help->SetText(std::move(text));
+}
+
+void OnPageTick() {
+  NavigationState& nav = Navigation();
+  if (nav.shownPage != gAdvanced.root || nav.currentFormPage == nullptr) return;
+  bool changed = false;
+  ForEachNode(nav.currentFormPage, [&](PageNode* node) {
+    PageItem* item = node->item;
+    if (item == nullptr || item->kind != ITEM_CONTROL_VALUE || item->refreshCountdown == 0) return;
+    if (--item->refreshCountdown != 0) return;
+    const auto* control = item->Source<SETUP_CONTROL_RECORD>();
+    item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
+    node->RaiseRefresh(REFRESH_TEXT);
+    changed = true;
+  });
+  if (changed) RefreshNodeTree(gAdvanced.root);
+}
+
+bool BuildFrame() {
+  gAdvanced.root = BuildScreen({AdvancedModeRows(), AdvancedModeStyle(), FrameKind});
+  if (gAdvanced.root == nullptr) return false;
+  gAdvanced.root->wantsEvents = 1;
+  gAdvanced.tabList = FindNodeByKey(gAdvanced.root, KEY_TAB_LIST);
+  gAdvanced.pageArea = FindNodeByKey(gAdvanced.root, KEY_PAGE_AREA);
+  gAdvanced.helpLine = FindNodeByKey(gAdvanced.root, KEY_HELP_LINE);
+  if (PageNode* frame = FindNodeByKey(gAdvanced.root, KEY_PAGE_FRAME)) frame->wantsEvents = 1;
+  return gAdvanced.tabList != nullptr && gAdvanced.pageArea != nullptr;
+}
+
+bool BuildSessionScreens() {
+  BuildConfirmDialog();
+  return BuildAdvancedMode();
+}
+
+bool ShowSessionScreens() { return ShowAdvancedMode(); }
+
+}  // namespace
+
+PageNode* AdvancedModeRoot() { return gAdvanced.root; }
+
+bool BuildAdvancedMode() {
+  gAdvanced.currentPage = gAdvanced.previousPage = nullptr;
+  if (!BuildFrame()) return false;
+  BuildTabList();
+  for (uint16_t formId : {kMainFormId, kStartFormId}) {
+    if (SETUP_PAGE_RECORD* page = FindEnginePage(formId))
+      BuildFormPages(page->pageId, page->pageId + 1u);
+  }
+  for (uint16_t formId : kEagerForms) {
+    if (SETUP_PAGE_RECORD* page = FindEnginePage(formId))
+      if (FindFormPageNode(page->pageId) == nullptr)
+        BuildFormPages(page->pageId, page->pageId + 1u);
+  }
+  return true;
+}
+
+void BuildFormPages(uint32_t first, uint32_t end) {
+  for (uint32_t id = first; id < end && id < forms::PageCount(); ++id) {
+    SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page == nullptr || page->hiiHandle == nullptr || page->formId == kNeverBuiltFormId ||
+        page->formId == kMainFormId)
+      continue;
+    BuildFormPage(page);
+  }
+}
+
+PageNode* FindFormPageNode(uint16_t pageId) {
+  if (gAdvanced.pageArea == nullptr) return nullptr;
+  for (PageNode* page = gAdvanced.pageArea->firstChild; page != nullptr; page = page->nextSibling)
+    if (page->item != nullptr && page->item->pageId == pageId) return page;
+  return nullptr;
+}
+
+PageNode* FindFormPageNodeByFormId(uint16_t formId) {
+  if (gAdvanced.pageArea == nullptr) return nullptr;
+  for (PageNode* page = gAdvanced.pageArea->firstChild; page != nullptr; page = page->nextSibling)
+    if (page->item != nullptr && page->item->formId == formId) return page;
+  return nullptr;
+}
+
+void FocusTabOfForm(uint16_t formId) {
+  if (gAdvanced.tabList == nullptr) return;
+  for (PageNode* tab = gAdvanced.tabList->firstChild; tab != nullptr; tab = tab->nextSibling) {
+    auto* data = static_cast<TabItemData*>(tab->item->Layout());
+    if (data == nullptr || data->formId != formId) continue;
+    gAdvanced.noAnimation = true;
+    if (gui::CElement* element = NodeElement(tab)) gui::CApplication::Instance().SetFocus(element);
+    gui::CUpdateQueue::Instance().Flush();
+    gAdvanced.noAnimation = false;
+    return;
+  }
+}
+
+void GoToForm(uint16_t pageId) {
+  PageNode* page = FindFormPageNode(pageId);
+  if (page == nullptr) {
+    BuildFormPages(pageId, pageId + 1u);
+    page = FindFormPageNode(pageId);
+  }
+  if (page == nullptr) return;
+  const auto* record = page->item->Source<SETUP_PAGE_RECORD>();
+  if (PageNode* tab = TabOfPage(*record))
+    static_cast<TabItemData*>(tab->item->Layout())->lastPageId = pageId;
+  ShowFormPage(page, /*slide*/ false);
+  FocusFirstOf(page);
+}
+
+void OnAdvancedModeEscape() {
+  const PageNode* page = gAdvanced.currentPage;
+  const auto* record = page != nullptr ? page->item->Source<SETUP_PAGE_RECORD>() : nullptr;
+  if (record != nullptr && record->parentPageId > 1 &&
+      record->parentPageId != gAdvanced.mainPageId) {
+    GoToForm(record->parentPageId);
+    return;
+  }
+  OpenConfirmExit();
+}
+
+bool ShowAdvancedMode() {
+  if (gAdvanced.root == nullptr) return false;
+  NavigationState& nav = Navigation();
+  nav.currentFormRoot = gAdvanced.root;
+  nav.currentItem = gAdvanced.root->item;
+  PageNode* start = FindFormPageNodeByFormId(kStartFormId);
+  if (start == nullptr && gAdvanced.tabList->firstChild != nullptr) {
+    auto* data = static_cast<TabItemData*>(gAdvanced.tabList->firstChild->item->Layout());
+    start = FindFormPageNode(data->pageId);
+  }
+  ShowPage(gAdvanced.root, nullptr);
+  HideFormPages();
+  if (start == nullptr) return true;
+  FocusTabOfForm(start->item->formId);
+  ShowFormPage(start, /*slide*/ false);
+  FocusFirstOf(start);
+  return true;
+}
+
+void InstallAdvancedMode() {
+  RegisterBuiltWidgetClasses();
+  RegisterItemText(ITEM_TAB, TabText);
+  RegisterItemText(ITEM_BACK_BUTTON, BackButtonText);
+  InstallItemEventCallback(OnItemEvent);
+  ItemEventScreens events;
+  events.goToForm = GoToForm;
+  events.escapeOnAdvancedMode = OnAdvancedModeEscape;
+  events.rowFocus = OnRowFocus;
+  events.refreshTick = OnPageTick;
+  events.dispatchHotKey = DispatchGlobalHotKey;
+  events.modalRunning = ConfirmModalRunning;
+  events.endModal = EndConfirmModal;
+  InstallItemEventScreens(events);
+  InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
+}
+
+}  // namespace screens

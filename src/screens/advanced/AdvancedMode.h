@@ -1,0 +1,36 @@
+// Advanced Mode: the full setup screen. A fixed frame (tabs, the page area with its help line,
+// the version line) around pages built from the form engine's pages, one scrolling list of
+// control rows per page, built the first time it is needed.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/records/SetupPageRecord.h"
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+inline constexpr uint16_t kMainFormId = 10001;
+inline constexpr uint16_t kStartFormId = 10004;
+inline constexpr uint16_t kNeverBuiltFormId = 10005;
+
+// Builds the frame, the tabs and the pages of the forms listed for it; false without a frame.
+bool BuildAdvancedMode();
+// Shows the frame with the start form's page.
+bool ShowAdvancedMode();
+PageNode* AdvancedModeRoot();
+
+// Shows the page of an engine page id, building it when needed.
+void GoToForm(uint16_t pageId);
+void BuildFormPages(uint32_t first, uint32_t end);
+PageNode* FindFormPageNode(uint16_t pageId);
+PageNode* FindFormPageNodeByFormId(uint16_t formId);
+void FocusTabOfForm(uint16_t formId);
+
+// Esc in the page area: the parent page, or the question whether to leave without saving.
+void OnAdvancedModeEscape();
+
+// Registers the widget classes of the build, the item events and the session's screens.
+void InstallAdvancedMode();
+
+}  // namespace screens

@@ -1,0 +1,261 @@
+#include "screens/advanced/AdvancedModeScreen.h"
+
+#include "LumoStrings.h"
+#include "gui/widgets/Button.h"
+#include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/PageContainer.h"
+#include "gui/widgets/ValueText.h"
+#include "screens/forms/ControlRows.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+
+// The theme: a calm dark ground, one accent for focus and hover, white text.
+constexpr uint32_t kGround = 0xFF15181D;
+constexpr uint32_t kBar = 0xFF1E2228;
+constexpr uint32_t kPanel = 0xFF1A1E24;
+constexpr uint32_t kRowFocus = 0xFF26303A;
+constexpr uint32_t kAccent = 0xFF1CECFE;
+constexpr uint32_t kText = 0xFFFFFFFF;
+constexpr uint32_t kQuietText = 0xFFA9B1BA;
+constexpr uint32_t kDisabledText = 0xFF727271;
+constexpr uint32_t kSeparator = 0xFF9FA0A0;
+
+constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
+                        int32_t caption = 0, int32_t valueType = 0) {
+  return {nullptr, caption, valueType, layout, parent, id, key};
+}
+
+constexpr LayoutRow kRows[] = {
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ADVANCED_ROOT, KEY_ADVANCED_ROOT),
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_ADVANCED_ROOT, NODE_ADVANCED_BACKDROP,
+        KEY_ADVANCED_BACKDROP),
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_ADVANCED_ROOT, NODE_TOP_BAR, KEY_TOP_BAR),
+    Row(LAYOUT_TYPE_LABEL, NODE_TOP_BAR, NODE_TITLE, KEY_TITLE, strings::STR_PRODUCT_NAME,
+        VALUE_TYPE_STRING),
+    Row(LAYOUT_TYPE_LABEL, NODE_ADVANCED_ROOT, NODE_VERSION_LINE, KEY_VERSION_LINE,
+        strings::STR_VERSION_LINE, VALUE_TYPE_STRING),
+    Row(LAYOUT_TYPE_ORVE_SETUP_PAGE_CONTAINER, NODE_ADVANCED_ROOT, NODE_PAGE_FRAME, KEY_PAGE_FRAME),
+    Row(LAYOUT_TYPE_HORIZONTAL_LIST_CONTAINER, NODE_PAGE_FRAME, NODE_TAB_LIST, KEY_TAB_LIST),
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_PAGE_FRAME, NODE_PAGE_AREA, KEY_PAGE_AREA),
+    Row(LAYOUT_TYPE_LABEL, NODE_PAGE_FRAME, NODE_HELP_LINE, KEY_HELP_LINE, 0, VALUE_TYPE_STRING),
+};
+
+constexpr LayoutAttributeRow kStyle[] = {
+    AttrInt(KEY_ADVANCED_ROOT, ATTR_X, 0),
+    AttrInt(KEY_ADVANCED_ROOT, ATTR_Y, 0),
+    AttrInt(KEY_ADVANCED_ROOT, ATTR_WIDTH, 1024),
+    AttrInt(KEY_ADVANCED_ROOT, ATTR_HEIGHT, 768),
+    AttrColor(KEY_ADVANCED_ROOT, ATTR_BACKGROUND_COLOR, kGround),
+    AttrEnd(KEY_ADVANCED_ROOT),
+
+    AttrInt(KEY_ADVANCED_BACKDROP, ATTR_X, 0),
+    AttrInt(KEY_ADVANCED_BACKDROP, ATTR_Y, 0),
+    AttrInt(KEY_ADVANCED_BACKDROP, ATTR_WIDTH, 1024),
+    AttrInt(KEY_ADVANCED_BACKDROP, ATTR_HEIGHT, 768),
+    AttrColor(KEY_ADVANCED_BACKDROP, ATTR_BACKGROUND_COLOR, kGround),
+    AttrEnd(KEY_ADVANCED_BACKDROP),
+
+    AttrInt(KEY_TOP_BAR, ATTR_X, 0),
+    AttrInt(KEY_TOP_BAR, ATTR_Y, 0),
+    AttrInt(KEY_TOP_BAR, ATTR_WIDTH, 1024),
+    AttrInt(KEY_TOP_BAR, ATTR_HEIGHT, 75),
+    AttrColor(KEY_TOP_BAR, ATTR_BACKGROUND_COLOR, kBar),
+    AttrEnd(KEY_TOP_BAR),
+
+    AttrInt(KEY_TITLE, ATTR_X, 24),
+    AttrInt(KEY_TITLE, ATTR_Y, 14),
+    AttrInt(KEY_TITLE, ATTR_WIDTH, 360),
+    AttrInt(KEY_TITLE, ATTR_HEIGHT, 28),
+    AttrInt(KEY_TITLE, ATTR_FONT_SIZE, 22),
+    AttrColor(KEY_TITLE, ATTR_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_TITLE),
+
+    AttrInt(KEY_VERSION_LINE, ATTR_X, 0),
+    AttrInt(KEY_VERSION_LINE, ATTR_Y, 738),
+    AttrInt(KEY_VERSION_LINE, ATTR_WIDTH, 1024),
+    AttrInt(KEY_VERSION_LINE, ATTR_HEIGHT, 24),
+    AttrInt(KEY_VERSION_LINE, ATTR_FONT_SIZE, 13),
+    AttrColor(KEY_VERSION_LINE, ATTR_TEXT_COLOR, kQuietText),
+    AttrEnd(KEY_VERSION_LINE),
+
+    AttrInt(KEY_PAGE_FRAME, ATTR_X, 0),
+    AttrInt(KEY_PAGE_FRAME, ATTR_Y, 81),
+    AttrInt(KEY_PAGE_FRAME, ATTR_WIDTH, 1024),
+    AttrInt(KEY_PAGE_FRAME, ATTR_HEIGHT, 607),
+    AttrEnd(KEY_PAGE_FRAME),
+
+    AttrInt(KEY_TAB_LIST, ATTR_X, 44),
+    AttrInt(KEY_TAB_LIST, ATTR_Y, 0),
+    AttrInt(KEY_TAB_LIST, ATTR_WIDTH, 936),
+    AttrInt(KEY_TAB_LIST, ATTR_HEIGHT, 29),
+    AttrInt(KEY_TAB_LIST, ATTR_NAV_MODE, NAV_ROW),
+    AttrEnd(KEY_TAB_LIST),
+
+    AttrInt(KEY_PAGE_AREA, ATTR_X, 0),
+    AttrInt(KEY_PAGE_AREA, ATTR_Y, 30),
+    AttrInt(KEY_PAGE_AREA, ATTR_WIDTH, 1024),
+    AttrInt(KEY_PAGE_AREA, ATTR_HEIGHT, 466),
+    AttrColor(KEY_PAGE_AREA, ATTR_BACKGROUND_COLOR, kPanel),
+    AttrEnd(KEY_PAGE_AREA),
+
+    AttrInt(KEY_HELP_LINE, ATTR_X, 50),
+    AttrInt(KEY_HELP_LINE, ATTR_Y, 514),
+    AttrInt(KEY_HELP_LINE, ATTR_WIDTH, 930),
+    AttrInt(KEY_HELP_LINE, ATTR_HEIGHT, 60),
+    AttrInt(KEY_HELP_LINE, ATTR_FONT_SIZE, 14),
+    AttrColor(KEY_HELP_LINE, ATTR_TEXT_COLOR, kQuietText),
+    AttrEnd(KEY_HELP_LINE),
+    kAttributeTableEnd,
+};
+
+constexpr LayoutAttributeRow kTabStyle[] = {
+    AttrInt(KEY_TAB, ATTR_WIDTH, 120),
+    AttrInt(KEY_TAB, ATTR_HEIGHT, 29),
+    AttrInt(KEY_TAB, ATTR_FONT_SIZE, 18),
+    AttrColor(KEY_TAB, ATTR_TEXT_COLOR, kQuietText),
+    AttrColor(KEY_TAB, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_TAB, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrColor(KEY_TAB, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_TAB, ATTR_BACKGROUND_COLOR, kGround),
+    AttrColor(KEY_TAB, ATTR_FOCUS_BACKGROUND_COLOR, kPanel),
+    AttrEnd(KEY_TAB),
+    kAttributeTableEnd,
+};
+
+// Rows are 816 wide: the prompt 500 at the left, the value widget 250 at the right.
+constexpr LayoutAttributeRow kFormPageStyle[] = {
+    AttrInt(KEY_FORM_PAGE, ATTR_X, 0),
+    AttrInt(KEY_FORM_PAGE, ATTR_Y, 0),
+    AttrInt(KEY_FORM_PAGE, ATTR_WIDTH, 837),
+    AttrInt(KEY_FORM_PAGE, ATTR_HEIGHT, 466),
+    AttrEnd(KEY_FORM_PAGE),
+    AttrInt(KEY_ITEM_LIST, ATTR_X, 10),
+    AttrInt(KEY_ITEM_LIST, ATTR_Y, 5),
+    AttrInt(KEY_ITEM_LIST, ATTR_WIDTH, 837),
+    AttrInt(KEY_ITEM_LIST, ATTR_HEIGHT, 456),
+    AttrEnd(KEY_ITEM_LIST),
+
+    AttrInt(KEY_CONTROL_ROW, ATTR_WIDTH, 816),
+    AttrInt(KEY_CONTROL_ROW, ATTR_HEIGHT, 30),
+    AttrColor(KEY_CONTROL_ROW, ATTR_FOCUS_BACKGROUND_COLOR, kRowFocus),
+    AttrEnd(KEY_CONTROL_ROW),
+    AttrInt(KEY_TEXT_ROW, ATTR_WIDTH, 816),
+    AttrInt(KEY_TEXT_ROW, ATTR_HEIGHT, 30),
+    AttrEnd(KEY_TEXT_ROW),
+    AttrInt(KEY_CLOCK_ROW, ATTR_WIDTH, 816),
+    AttrInt(KEY_CLOCK_ROW, ATTR_HEIGHT, 30),
+    AttrColor(KEY_CLOCK_ROW, ATTR_FOCUS_BACKGROUND_COLOR, kRowFocus),
+    AttrEnd(KEY_CLOCK_ROW),
+    AttrInt(KEY_SUBMENU_ROW, ATTR_WIDTH, 816),
+    AttrInt(KEY_SUBMENU_ROW, ATTR_HEIGHT, 30),
+    AttrColor(KEY_SUBMENU_ROW, ATTR_FOCUS_BACKGROUND_COLOR, kRowFocus),
+    AttrEnd(KEY_SUBMENU_ROW),
+
+    AttrInt(KEY_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_PROMPT, ATTR_WIDTH, 500),
+    AttrInt(KEY_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_PROMPT, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_PROMPT, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrEnd(KEY_PROMPT),
+    AttrInt(KEY_ONE_OF_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_ONE_OF_PROMPT, ATTR_WIDTH, 500),
+    AttrInt(KEY_ONE_OF_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_ONE_OF_PROMPT, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_ONE_OF_PROMPT, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_ONE_OF_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrEnd(KEY_ONE_OF_PROMPT),
+    AttrInt(KEY_CHECKBOX_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_CHECKBOX_PROMPT, ATTR_WIDTH, 500),
+    AttrInt(KEY_CHECKBOX_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_CHECKBOX_PROMPT, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_CHECKBOX_PROMPT, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_CHECKBOX_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrEnd(KEY_CHECKBOX_PROMPT),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_WIDTH, 500),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_SUBMENU_PROMPT, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_SUBMENU_PROMPT, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_SUBMENU_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrEnd(KEY_SUBMENU_PROMPT),
+    AttrInt(KEY_SUBTITLE_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_SUBTITLE_PROMPT, ATTR_WIDTH, 780),
+    AttrInt(KEY_SUBTITLE_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_SUBTITLE_PROMPT, ATTR_FONT_SIZE, 17),
+    AttrColor(KEY_SUBTITLE_PROMPT, ATTR_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_SUBTITLE_PROMPT),
+    AttrInt(KEY_TEXT_PROMPT, ATTR_X, 12),
+    AttrInt(KEY_TEXT_PROMPT, ATTR_WIDTH, 500),
+    AttrInt(KEY_TEXT_PROMPT, ATTR_HEIGHT, 25),
+    AttrInt(KEY_TEXT_PROMPT, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_TEXT_PROMPT, ATTR_TEXT_COLOR, kQuietText),
+    AttrEnd(KEY_TEXT_PROMPT),
+
+    AttrInt(KEY_TEXT_VALUE, ATTR_X, 540),
+    AttrInt(KEY_TEXT_VALUE, ATTR_WIDTH, 250),
+    AttrInt(KEY_TEXT_VALUE, ATTR_HEIGHT, 28),
+    AttrInt(KEY_TEXT_VALUE, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_TEXT_VALUE, ATTR_TEXT_COLOR, kText),
+    AttrEnd(KEY_TEXT_VALUE),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_X, 540),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_WIDTH, 250),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_HEIGHT, 28),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_ONE_OF_VALUE, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_ONE_OF_VALUE, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_ONE_OF_VALUE),
+    AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
+    AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),
+    AttrInt(KEY_ENTRY_VALUE, ATTR_HEIGHT, 28),
+    AttrInt(KEY_ENTRY_VALUE, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_ENTRY_VALUE, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_ENTRY_VALUE, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_ENTRY_VALUE),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_X, 540),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_WIDTH, 60),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_HEIGHT, 28),
+    AttrEnd(KEY_CHECKBOX_VALUE),
+    AttrInt(KEY_DATE_VALUE, ATTR_X, 540),
+    AttrInt(KEY_DATE_VALUE, ATTR_WIDTH, 250),
+    AttrInt(KEY_DATE_VALUE, ATTR_HEIGHT, 28),
+    AttrEnd(KEY_DATE_VALUE),
+    AttrInt(KEY_TIME_VALUE, ATTR_X, 540),
+    AttrInt(KEY_TIME_VALUE, ATTR_WIDTH, 250),
+    AttrInt(KEY_TIME_VALUE, ATTR_HEIGHT, 28),
+    AttrEnd(KEY_TIME_VALUE),
+
+    AttrInt(KEY_SUBPAGE_HEADER, ATTR_WIDTH, 816),
+    AttrInt(KEY_SUBPAGE_HEADER, ATTR_HEIGHT, 30),
+    AttrEnd(KEY_SUBPAGE_HEADER),
+    AttrInt(KEY_BACK_BUTTON, ATTR_X, 12),
+    AttrInt(KEY_BACK_BUTTON, ATTR_WIDTH, 736),
+    AttrInt(KEY_BACK_BUTTON, ATTR_HEIGHT, 26),
+    AttrInt(KEY_BACK_BUTTON, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_BACK_BUTTON, ATTR_TEXT_COLOR, kQuietText),
+    AttrColor(KEY_BACK_BUTTON, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_BACK_BUTTON, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_BACK_BUTTON),
+    AttrInt(KEY_SEPARATOR, ATTR_X, 12),
+    AttrInt(KEY_SEPARATOR, ATTR_WIDTH, 750),
+    AttrInt(KEY_SEPARATOR, ATTR_HEIGHT, 10),
+    AttrColor(KEY_SEPARATOR, ATTR_TEXT_COLOR, kSeparator),
+    AttrEnd(KEY_SEPARATOR),
+    kAttributeTableEnd,
+};
+
+}  // namespace
+
+std::span<const LayoutRow> AdvancedModeRows() { return kRows; }
+std::span<const LayoutAttributeRow> AdvancedModeStyle() { return kStyle; }
+std::span<const LayoutAttributeRow> TabStyle() { return kTabStyle; }
+std::span<const LayoutAttributeRow> FormPageStyle() { return kFormPageStyle; }
+
+}  // namespace screens

@@ -1,0 +1,261 @@
+#include "screens/advanced/ConfirmDialog.h"
+
+#include "LumoStrings.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/records/FormTables.h"
+#include "forms/save/SaveState.h"
+#include "gui/runtime/Application.h"
+#include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ValueText.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/glue/SaveSetup.h"
+#include "screens/model/NodeTree.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+
+enum CONFIRM_NODE : int32_t {
+  NODE_CONFIRM_ROOT = 62,
+  NODE_CONFIRM_OVERLAY = 63,
+  NODE_CONFIRM_BAND = 64,
+  NODE_CONFIRM_TITLE = 65,
+  NODE_CONFIRM_TEXT = 66,
+  NODE_CONFIRM_OK = 67,
+  NODE_CONFIRM_CANCEL = 68,
+};
+enum CONFIRM_KEY : uint32_t {
+  KEY_CONFIRM_ROOT = 0x1000,
+  KEY_CONFIRM_OVERLAY = 0x1001,
+  KEY_CONFIRM_BAND = 0x1002,
+  KEY_CONFIRM_TITLE = 0x1003,
+  KEY_CONFIRM_TEXT = 0x1004,
+  KEY_CONFIRM_OK = 0x1005,
+  KEY_CONFIRM_CANCEL = 0x1006,
+};
+
+constexpr uint32_t kBand = 0xFF2B2C2D;
+constexpr uint32_t kAccent = 0xFF1CECFE;
+constexpr uint32_t kText = 0xFFFFFFFF;
+constexpr uint32_t kButton = 0xFF3A3D42;
+
+void OnConfirmOk(PageItem* item);
+void OnConfirmCancel(PageItem* item);
+
+constexpr LayoutRow kRows[] = {
+    {nullptr, 0, 0, LAYOUT_TYPE_ANIMATED_PAGE_CONTAINER, 0, NODE_CONFIRM_ROOT, KEY_CONFIRM_ROOT},
+    {nullptr, 0, 0, LAYOUT_TYPE_IMAGE_BOX, NODE_CONFIRM_ROOT, NODE_CONFIRM_OVERLAY,
+     KEY_CONFIRM_OVERLAY},
+    {nullptr, 0, 0, LAYOUT_TYPE_PAGE_CONTAINER, NODE_CONFIRM_ROOT, NODE_CONFIRM_BAND,
+     KEY_CONFIRM_BAND},
+    {nullptr, 0, VALUE_TYPE_STRING, LAYOUT_TYPE_LABEL, NODE_CONFIRM_ROOT, NODE_CONFIRM_TITLE,
+     KEY_CONFIRM_TITLE},
+    {nullptr, 0, VALUE_TYPE_STRING, LAYOUT_TYPE_LABEL, NODE_CONFIRM_ROOT, NODE_CONFIRM_TEXT,
+     KEY_CONFIRM_TEXT},
+    {OnConfirmOk, strings::STR_BUTTON_OK, VALUE_TYPE_STRING, LAYOUT_TYPE_BUTTON, NODE_CONFIRM_ROOT,
+     NODE_CONFIRM_OK, KEY_CONFIRM_OK},
+    {OnConfirmCancel, strings::STR_BUTTON_CANCEL, VALUE_TYPE_STRING, LAYOUT_TYPE_BUTTON,
+     NODE_CONFIRM_ROOT, NODE_CONFIRM_CANCEL, KEY_CONFIRM_CANCEL},
+};
+
+constexpr LayoutAttributeRow kStyle[] = {
+    AttrInt(KEY_CONFIRM_ROOT, ATTR_X, 0),
+    AttrInt(KEY_CONFIRM_ROOT, ATTR_Y, 0),
+    AttrInt(KEY_CONFIRM_ROOT, ATTR_WIDTH, 1024),
+    AttrInt(KEY_CONFIRM_ROOT, ATTR_HEIGHT, 768),
+    AttrEnd(KEY_CONFIRM_ROOT),
+    AttrInt(KEY_CONFIRM_OVERLAY, ATTR_X, 0),
+    AttrInt(KEY_CONFIRM_OVERLAY, ATTR_Y, 0),
+    AttrInt(KEY_CONFIRM_OVERLAY, ATTR_WIDTH, 1024),
+    AttrInt(KEY_CONFIRM_OVERLAY, ATTR_HEIGHT, 768),
+    AttrColor(KEY_CONFIRM_OVERLAY, ATTR_BACKGROUND_COLOR, 0x46000000),
+    AttrEnd(KEY_CONFIRM_OVERLAY),
+    AttrInt(KEY_CONFIRM_BAND, ATTR_X, 0),
+    AttrInt(KEY_CONFIRM_BAND, ATTR_Y, 229),
+    AttrInt(KEY_CONFIRM_BAND, ATTR_WIDTH, 1024),
+    AttrInt(KEY_CONFIRM_BAND, ATTR_HEIGHT, 350),
+    AttrColor(KEY_CONFIRM_BAND, ATTR_BACKGROUND_COLOR, kBand),
+    AttrEnd(KEY_CONFIRM_BAND),
+    AttrInt(KEY_CONFIRM_TITLE, ATTR_X, 225),
+    AttrInt(KEY_CONFIRM_TITLE, ATTR_Y, 239),
+    AttrInt(KEY_CONFIRM_TITLE, ATTR_WIDTH, 600),
+    AttrInt(KEY_CONFIRM_TITLE, ATTR_HEIGHT, 30),
+    AttrInt(KEY_CONFIRM_TITLE, ATTR_FONT_SIZE, 18),
+    AttrColor(KEY_CONFIRM_TITLE, ATTR_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_CONFIRM_TITLE),
+    AttrInt(KEY_CONFIRM_TEXT, ATTR_X, 225),
+    AttrInt(KEY_CONFIRM_TEXT, ATTR_Y, 279),
+    AttrInt(KEY_CONFIRM_TEXT, ATTR_WIDTH, 600),
+    AttrInt(KEY_CONFIRM_TEXT, ATTR_HEIGHT, 200),
+    AttrInt(KEY_CONFIRM_TEXT, ATTR_FONT_SIZE, 14),
+    AttrColor(KEY_CONFIRM_TEXT, ATTR_TEXT_COLOR, kText),
+    AttrEnd(KEY_CONFIRM_TEXT),
+    AttrInt(KEY_CONFIRM_OK, ATTR_X, 520),
+    AttrInt(KEY_CONFIRM_OK, ATTR_Y, 534),
+    AttrInt(KEY_CONFIRM_OK, ATTR_WIDTH, 130),
+    AttrInt(KEY_CONFIRM_OK, ATTR_HEIGHT, 35),
+    AttrInt(KEY_CONFIRM_OK, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_CONFIRM_OK, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_CONFIRM_OK, ATTR_BACKGROUND_COLOR, kButton),
+    AttrColor(KEY_CONFIRM_OK, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_CONFIRM_OK, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_CONFIRM_OK),
+    AttrInt(KEY_CONFIRM_CANCEL, ATTR_X, 660),
+    AttrInt(KEY_CONFIRM_CANCEL, ATTR_Y, 534),
+    AttrInt(KEY_CONFIRM_CANCEL, ATTR_WIDTH, 130),
+    AttrInt(KEY_CONFIRM_CANCEL, ATTR_HEIGHT, 35),
+    AttrInt(KEY_CONFIRM_CANCEL, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_CONFIRM_CANCEL, ATTR_TEXT_COLOR, kText),
+    AttrColor(KEY_CONFIRM_CANCEL, ATTR_BACKGROUND_COLOR, kButton),
+    AttrColor(KEY_CONFIRM_CANCEL, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(KEY_CONFIRM_CANCEL, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_CONFIRM_CANCEL),
+    kAttributeTableEnd,
+};
+
+PageNode* gRoot = nullptr;
+uint32_t gCode = 0;
+bool gModal = false;
+bool gSavedInVisit = false;
+
+uint32_t KindOf(int32_t nodeId) {
+  if (nodeId == NODE_CONFIRM_ROOT) return ITEM_MESSAGE_BOX;
+  if (nodeId >= NODE_CONFIRM_TITLE && nodeId <= NODE_CONFIRM_CANCEL) return ITEM_CONFIRM_PART;
+  return ITEM_KIND_NONE;
+}
+
+PageNode* Node(int32_t nodeId) {
+  PageNode* found = nullptr;
+  ForEachNodeUntil(gRoot, [&](PageNode* node) {
+    if (node->nodeId != static_cast<uint32_t>(nodeId)) return false;
+    found = node;
+    return true;
+  });
+  return found;
+}
+
+void SetCaption(int32_t nodeId, uint16_t stringId) {
+  PageNode* node = Node(nodeId);
+  if (node == nullptr || node->item == nullptr || node->item->Layout() == nullptr) return;
+  node->item->Layout()->value = stringId;
+  node->RaiseRefresh(REFRESH_TEXT);
+}
+
+void Back() {
+  NavigationState& nav = Navigation();
+  ShowPage(nav.currentFormRoot, nav.currentItem);
+}
+
+void Leave() { gui::CApplication::Instance().quit = 1; }
+
+// Throws the edits away: the cache is read from storage again.
+void Discard() {
+  if (!gSavedInVisit) forms::gResetNeeded.Get() = false;
+  forms::VariableCacheArray& cache = forms::gVariableCache.Get();
+  for (uint32_t index = 0; index < cache.count(); ++index)
+    if (forms::VARIABLE_CACHE_ENTRY* entry = cache.entry(index))
+      forms::ReloadCacheEntry(*entry, index);
+  gSavedInVisit = false;
+}
+
+void SaveAndLeave(bool reset) {
+  // A refused save (a NO_SUBMIT_IF fired) keeps the edits and stays in setup.
+  if (SaveAllSetupVariables() == EFI_ABORTED) {
+    Back();
+    return;
+  }
+  gSavedInVisit = true;
+  if (reset) forms::gResetNeeded.Get() = true;
+  Leave();
+}
+
+void OnConfirmOk(PageItem*) {
+  switch (gCode) {
+    case CONFIRM_SAVE_AND_EXIT:
+      SaveAndLeave(false);
+      return;
+    case CONFIRM_SAVE_AND_RESET:
+      SaveAndLeave(true);
+      return;
+    case CONFIRM_EXIT_WITHOUT_SAVING:
+      Discard();
+      Leave();
+      return;
+    case CONFIRM_LEAVE_MODAL:
+      EndConfirmModal();
+      return;
+    default:
+      Back();
+      return;
+  }
+}
+
+void OnConfirmCancel(PageItem*) {
+  if (gCode == CONFIRM_LEAVE_MODAL) {
+    EndConfirmModal();
+    return;
+  }
+  Back();
+}
+
+void ReportSaveFailure() {
+  ShowNoticeModal(strings::STR_ENTRY_ERROR_TITLE, strings::STR_SAVE_FAILED_TEXT);
+}
+
+}  // namespace
+
+void BuildConfirmDialog() {
+  if (gRoot != nullptr) return;
+  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  if (gRoot == nullptr) return;
+  gRoot->wantsEvents = 1;
+  if (PageNode* ok = Node(NODE_CONFIRM_OK)) ok->wantsEvents = 1;
+  if (PageNode* cancel = Node(NODE_CONFIRM_CANCEL)) cancel->wantsEvents = 1;
+  InstallSaveErrorReport(ReportSaveFailure);
+}
+
+PageNode* ConfirmDialogRoot() { return gRoot; }
+
+void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
+  if (gRoot == nullptr || gRoot->item == nullptr || gRoot->item->kind != ITEM_MESSAGE_BOX) return;
+  SetCaption(NODE_CONFIRM_TITLE, titleId);
+  SetCaption(NODE_CONFIRM_TEXT, textId);
+  SetCaption(NODE_CONFIRM_OK, strings::STR_BUTTON_OK);
+  SetCaption(NODE_CONFIRM_CANCEL, strings::STR_BUTTON_CANCEL);
+  gCode = code;
+  PageNode* ok = Node(NODE_CONFIRM_OK);
+  ShowPage(gRoot, ok != nullptr ? ok->item : nullptr);
+}
+
+void OpenConfirmExit() {
+  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
+                    CONFIRM_EXIT_WITHOUT_SAVING);
+}
+
+void OpenConfirmSaveReset() {
+  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_RESET_TITLE, strings::STR_CONFIRM_SAVE_RESET_TEXT,
+                    CONFIRM_SAVE_AND_RESET);
+}
+
+void ShowNoticeModal(uint16_t titleId, uint16_t textId) {
+  if (gRoot == nullptr) return;
+  const uint32_t outer = gCode;
+  OpenConfirmDialog(titleId, textId, CONFIRM_LEAVE_MODAL);
+  gModal = true;
+  gui::CApplication::Instance().RunModal();
+  gModal = false;
+  gCode = outer;
+}
+
+bool ConfirmModalRunning() { return gModal; }
+
+void EndConfirmModal() {
+  if (!gModal) return;
+  gui::CApplication::Instance().modalExit = 1;
+}
+
+}  // namespace screens

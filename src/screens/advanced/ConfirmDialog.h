@@ -1,0 +1,32 @@
+// The Ok/Cancel dialog that the front end asks its questions with: a title, a text and an
+// action code that both buttons carry; Ok and Cancel act by the code.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+enum CONFIRM_ACTION : uint32_t {
+  CONFIRM_SAVE_AND_EXIT = 1,
+  CONFIRM_EXIT_WITHOUT_SAVING = 2,
+  CONFIRM_SAVE_AND_RESET = 9,
+  CONFIRM_CLOSE = 20,
+  CONFIRM_LEAVE_MODAL = 22,
+};
+
+void BuildConfirmDialog();
+PageNode* ConfirmDialogRoot();
+// Puts the texts (strings of the program's own package) and the code into the dialog and shows
+// it; nothing happens without the dialog.
+void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code);
+void OpenConfirmExit();
+void OpenConfirmSaveReset();
+// Shows a notice and waits in a modal loop until it is closed.
+void ShowNoticeModal(uint16_t titleId, uint16_t textId);
+
+bool ConfirmModalRunning();
+void EndConfirmModal();
+
+}  // namespace screens

@@ -1,0 +1,237 @@
+#include "screens/events/ItemEvents.h"
+
+#include <cstring>
+
+#include "engine/input/KeyMap.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/ifr/IfrOpcode.h"
+#include "forms/ifr/OpcodeFields.h"
+#include "gui/runtime/Application.h"
+#include "gui/widgets/WidgetMessages.h"
+#include "platform/Firmware.h"
+#include "screens/forms/ControlRows.h"
+#include "screens/model/NodeTree.h"
+#include "screens/navigation/PageNavigation.h"
+
+namespace screens {
+namespace {
+
+using forms::SETUP_CONTROL_KIND;
+using forms::SETUP_CONTROL_RECORD;
+using namespace gui::widgets;
+
+ItemEventScreens gScreens;
+
+constexpr int32_t kRefreshOff = 3001;
+constexpr int32_t kRefreshOn = 3002;
+constexpr uint16_t kScanF12 = 0x16;
+bool gRefreshOn = true;
+
+PageItem* ItemOf(uint64_t userData) {
+  if (userData == 0 || userData == ~0ull) return nullptr;
+  return reinterpret_cast<PageItem*>(static_cast<uintptr_t>(userData));
+}
+
+SETUP_CONTROL_RECORD* ControlOf(const PageItem* item) {
+  return item != nullptr && item->source == ITEM_SOURCE_FORM ? item->Source<SETUP_CONTROL_RECORD>()
+                                                             : nullptr;
+}
+
+EFI_STATUS WriteValue(const SETUP_CONTROL_RECORD& control, const void* value, UINTN width) {
+  if (width == 0) return EFI_INVALID_PARAMETER;
+  return forms::SetVariableValue(control.variableIndex, forms::ifr::GetVariableOffset(control),
+                                 width, value);
+}
+
+void RaiseItemNode(const PageItem* item, uint8_t level) {
+  PageNode* node = FindNodeByItem(item, Navigation().currentFormRoot);
+  if (node != nullptr) node->RaiseRefresh(level);
+}
+
+void RefreshCurrentPage() {
+  NavigationState& state = Navigation();
+  PageNode* page = state.currentFormPage != nullptr ? state.currentFormPage : state.currentFormRoot;
+  MarkNodesForRefresh(page);
+  RefreshPageConditions(page, true);
+  RefreshNodeTree(state.currentFormRoot);
+}
+
+// The edited clock fields replace those of the clock's current time.
+void ActivateDateTime(const SETUP_CONTROL_RECORD& control, const int32_t* argument) {
+  if (argument != nullptr) {
+    EFI_TIME edited{};
+    std::memcpy(&edited, argument, sizeof(edited));
+    EFI_TIME now{};
+    if (!EFI_ERROR(platform::RuntimeServices().GetTime(&now, nullptr))) {
+      if (forms::ControlKind(control) == SETUP_CONTROL_KIND::DATE) {
+        now.Year = edited.Year;
+        now.Month = edited.Month;
+        now.Day = edited.Day;
+      } else {
+        now.Hour = edited.Hour;
+        now.Minute = edited.Minute;
+        now.Second = edited.Second;
+      }
+      platform::RuntimeServices().SetTime(&now);
+    }
+  }
+  RefreshAfterValueChange();
+}
+
+bool ActivateOption(PageItem& item, const SETUP_CONTROL_RECORD& control, const int32_t* argument) {
+  uint64_t value = 0;
+  if (argument == nullptr ||
+      !OptionValueAt(item, static_cast<uint64_t>(static_cast<uint32_t>(*argument)), &value))
+    return false;
+  const UINTN width = forms::ifr::GetQuestionWidth(forms::ifr::QuestionOpcode(control));
+  if (width > sizeof(value) || EFI_ERROR(WriteValue(control, &value, width))) {
+    RaiseItemNode(&item, REFRESH_TEXT);
+    return false;
+  }
+  RefreshCurrentPage();
+  return true;
+}
+
+bool ActivateValue(PageItem& item, const SETUP_CONTROL_RECORD& control, const int32_t* argument) {
+  const UINTN width = forms::ifr::GetQuestionWidth(forms::ifr::QuestionOpcode(control));
+  if (argument == nullptr || EFI_ERROR(WriteValue(control, argument, width))) {
+    RaiseItemNode(&item, REFRESH_TEXT);
+    return false;
+  }
+  RefreshCurrentPage();
+  return true;
+}
+
+void ActivateFormItem(PageItem& item, const int32_t* argument) {
+  SETUP_CONTROL_RECORD* control = ControlOf(&item);
+  if (control == nullptr || item.kind == ITEM_KIND_NONE) return;
+  bool changed = false;
+  switch (forms::ControlKind(*control)) {
+    case SETUP_CONTROL_KIND::SUBMENU:
+      if (control->targetPageId != forms::kNoTargetPage && gScreens.goToForm != nullptr)
+        gScreens.goToForm(control->targetPageId);
+      return;
+    case SETUP_CONTROL_KIND::DATE:
+    case SETUP_CONTROL_KIND::TIME:
+      ActivateDateTime(*control, argument);
+      return;
+    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
+      changed = ActivateOption(item, *control, argument);
+      break;
+    case SETUP_CONTROL_KIND::PASSWORD:
+    case SETUP_CONTROL_KIND::ACTION:
+      return;  // their dialogs and routes are their own
+    default:
+      changed = ActivateValue(item, *control, argument);
+      break;
+  }
+  if (changed && ChangeNeedsReset(*control)) forms::gResetNeeded.Get() = true;
+}
+
+void ActivateLayoutItem(PageItem& item, int32_t* argument) {
+  LayoutItemData* data = item.Layout();
+  if (data == nullptr) return;
+  if (data->onValue != nullptr && argument != nullptr && item.kind == ITEM_TAB) {
+    data->onValue(&item, argument);
+    return;
+  }
+  if (data->activate != nullptr) data->activate(&item);
+}
+
+void Cancel(PageItem& item) {
+  if (const SETUP_CONTROL_RECORD* control = ControlOf(&item)) {
+    const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);
+    if (kind == SETUP_CONTROL_KIND::DATE || kind == SETUP_CONTROL_KIND::TIME)
+      RefreshAfterValueChange();
+  }
+  switch (item.kind) {
+    case ITEM_ADVANCED_ROOT:
+      if (gScreens.escapeOnAdvancedMode != nullptr) gScreens.escapeOnAdvancedMode();
+      return;
+    case ITEM_MESSAGE_BOX:
+      if (gScreens.modalRunning != nullptr && gScreens.modalRunning()) {
+        if (gScreens.endModal != nullptr) gScreens.endModal();
+        return;
+      }
+      ShowPage(Navigation().currentFormRoot, Navigation().currentItem);
+      return;
+    default:
+      return;
+  }
+}
+
+void Refresh(const int32_t* argument) {
+  if (argument != nullptr && *argument == kRefreshOn) gRefreshOn = true;
+  if (argument != nullptr && *argument == kRefreshOff) gRefreshOn = false;
+  if (gRefreshOn && gScreens.refreshTick != nullptr) gScreens.refreshTick();
+}
+
+void UnusedKey() {
+  const bool modal = gScreens.modalRunning != nullptr && gScreens.modalRunning();
+  const bool f12 = gui::CApplication::Instance().keyRecord.ScanCode == kScanF12;
+  if ((!modal || f12) && gScreens.dispatchHotKey != nullptr) gScreens.dispatchHotKey();
+}
+
+}  // namespace
+
+void InstallItemEventScreens(const ItemEventScreens& screens) { gScreens = screens; }
+
+bool OptionValueAt(const PageItem& item, uint64_t index, uint64_t* value) {
+  const OptionVector* vector = OptionsOf(item);
+  if (vector == nullptr || index >= vector->options.size()) return false;
+  *value = vector->options[index].value;
+  return true;
+}
+
+bool ChangeNeedsReset(const SETUP_CONTROL_RECORD& control) {
+  if ((control.flags & forms::SETUP_CONTROL_RESET_REQUIRED) == 0) return false;
+  switch (forms::ControlKind(control)) {
+    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::NUMERIC:
+    case SETUP_CONTROL_KIND::ORDERED_LIST:
+    case SETUP_CONTROL_KIND::STRING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
+  PageItem* item = ItemOf(userData);
+  if (eventCode == nullptr) return;
+  switch (*eventCode) {
+    case ITEM_EVENT_ACTIVATE:
+      if (item == nullptr) return;
+      if (item->source == ITEM_SOURCE_FORM)
+        ActivateFormItem(*item, argument);
+      else
+        ActivateLayoutItem(*item, argument);
+      return;
+    case ITEM_EVENT_CANCEL:
+      if (item != nullptr) Cancel(*item);
+      return;
+    case ITEM_EVENT_REFRESH:
+      Refresh(argument);
+      return;
+    case ITEM_EVENT_ROW_FOCUS:
+      if (item != nullptr && item->kind == ITEM_CONTROL_ROW && gScreens.rowFocus != nullptr)
+        gScreens.rowFocus(item, argument == nullptr || *argument != ITEM_EVENT_ROW_FOCUS);
+      return;
+    case ITEM_EVENT_FOCUS:
+      Navigation().currentItem = ItemOf(reinterpret_cast<uintptr_t>(argument));
+      return;
+    case ITEM_EVENT_FOCUS_GAINED:
+    case ITEM_EVENT_FOCUS_LOST:
+    case ITEM_EVENT_POINTER_IN:
+    case ITEM_EVENT_POINTER_OUT:
+    case ITEM_EVENT_EDIT:
+    case ITEM_EVENT_PRESS:
+      return;
+    default:
+      if (*eventCode > 0 && *eventCode < 0x100) UnusedKey();
+      return;
+  }
+}
+
+}  // namespace screens

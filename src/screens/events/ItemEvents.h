@@ -1,0 +1,46 @@
+// The one callback that every widget with an item reports to: a chosen value goes into the
+// form engine's cache, a submenu opens its page, Esc goes back, a screen's item runs its own
+// callbacks, and keys no widget used reach the global hot keys.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/records/SetupControlRecord.h"
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+// Item kinds of the screens that the events tell apart.
+enum SCREEN_ITEM_KIND : uint32_t {
+  ITEM_TAB = 0x10004,
+  ITEM_ADVANCED_FRAME = 0x10010,
+  ITEM_TAB_LIST = 0x1000F,
+  ITEM_CAPTION = 0x10013,
+  ITEM_ADVANCED_ROOT = 0x10014,
+  ITEM_BUTTON = 0x10015,
+  ITEM_BACK_BUTTON = 0x10018,
+  ITEM_HOVER_BUTTON = 0x10028,
+  ITEM_CONFIRM_PART = 0x10030,
+};
+
+void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument);
+
+// What the screens do for the events that concern them.
+struct ItemEventScreens {
+  void (*goToForm)(uint16_t pageId) = nullptr;             // a submenu's target page
+  void (*escapeOnAdvancedMode)() = nullptr;                // Esc in the page area
+  void (*rowFocus)(PageItem* row, bool gained) = nullptr;  // a control row gains or loses focus
+  void (*refreshTick)() = nullptr;                         // the shown page's timer
+  bool (*dispatchHotKey)() = nullptr;                      // a key no widget used
+  bool (*modalRunning)() = nullptr;                        // a popup's modal loop runs
+  void (*endModal)() = nullptr;
+};
+void InstallItemEventScreens(const ItemEventScreens& screens);
+
+// The value that a chosen option index stands for, at the question's width; false when the
+// index names no option.
+bool OptionValueAt(const PageItem& item, uint64_t index, uint64_t* value);
+// Whether a successful change of this control marks a reset as needed.
+bool ChangeNeedsReset(const forms::SETUP_CONTROL_RECORD& control);
+
+}  // namespace screens

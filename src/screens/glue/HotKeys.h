@@ -1,0 +1,23 @@
+// The global hot keys of the graphical setup: keys that no widget used, matched against one
+// table by scan code, character and modifiers.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/input/KeyRecord.h"
+
+namespace screens {
+
+struct HOT_KEY_ROW {
+  uint16_t scanCode;
+  char16_t character;
+  uint32_t shiftState;
+  void (*handler)();
+};
+
+// Runs every row that matches the key; the answer is always false (the key is not consumed).
+bool DispatchHotKey(const KEY_CODE_RECORD& key);
+// The same for the application's last key.
+bool DispatchGlobalHotKey();
+
+}  // namespace screens

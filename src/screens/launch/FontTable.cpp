@@ -1,0 +1,81 @@
+#include "screens/launch/FontTable.h"
+
+#include <array>
+
+#include "engine/firmware_volume/ReadFvRawSection.h"
+#include "gui/elements/FontTable.h"
+#include "platform/Firmware.h"
+#include "platform/uefi/FirmwareVolume.h"
+
+namespace screens {
+namespace {
+
+std::array<FontRow, kFontFileCount> gFonts;
+uint16_t gFontCount = 0;
+std::array<gui::FONT_ROW, kFontFileCount> gLabelRows{};
+
+bool SameGuid(const EFI_GUID& a, const EFI_GUID& b) {
+  return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
+         __builtin_memcmp(a.Data4, b.Data4, sizeof(a.Data4)) == 0;
+}
+
+bool ReadFontFile(const EFI_GUID& file, platform::PoolPtr<uint8_t>& bytes, UINTN& size) {
+  UINTN count = 0;
+  EFI_HANDLE* volumes = nullptr;
+  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(
+          ByProtocol, &EFI_FIRMWARE_VOLUME2_PROTOCOL_GUID, nullptr, &count, &volumes)))
+    return false;
+  size = 0;
+  if (EFI_ERROR(engine::ReadFvRawSection(file, bytes, size, count, platform::AdoptPool(volumes))))
+    return false;
+  return bytes && size != 0;
+}
+
+}  // namespace
+
+EFI_STATUS LoadFontResources() {
+  FreeFontResources();
+  for (const EFI_GUID& file : kFontFileGuids) {
+    FontRow& row = gFonts[gFontCount];
+    if (!ReadFontFile(file, row.bytes, row.size)) {
+      row = FontRow{};
+      continue;
+    }
+    row.typeface = canvas::Typeface::FromMemory({row.bytes.get(), row.size});
+    if (!row.typeface) {
+      row = FontRow{};
+      continue;
+    }
+    row.file = file;
+    ++gFontCount;
+  }
+  // The Latin faces fall back to the last face for the characters they lack.
+  std::array<gui::FONT_ROW, kFontFileCount> labels{};
+  for (uint16_t i = 0; i < gFontCount; ++i) {
+    if (i + 1 < gFontCount) gFonts[i].typeface->SetFallback(gFonts[gFontCount - 1].typeface.get());
+    labels[i] = {gFonts[i].file, gFonts[i].typeface.get()};
+  }
+  gLabelRows = labels;
+  gui::RegisterFontRows(std::span(gLabelRows.data(), gFontCount));
+  return EFI_SUCCESS;
+}
+
+const canvas::Typeface* FindTypeface(const EFI_GUID& file) {
+  for (uint16_t i = 0; i < gFontCount; ++i)
+    if (SameGuid(gFonts[i].file, file)) return gFonts[i].typeface.get();
+  return nullptr;
+}
+
+uint16_t LoadedFontCount() { return gFontCount; }
+
+void FreeFontResources() {
+  gui::RegisterFontRows({});
+  for (FontRow& row : gFonts) {
+    row.typeface.reset();
+    row.bytes.reset();
+    row = FontRow{};
+  }
+  gFontCount = 0;
+}
+
+}  // namespace screens

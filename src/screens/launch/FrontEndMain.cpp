@@ -1,0 +1,112 @@
+#include "screens/launch/FrontEndMain.h"
+
+#include "engine/post/PostScreen.h"
+#include "engine/post/PostScreenProtocol.h"
+#include "forms/parse/HiiFormSets.h"
+#include "gui/elements/Display.h"
+#include "gui/elements/Element.h"
+#include "gui/elements/MainWindow.h"
+#include "gui/input/PointerController.h"
+#include "gui/runtime/Application.h"
+#include "platform/Firmware.h"
+#include "platform/Trace.h"
+#include "screens/launch/FontTable.h"
+#include "screens/model/DesignScale.h"
+#include "screens/session/SetupSession.h"
+
+namespace screens {
+namespace {
+
+bool gReleaseTables = false;
+
+EFI_STATUS EFIAPI SilentProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
+  return EFI_SUCCESS;
+}
+EFI_STATUS EFIAPI SilentProgressStep() { return EFI_SUCCESS; }
+
+// The POST screen services that the front end answers while it runs; the engine's own come back
+// when the main loop ends.
+class LentPostServices {
+ public:
+  LentPostServices() {
+    post_ = platform::LocateProtocol<POST_SCREEN_PROTOCOL>(POST_SCREEN_PROTOCOL_GUID);
+    if (post_ == nullptr) return;
+    startProgress_ = post_->StartProgressBar;
+    stepProgress_ = post_->StepProgressBar;
+    post_->StartProgressBar = SilentProgressBar;
+    post_->StepProgressBar = SilentProgressStep;
+  }
+  ~LentPostServices() {
+    if (post_ == nullptr) return;
+    post_->StartProgressBar = startProgress_;
+    post_->StepProgressBar = stepProgress_;
+  }
+  LentPostServices(const LentPostServices&) = delete;
+  LentPostServices& operator=(const LentPostServices&) = delete;
+
+ private:
+  POST_SCREEN_PROTOCOL* post_ = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::StartProgressBar) startProgress_ = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::StepProgressBar) stepProgress_ = nullptr;
+};
+
+// The screen root holds the content root (the screens' pages) and, above it, the tooltip and
+// the pointer sprite. It is built once and lives to the end of the driver.
+bool BuildElementTree() {
+  gui::CMainWindow& window = gui::CMainWindow::Instance();
+  const ScreenGeometry& screen = Geometry();
+  if (window.screenRoot == nullptr) {
+    auto* root = new gui::CElement(nullptr);
+    root->SetWidth(static_cast<int32_t>(screen.width));
+    root->SetHeight(static_cast<int32_t>(screen.height));
+    window.screenRoot = root;
+    auto* content = new gui::CElement(root);
+    content->SetWidth(static_cast<int32_t>(screen.width));
+    content->SetHeight(static_cast<int32_t>(screen.height));
+    window.Retain();  // the element's reference; the singleton keeps its own
+    content->SetController(&window);
+  }
+  window.screenWidth = screen.width;
+  window.screenHeight = screen.height;
+  gui::CDisplay& display = gui::CDisplay::Instance();
+  if (!display.Start(window.screenRoot)) return false;
+  gui::CPointerController& pointer = gui::CPointerController::Instance();
+  pointer.PushRoot(pointer.Root());
+  pointer.SetRoot(window.GetElement());
+  return true;
+}
+
+}  // namespace
+
+void MarkSessionTablesForRelease() { gReleaseTables = true; }
+
+void ReleaseSessionTablesIfMarked() {
+  if (!gReleaseTables) return;
+  forms::FreeParseTables();
+  gReleaseTables = false;
+}
+
+EFI_STATUS RunFrontEndMain() {
+  // The screen-sized bitmap is the front end's only while it runs.
+  struct DisplayRelease {
+    ~DisplayRelease() { gui::CDisplay::Instance().Reset(); }
+  } release;
+  if (!BuildElementTree()) return EFI_OUT_OF_RESOURCES;
+  LoadFontResources();
+  LentPostServices lent;
+  gPostPhase = POST_PHASE_FRONT_END;
+  platform::Trace("lumo: front end ready\n");
+  EFI_STATUS status = StartSetupSession();
+  if (EFI_ERROR(status)) {
+    platform::TraceHex("lumo: setup session not opened, status ", status);
+    return status;
+  }
+  // The first frame is the whole screen.
+  gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
+  platform::Trace("lumo: setup shown\n");
+  gui::CApplication::Instance().Run();
+  ExitSetupSession();
+  return EFI_SUCCESS;
+}
+
+}  // namespace screens

@@ -1,0 +1,18 @@
+// The front end between the launch and the main loop: the element tree of the screen, the
+// fixed screens, the POST screen services lent to the front end, and the setup session.
+#pragma once
+
+#include "platform/uefi/Base.h"
+
+namespace screens {
+
+// Runs the front end until the user leaves setup. A session that cannot open returns its
+// status at once, without entering the main loop.
+EFI_STATUS RunFrontEndMain();
+
+// The setup session marks the engine's parse tables for release when it prepared them; the
+// launch releases them once the front end is down.
+void MarkSessionTablesForRelease();
+void ReleaseSessionTablesIfMarked();
+
+}  // namespace screens

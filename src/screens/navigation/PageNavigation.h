@@ -1,0 +1,42 @@
+// The one page switch of the front end and the refresh walks that keep widgets in step with the
+// form engine's values and conditions.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+// What the front end shows and edits now; one of each.
+struct NavigationState {
+  PageNode* shownPage = nullptr;
+  const PageItem* shownItem = nullptr;
+  bool pageChanged = false;
+  PageNode* currentFormRoot = nullptr;
+  PageNode* currentFormPage = nullptr;
+  PageItem* currentItem = nullptr;
+  uint16_t currentEnginePage = 0;
+  int32_t pageTimer = -1;
+  bool pageTimerTaken = false;
+  bool fixedPagesNeedRefresh = false;
+};
+NavigationState& Navigation();
+
+// Shows the page (a null page is ignored) and focuses the item's node when one is given.
+void ShowPage(PageNode* page, PageItem* focus);
+// Applies and clears the pending refresh levels of the subtree.
+void RefreshNodeTree(PageNode* node);
+// Raises refresh levels after values changed: value widgets rebind, changed texts are shown.
+void MarkNodesForRefresh(PageNode* node);
+// Detaches the subtree's elements and forgets its widgets; the nodes stay.
+void DestroyNodeWidgets(PageNode* node);
+
+// The conditions of one control row, or of every row of a page's item list; prompts are
+// rebuilt too when asked.
+void RefreshRowConditions(PageNode* row, bool withPrompts);
+void RefreshPageConditions(PageNode* node, bool withPrompts);
+// After a value of the current form page changed.
+void RefreshAfterValueChange();
+
+}  // namespace screens

@@ -1,0 +1,53 @@
+"""What stands between power-on and a boot: the F8 boot-device menu and the engine's POST
+dialogs that other drivers show through the POST screen services."""
+import re
+import time
+
+from machine import scenario
+
+
+def _traced(m, pattern):
+    return any(re.search(pattern, line) for line in m.trace())
+
+
+@scenario
+def post_dialogs_answer_keys_then_f8_boots_the_chosen_option(run):
+    # The stick holds a system too, so that the second entry's boot is seen.
+    with run.machine(volume="lumo-post-dialogs.fv", stick_system=True) as m:
+        m.wait_for_trace(r"^dialogs probe: message$", timeout=90)
+        time.sleep(3)
+        m.screenshot("message-yes-no")
+        m.key("right")
+        time.sleep(1)
+        m.key("ret")
+        m.wait_for_trace(r"^dialogs probe: message status 0$", timeout=30)
+        m.wait_for_trace(r"^dialogs probe: message result 1$", timeout=10)
+        m.wait_for_trace(r"^dialogs probe: progress at 25$", timeout=30)   # 37
+        time.sleep(1)
+        m.screenshot("progress-37")
+        m.wait_for_trace(r"^dialogs probe: progress at 64$", timeout=30)   # 100
+        time.sleep(1)
+        m.screenshot("progress-100")
+        m.wait_for_trace(r"^dialogs probe: input$", timeout=30)
+        time.sleep(2)
+        for key in ("1", "2", "3", "4", "5"):
+            m.key(key)
+            time.sleep(0.4)
+        m.screenshot("input-masked")
+        m.key("backspace")
+        time.sleep(0.4)
+        m.key("ret")
+        m.wait_for_trace(r"^dialogs probe: input status 0$", timeout=30)
+        m.wait_for_trace(r"^dialogs probe: input text 123$", timeout=10)
+
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        m.key("f8")
+        m.wait_for_trace(r"^lumo: boot menu$", timeout=30)
+        m.wait_for_trace(r"^lumo: selection box shown$", timeout=30)
+        m.screenshot("boot-menu")
+        m.key("down")
+        m.wait_for_trace(r"^lumo: selection box shown$", timeout=30)
+        m.screenshot("boot-menu-second")
+        m.key("ret")
+        current = m.wait_for_trace(r"^testsystem: BootCurrent (\w+)$", timeout=240)
+        assert current.group(1) == "0200", f"BootCurrent is {current.group(1)}, not the stick's"

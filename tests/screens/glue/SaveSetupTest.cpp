@@ -1,0 +1,121 @@
+#include "screens/glue/SaveSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "forms/cache/VariableCache.h"
+#include "platform/Firmware.h"
+#include "tests/forms/cache/BoardCacheFixture.h"
+
+namespace screens {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using forms::test::kGlobalVendor;
+using forms::test::kSetupVendor;
+
+constexpr uint32_t kActive = 0x1;
+constexpr uint32_t kHidden = 0x8;
+constexpr uint16_t kDisabled = 0x0009;
+
+BOOT_OPTION Option(uint16_t number, uint32_t attributes) {
+  BOOT_OPTION option;
+  option.number = number;
+  option.attributes = attributes;
+  return option;
+}
+
+Bytes Order(std::initializer_list<uint16_t> numbers) {
+  Bytes bytes;
+  for (uint16_t n : numbers) {
+    bytes.push_back(static_cast<uint8_t>(n));
+    bytes.push_back(static_cast<uint8_t>(n >> 8));
+  }
+  return bytes;
+}
+
+TEST(ResolveOptionOrder, DisabledSlotsTakeTheInactiveVisibleOptionsInListOrder) {
+  std::vector<BOOT_OPTION> options = {Option(1, kActive), Option(2, kActive), Option(3, kHidden),
+                                      Option(4, 0), Option(5, 0)};
+  const uint16_t cached[] = {5, kDisabled, kDisabled};
+  EXPECT_EQ(ResolveOptionOrder(options, cached, kDisabled), (std::vector<uint16_t>{5, 1, 2}));
+  EXPECT_EQ(options[0].attributes, 0u);       // no longer named: inactive
+  EXPECT_EQ(options[2].attributes, kHidden);  // hidden options keep their bits
+  EXPECT_EQ(options[4].attributes, kActive);
+}
+
+TEST(ResolveOptionOrder, MoreDisabledSlotsThanOptionsKeepTheMarker) {
+  std::vector<BOOT_OPTION> options = {Option(1, 0)};
+  const uint16_t cached[] = {kDisabled, kDisabled};
+  EXPECT_EQ(ResolveOptionOrder(options, cached, kDisabled), (std::vector<uint16_t>{1, kDisabled}));
+}
+
+decltype(EFI_RUNTIME_SERVICES::SetVariable) gRealSetVariable = nullptr;
+
+EFI_STATUS EFIAPI RefuseSetup(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                              UINTN size, const void* data) {
+  if (std::u16string_view(name) == u"Setup") return EFI_WRITE_PROTECTED;
+  return gRealSetVariable(name, vendor, attributes, size, data);
+}
+
+int gReports = 0;
+bool gNoSubmitFires = false;
+
+class SaveAllSetupVariablesTest : public forms::test::BoardCache {
+ protected:
+  SaveAllSetupVariablesTest() {
+    gReports = 0;
+    gNoSubmitFires = false;
+    InstallSaveErrorReport([] { ++gReports; });
+    InstallNoSubmitCheck([] { return gNoSubmitFires; });
+    firmware.SetVariable(u"Setup", kSetupVendor, Bytes(455, 0x11));
+    Bytes boot1 = {0, 0, 0, 0, 0x2A, 0};
+    firmware.SetVariable(u"Boot0001", kGlobalVendor, boot1);
+    firmware.SetVariable(u"Boot0002", kGlobalVendor, {0x01, 0x00});  // too short for attributes
+    firmware.SetVariable(u"BootOrder", kGlobalVendor, Order({2}));
+    gBootOptions = {Option(1, 0), Option(2, kActive)};
+    gBootOrderDisabledMarker = kDisabled;
+    EXPECT_EQ(forms::LoadVariableCache(nullptr), EFI_SUCCESS);
+    Bytes edited(455, 0x22);
+    forms::SetVariableValue(forms::test::kSetupVariable, 0, edited.size(), edited.data());
+    Bytes order = Order({1, kDisabled});
+    forms::AssignCacheEntry(*forms::gVariableCache->entry(forms::kBootOrderVariable), order.data(),
+                            order.size());
+  }
+  ~SaveAllSetupVariablesTest() override {
+    InstallSaveErrorReport(nullptr);
+    InstallNoSubmitCheck(nullptr);
+    gBootOptions.clear();
+  }
+};
+
+TEST_F(SaveAllSetupVariablesTest, WritesTheCacheAndTheOrderThroughItsOptions) {
+  EXPECT_EQ(SaveAllSetupVariables(), EFI_SUCCESS);
+  EXPECT_EQ(Stored(u"Setup", kSetupVendor), Bytes(455, 0x22));
+  EXPECT_EQ(Stored(u"BootOrder", kGlobalVendor), Order({1, 2}));
+  EXPECT_EQ(Stored(u"Boot0001", kGlobalVendor), (Bytes{kActive, 0, 0, 0, 0x2A, 0}));
+  EXPECT_EQ(Stored(u"Boot0002", kGlobalVendor), (Bytes{0x01, 0x00}));
+  EXPECT_EQ(gReports, 0);
+}
+
+TEST_F(SaveAllSetupVariablesTest, AFiredNoSubmitCheckWritesNothingAndKeepsTheEdits) {
+  gNoSubmitFires = true;
+  EXPECT_EQ(SaveAllSetupVariables(), EFI_ABORTED);
+  EXPECT_EQ(Stored(u"Setup", kSetupVendor), Bytes(455, 0x11));
+  EXPECT_EQ(Stored(u"BootOrder", kGlobalVendor), Order({2}));
+  EXPECT_EQ(Cached(forms::test::kSetupVariable), Bytes(455, 0x22));
+}
+
+TEST_F(SaveAllSetupVariablesTest, AFailedWriteIsReportedAfterTheOthersAreWritten) {
+  gRealSetVariable = platform::RuntimeServices().SetVariable;
+  platform::RuntimeServices().SetVariable = RefuseSetup;
+  EXPECT_EQ(SaveAllSetupVariables(), EFI_WRITE_PROTECTED);
+  platform::RuntimeServices().SetVariable = gRealSetVariable;
+  EXPECT_EQ(gReports, 1);
+  EXPECT_EQ(Stored(u"Setup", kSetupVendor), Bytes(455, 0x11));
+  EXPECT_EQ(Stored(u"BootOrder", kGlobalVendor), Order({1, 2}));
+}
+
+}  // namespace
+}  // namespace screens

@@ -1,0 +1,65 @@
+#include "screens/launch/FrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include "screens/model/DesignScale.h"
+#include "tests/firmware/FakeFirmware.h"
+#include "tests/firmware/FakeGraphics.h"
+#include "tests/screens/launch/RestingPointer.h"
+
+namespace screens {
+namespace {
+
+TEST(FrontEndLaunch, TakesTheFirstModeThatIs1024Wide) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{800, 600}, {1024, 600}, {1024, 768}});
+  EXPECT_EQ(SetGopMode1024(graphics.protocol()), EFI_SUCCESS);
+  EXPECT_EQ(graphics.mode(), 1u);
+  EXPECT_EQ(graphics.height(), 600u);
+}
+
+TEST(FrontEndLaunch, WithoutA1024WideModeTheModeStays) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{1920, 1080}, {800, 600}});
+  EXPECT_TRUE(EFI_ERROR(SetGopMode1024(graphics.protocol())));
+  EXPECT_EQ(graphics.mode(), 0u);
+}
+
+// Nothing is built without a pointer device, but the screen's size and scale are known.
+TEST(FrontEndLaunch, NoPointerDeviceMeansNoFrontEnd) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{1920, 1080}});
+  EXPECT_EQ(RunFrontEnd(), EFI_NOT_FOUND);
+  EXPECT_EQ(Geometry().width, 1920u);
+  EXPECT_FLOAT_EQ(Geometry().horizontal, 1.875f);
+  EXPECT_FLOAT_EQ(Geometry().vertical, 1.40625f);
+  EXPECT_EQ(FrontEndPointerDevice(), nullptr);
+}
+
+TEST(FrontEndLaunch, NoGraphicsMeansNoFrontEnd) {
+  fake::FakeFirmware firmware;
+  EXPECT_EQ(RunFrontEnd(), EFI_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace screens
+
+namespace screens {
+namespace {
+
+// Without forms to parse no screen can be built: the front end comes down again at once
+// instead of running a main loop that nothing could leave.
+TEST(FrontEndLaunch, ASessionThatCannotOpenEndsTheFrontEnd) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{1024, 768}});
+  test::RestingPointer pointer;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  EXPECT_TRUE(EFI_ERROR(RunFrontEnd()));
+  EXPECT_EQ(pointer.stops, 1);
+  EXPECT_EQ(FrontEndPointerDevice(), nullptr);
+}
+
+}  // namespace
+}  // namespace screens
