@@ -112,7 +112,9 @@ uint64_t TimedDownload(update::NetworkConnection& connection) {
   return EFI_ERROR(status) ? 0 : ticks;
 }
 
-uint64_t TimedBareReceive(update::NetworkConnection& connection, uint64_t bytes) {
+// Receives the whole response (its head tells its length), so that the connection is left
+// clean for the next request.
+uint64_t TimedBareReceive(update::NetworkConnection& connection) {
   std::array<char, net::kHttpRequestBufferSize> request{};
   if (!net::BuildGetRequest(connection.hostName.data(), kBenchPath, request)) return 0;
   net::TCP4_PACK& pack = *connection.http->Connection;
@@ -120,7 +122,8 @@ uint64_t TimedBareReceive(update::NetworkConnection& connection, uint64_t bytes)
   uint64_t start = platform::ReadTimeStampCounter();
   if (EFI_ERROR(net::HttpTransmit(request.data()))) return 0;
   uint64_t received = 0;
-  while (received < bytes) {
+  uint64_t total = ~uint64_t{0};
+  while (received < total) {
     pack.RxData.DataLength = net::kTcpReceiveBufferSize;
     pack.RxData.FragmentCount = 1;
     pack.RxData.FragmentTable[0] = {net::kTcpReceiveBufferSize, pack.RxBuffer};
@@ -129,6 +132,12 @@ uint64_t TimedBareReceive(update::NetworkConnection& connection, uint64_t bytes)
     if (EFI_ERROR(pack.Tcp4->Receive(pack.Tcp4, &pack.ReceiveToken))) return 0;
     while (pack.RxFlag == 0) pack.Tcp4->Poll(pack.Tcp4);
     if (EFI_ERROR(pack.ReceiveToken.CompletionToken.Status)) return 0;
+    if (received == 0) {
+      auto head =
+          net::ParseResponseHead(std::span<const uint8_t>(pack.RxBuffer, pack.RxData.DataLength));
+      if (!head || head->contentLength == net::kUnknownContentLength) return 0;
+      total = head->bodyOffset + head->contentLength;
+    }
     received += pack.RxData.DataLength;
   }
   uint64_t ticks = platform::ReadTimeStampCounter() - start;
@@ -139,13 +148,12 @@ uint64_t TimedBareReceive(update::NetworkConnection& connection, uint64_t bytes)
 // One warm-up receive (the server reads the file from its disk the first time), then the best of
 // three runs of each, alternating, so that a burst of load on the host counts less.
 void Benchmark(update::NetworkConnection& connection) {
-  constexpr uint64_t kSize = 16u << 20;
-  if (TimedBareReceive(connection, kSize) == 0) return;
+  if (TimedBareReceive(connection) == 0) return;
   uint64_t download = ~uint64_t{0};
   uint64_t bare = ~uint64_t{0};
   for (int run = 0; run < 3; ++run) {
     uint64_t d = TimedDownload(connection);
-    uint64_t b = TimedBareReceive(connection, kSize);
+    uint64_t b = TimedBareReceive(connection);
     if (d == 0 || b == 0) return;
     download = std::min(download, d);
     bare = std::min(bare, b);
