@@ -68,7 +68,10 @@ struct FakeFirmware::Impl {
 
   static EFI_STATUS EFIAPI FreePool(void* buffer) {
     auto it = F().pool_.find(buffer);
-    if (it == F().pool_.end()) return EFI_INVALID_PARAMETER;
+    if (it == F().pool_.end()) {
+      if (buffer != nullptr) ++F().invalidFrees;
+      return EFI_INVALID_PARAMETER;
+    }
     F().pool_.erase(it);
     std::free(buffer);
     return EFI_SUCCESS;

@@ -67,6 +67,8 @@ class FakeFirmware {
   const Variable* GetVariable(const std::u16string& name, const EFI_GUID& vendor) const;
   // A write of a variable of this name fails with EFI_DEVICE_ERROR while it returns true.
   std::function<bool(const std::u16string& name)> failSetVariable;
+  // FreePool calls with a buffer that no AllocatePool gave (a real pool would be corrupted).
+  size_t invalidFrees = 0;
   // The resets asked for, in order.
   std::vector<EFI_RESET_TYPE> resets;
 

@@ -88,7 +88,7 @@ class NetworkConnectionTest : public net_test::NetFixture {
     update::gNetDownload.HTTPptr = nullptr;
     update::ReleaseHttpContext(c.http);
     net::ReleasePppoeContext(c.pppoe);
-    if (c.mode == NetworkMode::Dhcp) platform::FreePoolMemory(c.record.RouteTable);
+    if (c.record.RouteTable != &c.fixedRoute) platform::FreePoolMemory(c.record.RouteTable);
   }
 
   void SetIndex(const char* path, std::string_view version, std::string_view file) {
@@ -209,6 +209,23 @@ TEST_F(NetworkConnectionTest, EachFailedStepShowsItsPanel) {
                                       "message: Server connection failed.\r\nPlease check "
                                       "your connection and try again."}));
   EXPECT_FALSE(c.connected);
+}
+
+TEST_F(NetworkConnectionTest, OneConnectionGoesUpByEachMethodInTurn) {
+  SetFixedIp({192, 0, 2, 15, 255, 255, 255, 0, 192, 0, 2, 1, 198, 51, 100, 53});
+  ASSERT_EQ(update::StartNetwork(c, page), EFI_SUCCESS);
+  c.connected = false;
+  c.mode = NetworkMode::Dhcp;
+  ASSERT_EQ(update::StartNetwork(c, page), EFI_SUCCESS);
+  EXPECT_EQ(c.record.RouteTable[0].GatewayAddress, (EFI_IPv4_ADDRESS{{10, 0, 2, 2}}));
+  c.connected = false;
+  c.mode = NetworkMode::FixedIp;
+  size_t live = fw.LivePoolAllocations();
+  ASSERT_EQ(update::StartNetwork(c, page), EFI_SUCCESS);
+  EXPECT_EQ(c.record.RouteTable, &c.fixedRoute);
+  EXPECT_LE(fw.LivePoolAllocations(), live + 8);  // the lease's route table went
+  EXPECT_EQ(fw.invalidFrees, 0u);                 // and only that was freed
+  EXPECT_TRUE(page.events.empty());
 }
 
 TEST_F(NetworkConnectionTest, FixedIpReturnsAResolveFailureToItsCaller) {

@@ -1,5 +1,5 @@
 """A network of the test's own for the emulated board: a network namespace made for the run,
-holding a tap device for the board's card, dnsmasq as its DHCP and DNS server and a small HTTP/1.1
+holding a bridge with a tap device for the board's card (and one for a peer machine), dnsmasq as its DHCP and DNS server and a small HTTP/1.1
 file server. Nothing leaves the namespace; the emulator runs inside it.
 
     with TestNetwork(folder, files={"/pub/a.idx": b"..."}) as net:
@@ -20,7 +20,9 @@ from pathlib import Path
 SERVER = "192.0.2.1"
 RESOLVER = "192.0.2.53"
 LEASES = ("192.0.2.100", "192.0.2.150")
-TAP = "lumotap0"
+TAP = "lumotap0"       # the board's card
+PEER_TAP = "lumotap1"  # a second emulated machine on the same segment (the PPPoE peer)
+BRIDGE = "lumobr0"
 HOST_NAMES = ("update.example.com", "test.example.com")
 
 _counter = itertools.count(1)
@@ -36,7 +38,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, directory=root, **kwargs)
     def log_message(self, format, *args):
         with open(log, "a") as out:
-            out.write((format % args) + "\n")
+            out.write(self.client_address[0] + " " + (format % args) + "\n")
     def guess_type(self, path):
         return "application/octet-stream"
 http.server.ThreadingHTTPServer((address, 80), Handler).serve_forever()
@@ -64,8 +66,11 @@ class TestNetwork:
     def command_prefix(self):
         return ["ip", "netns", "exec", self.name]
 
-    def netdev(self):
-        return f"tap,id=net,ifname={TAP},script=no,downscript=no"
+    def netdev(self, tap=TAP):
+        return f"tap,id=net,ifname={tap},script=no,downscript=no"
+
+    def add_route(self, destination, gateway):
+        _run(*self.command_prefix(), "ip", "route", "replace", destination, "via", gateway)
 
     # What the servers saw.
     def http_requests(self):
@@ -109,10 +114,14 @@ class TestNetwork:
         _run("ip", "netns", "add", self.name)
         inside = self.command_prefix()
         _run(*inside, "ip", "link", "set", "lo", "up")
-        _run(*inside, "ip", "tuntap", "add", "dev", TAP, "mode", "tap")
-        _run(*inside, "ip", "addr", "add", f"{SERVER}/24", "dev", TAP)
-        _run(*inside, "ip", "addr", "add", f"{RESOLVER}/24", "dev", TAP)
-        _run(*inside, "ip", "link", "set", TAP, "up")
+        _run(*inside, "ip", "link", "add", BRIDGE, "type", "bridge", "forward_delay", "0")
+        for tap in (TAP, PEER_TAP):
+            _run(*inside, "ip", "tuntap", "add", "dev", tap, "mode", "tap")
+            _run(*inside, "ip", "link", "set", tap, "master", BRIDGE)
+            _run(*inside, "ip", "link", "set", tap, "up")
+        _run(*inside, "ip", "addr", "add", f"{SERVER}/24", "dev", BRIDGE)
+        _run(*inside, "ip", "addr", "add", f"{RESOLVER}/24", "dev", BRIDGE)
+        _run(*inside, "ip", "link", "set", BRIDGE, "up")
 
     def _start(self, command, log_name):
         log = open(self.folder / log_name, "ab")
@@ -128,7 +137,7 @@ class TestNetwork:
     def _start_servers(self, root):
         addresses = [f"--address=/{name}/{SERVER}" for name in HOST_NAMES]
         self._start(["dnsmasq", "--keep-in-foreground", "--no-resolv", "--no-hosts",
-                     "--conf-file=/dev/null", f"--interface={TAP}", "--bind-interfaces",
+                     "--conf-file=/dev/null", f"--interface={BRIDGE}", "--bind-interfaces",
                      "--except-interface=lo", f"--dhcp-range={LEASES[0]},{LEASES[1]},255.255.255.0,1h",
                      f"--dhcp-option=option:router,{SERVER}",
                      f"--dhcp-option=option:dns-server,{RESOLVER}",

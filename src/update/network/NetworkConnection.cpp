@@ -34,12 +34,17 @@ EFI_STATUS ListDevices(Protocol* protocol, Lister lister, DeviceList& out) {
   return status;
 }
 
+// The lease's route table is pool memory of the cable interface; the fixed address's is ours.
+void ClearRecord(NetworkConnection& c) {
+  if (c.record.RouteTable != &c.fixedRoute) platform::FreePoolMemory(c.record.RouteTable);
+  c.record = {};
+}
+
 EFI_STATUS StartDhcp(NetworkConnection& c) {
   DeviceList devices;
   EFI_STATUS status = ListDevices(c.cable, c.cable->DeviceHandle, devices);
   if (EFI_ERROR(status)) return status;
-  platform::FreePoolMemory(c.record.RouteTable);
-  c.record = {};
+  ClearRecord(c);
   c.controllerIndex = 0;
   status = c.cable->Start(c.cable, devices.At(0), &c.record, nullptr);
   if (EFI_ERROR(status) && devices.count == 2) {
@@ -138,7 +143,7 @@ void ApplyFixedIp(NetworkConnection& c, EFI_IPv4_ADDRESS& dnsServer) {
   c.subnetMask = FixedAddress(c, kFixedIpMask);
   EFI_IPv4_ADDRESS gateway = FixedAddress(c, kFixedIpGateway);
   dnsServer = FixedAddress(c, kFixedIpDns);
-  platform::FreePoolMemory(c.record.RouteTable);
+  ClearRecord(c);
   c.fixedRoute = {{}, {}, gateway};
   c.record = {c.stationAddress, c.subnetMask, 1, &c.fixedRoute};
 }

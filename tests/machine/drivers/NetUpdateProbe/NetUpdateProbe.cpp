@@ -2,10 +2,14 @@
 // network page would show goes to the trace and to the text console. The connection goes up
 // by DHCP (the factory-test server's index, which offers a newer image that is downloaded),
 // then by a fixed address (the update server's index, which is at the running version).
+#include <algorithm>
 #include <array>
 
+#include "net/http/HttpResponse.h"
 #include "net/trace/TraceFormat.h"
+#include "net/transport/Tcp4Pack.h"
 #include "platform/Firmware.h"
+#include "platform/Hardware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "platform/uefi/Console.h"
@@ -93,6 +97,74 @@ void CheckAndDownload(update::NetworkConnection& connection, ProbePage& page) {
   Report("net update probe: download %x\n", status);
 }
 
+// The benchmark's archive: the download interface's time for it against a bare loop of TCP4
+// receives of the same response on the same connection, which keeps nothing.
+constexpr const char* kBenchPath = "/bench/K17VQ-16M.zip";
+
+uint64_t TimedDownload(update::NetworkConnection& connection) {
+  uint8_t* image = nullptr;
+  UINTN size = 0;
+  uint64_t start = platform::ReadTimeStampCounter();
+  EFI_STATUS status = connection.download->Download_File(
+      connection.download, connection.hostName.data(), kBenchPath, 0, 0, &image, &size);
+  uint64_t ticks = platform::ReadTimeStampCounter() - start;
+  Report("net update probe: bench download %x, %d bytes\n", status, size);
+  return EFI_ERROR(status) ? 0 : ticks;
+}
+
+// Receives the whole response (its head tells its length), so that the connection is left
+// clean for the next request.
+uint64_t TimedBareReceive(update::NetworkConnection& connection) {
+  std::array<char, net::kHttpRequestBufferSize> request{};
+  if (!net::BuildGetRequest(connection.hostName.data(), kBenchPath, request)) return 0;
+  net::TCP4_PACK& pack = *connection.http->Connection;
+  net::CurrentTcp4Pack = &pack;
+  uint64_t start = platform::ReadTimeStampCounter();
+  if (EFI_ERROR(net::HttpTransmit(request.data()))) return 0;
+  uint64_t received = 0;
+  uint64_t total = ~uint64_t{0};
+  while (received < total) {
+    pack.RxData.DataLength = net::kTcpReceiveBufferSize;
+    pack.RxData.FragmentCount = 1;
+    pack.RxData.FragmentTable[0] = {net::kTcpReceiveBufferSize, pack.RxBuffer};
+    pack.ReceiveToken.Packet.RxData = &pack.RxData;
+    pack.RxFlag = 0;
+    if (EFI_ERROR(pack.Tcp4->Receive(pack.Tcp4, &pack.ReceiveToken))) return 0;
+    while (pack.RxFlag == 0) pack.Tcp4->Poll(pack.Tcp4);
+    if (EFI_ERROR(pack.ReceiveToken.CompletionToken.Status)) return 0;
+    if (received == 0) {
+      auto head =
+          net::ParseResponseHead(std::span<const uint8_t>(pack.RxBuffer, pack.RxData.DataLength));
+      if (!head || head->contentLength == net::kUnknownContentLength) return 0;
+      total = head->bodyOffset + head->contentLength;
+    }
+    received += pack.RxData.DataLength;
+  }
+  uint64_t ticks = platform::ReadTimeStampCounter() - start;
+  Report("net update probe: bench bare receive %d bytes\n", received);
+  return ticks;
+}
+
+// One warm-up receive (the server reads the file from its disk the first time), then the best of
+// three runs of each, alternating, so that a burst of load on the host counts less.
+void Benchmark(update::NetworkConnection& connection) {
+  if (TimedBareReceive(connection) == 0) return;
+  uint64_t download = ~uint64_t{0};
+  uint64_t bare = ~uint64_t{0};
+  for (int run = 0; run < 3; ++run) {
+    uint64_t d = TimedDownload(connection);
+    uint64_t b = TimedBareReceive(connection);
+    if (d == 0 || b == 0) return;
+    download = std::min(download, d);
+    bare = std::min(bare, b);
+  }
+  // Speed of the download as a share of the bare loop's, in percent.
+  Report("net update probe: bench %d and %d mega-ticks\n", static_cast<uint32_t>(download >> 20),
+         static_cast<uint32_t>(bare >> 20));
+  Report("net update probe: bench download %d%% of the bare receive speed\n",
+         static_cast<uint32_t>(bare * 100 / download));
+}
+
 }  // namespace
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
@@ -105,6 +177,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   Report("net update probe: host %a\n", connection.hostName.data());
   connection.mode = update::NetworkMode::Dhcp;
   CheckAndDownload(connection, page);
+  if (connection.connected) Benchmark(connection);
 
   // The update server from now on; a fixed address in the test network's range.
   uint8_t off = 0;
