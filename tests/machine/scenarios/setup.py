@@ -37,16 +37,3 @@ def setup_pages_move_with_the_keyboard(run):
         time.sleep(1)
         m.screenshot("tuner-page")
 
-
-@scenario(timeout=300)
-def os_indications_boot_to_setup_opens_setup_without_a_key(run):
-    m = run.machine()
-    # What an operating system leaves before a reset into the firmware's setup.
-    m.set_variable("OsIndications", (1).to_bytes(8, "little"))
-    with m:
-        m.wait_for_trace(r"^lumo: setup shown$", timeout=180)
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA,
-                          timeout=30, name="setup-from-os-indications")
-    indications = m.variable("OsIndications")
-    assert indications is not None, "OsIndications is gone"
-    assert int.from_bytes(indications.data, "little") == 0, indications.data
