@@ -478,6 +478,7 @@ void OnAdvancedModeEscape() {
 
 bool ShowAdvancedMode() {
   if (gAdvanced.root == nullptr) return false;
+  InstallHotKeyListener(ConfirmModalRunning);
   NavigationState& nav = Navigation();
   nav.currentFormRoot = gAdvanced.root;
   nav.currentItem = gAdvanced.root->item;
@@ -505,7 +506,6 @@ void InstallAdvancedMode() {
   events.escapeOnAdvancedMode = OnAdvancedModeEscape;
   events.rowFocus = OnRowFocus;
   events.refreshTick = OnPageTick;
-  events.dispatchHotKey = DispatchGlobalHotKey;
   events.modalRunning = ConfirmModalRunning;
   events.endModal = EndConfirmModal;
   InstallItemEventScreens(events);

@@ -122,6 +122,7 @@ constexpr LayoutAttributeRow kTabStyle[] = {
     AttrColor(KEY_TAB, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_TAB, ATTR_BACKGROUND_COLOR, kGround),
     AttrColor(KEY_TAB, ATTR_FOCUS_BACKGROUND_COLOR, kPanel),
+    AttrInt(KEY_TAB, ATTR_FOCUS_ACTIVATES, 1),  // moving to a tab opens its page
     AttrEnd(KEY_TAB),
     kAttributeTableEnd,
 };

@@ -1,9 +1,13 @@
 """Setup: the setup key at power-on opens the graphical setup on the board's forms, with a tab
-for each of the board's top pages."""
+for each of the board's top pages; the keyboard moves through tabs and rows, a changed value
+is saved with F10 and kept after the reset."""
+import time
+
 from machine import scenario
 
-# The page area's colour of the theme, and the accent that the focused tab's text takes.
+# The page area's colour of the theme.
 PAGE_AREA = (0x1A, 0x1E, 0x24)
+SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 
 
 def _enter_setup(m):
@@ -11,28 +15,40 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    # The first frame covers the whole screen: the page area shows in the middle.
+    m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 
 
 @scenario(timeout=300)
 def setup_key_opens_the_graphical_setup(run):
     with run.machine() as m:
         _enter_setup(m)
-        # The first frame covers the whole screen: the page area shows in the middle.
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA,
-                          timeout=30, name="setup-main")
-
-
-@scenario(timeout=300)
-def setup_pages_move_with_the_keyboard(run):
-    with run.machine() as m:
-        _enter_setup(m)
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) != (0, 0, 0), timeout=30)
-        import time
         time.sleep(1)
-        m.screenshot("main-page")
-        m.key("down")
-        time.sleep(0.5)
-        m.screenshot("main-down")
+        m.screenshot("setup-main")
         m.key("right")
         time.sleep(1)
-        m.screenshot("tuner-page")
+        m.screenshot("setup-tuner")
+        m.key("down", "down")
+        time.sleep(0.5)
+        m.screenshot("setup-tuner-row")
+
+
+@scenario(timeout=400)
+def a_changed_option_is_saved_with_f10_and_kept(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        time.sleep(1)
+        # Access Level is focused on the Main page: Enter opens its list, Down picks "User".
+        m.key("ret")
+        time.sleep(0.5)
+        m.screenshot("access-list")
+        m.key("down", "ret")
+        time.sleep(0.5)
+        m.screenshot("access-user")
+        m.key("f10")
+        time.sleep(0.5)
+        m.screenshot("save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+    setup = m.variable("Setup", SETUP_VENDOR)
+    assert setup is not None and setup.data[0] == 0, f"Access Level not saved: {setup}"
