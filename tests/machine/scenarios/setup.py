@@ -7,6 +7,7 @@ from machine import scenario
 
 # The page area's colour of the theme.
 PAGE_AREA = (0x1A, 0x1E, 0x24)
+DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 
 
@@ -46,8 +47,9 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
         time.sleep(0.5)
         m.screenshot("access-user")
         m.key("f10")
-        time.sleep(0.5)
-        m.screenshot("save-and-reset")
+        # The question's band lies across the middle of the screen.
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                          timeout=10, name="save-and-reset")
         m.key("ret")
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
     setup = m.variable("Setup", SETUP_VENDOR)
