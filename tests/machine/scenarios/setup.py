@@ -54,3 +54,27 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
     setup = m.variable("Setup", SETUP_VENDOR)
     assert setup is not None and setup.data[0] == 0, f"Access Level not saved: {setup}"
+
+
+@scenario(timeout=400)
+def submenus_open_with_a_back_row_and_esc_asks_before_leaving(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        time.sleep(1)
+        # The Advanced tab and then its first row, CPU Configuration, by pointer.
+        screen = m.screenshot()
+        sx, sy = screen.width / 1024, screen.height / 768
+        m.click(int(463 * sx), int(96 * sy))
+        time.sleep(1)
+        m.screenshot("advanced-tab")
+        m.click(int(260 * sx), int(128 * sy))
+        time.sleep(1)
+        m.screenshot("cpu-configuration")
+        m.key("esc")
+        time.sleep(1)
+        m.screenshot("back-on-advanced")
+        m.key("esc")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                          timeout=10, name="quit-without-saving")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: setup left$", timeout=60)
