@@ -468,7 +468,8 @@ void GoToForm(uint16_t pageId) {
 void OnAdvancedModeEscape() {
   const PageNode* page = gAdvanced.currentPage;
   const auto* record = page != nullptr ? page->item->Source<SETUP_PAGE_RECORD>() : nullptr;
-  if (record != nullptr && record->parentPageId > 1 &&
+  // A sub-page goes back to its parent; a top page (under the root or the main form) asks.
+  if (record != nullptr && record->parentPageId != forms::kRootPageId &&
       record->parentPageId != gAdvanced.mainPageId) {
     GoToForm(record->parentPageId);
     return;
