@@ -23,6 +23,8 @@ constexpr uint32_t kText = 0xFFFFFFFF;
 constexpr uint32_t kQuietText = 0xFFA9B1BA;
 constexpr uint32_t kDisabledText = 0xFF727271;
 constexpr uint32_t kSeparator = 0xFF9FA0A0;
+// Button texts of the rows start at the left like the prompts beside them.
+constexpr int32_t kAlignStart = 0;
 
 constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
                         int32_t caption = 0, int32_t valueType = 0) {
@@ -186,6 +188,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_TEXT_COLOR, kAccent),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_TEXT_OPTION, kAlignStart),
     AttrEnd(KEY_SUBMENU_PROMPT),
     AttrInt(KEY_SUBTITLE_PROMPT, ATTR_X, 12),
     AttrInt(KEY_SUBTITLE_PROMPT, ATTR_WIDTH, 780),
