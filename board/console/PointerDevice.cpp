@@ -33,8 +33,9 @@ struct Report {
 
 // What the transfer callback received and Poll has not taken in yet. The callback runs at the
 // USB bus's callback level, so Poll takes reports out with that level raised. Reports with the
-// same buttons are merged, so that moves never pile up, while every change of the buttons is
-// kept for a Poll of its own: a quick press and release between two polls is still a click.
+// same buttons are merged, so that moves never pile up, while every change of the buttons, and
+// of the wheel's direction, is kept for a Poll of its own: a quick press and release between
+// two polls is still a click, and a turn up and back down is two steps, not none.
 struct Arrived {
   static constexpr size_t kCapacity = 16;
   std::array<Report, kCapacity> reports{};
@@ -45,7 +46,8 @@ struct Arrived {
   void Add(const Report& report) {
     if (count != 0) {
       Report& last = reports[(first + count - 1) % kCapacity];
-      if (last.buttons == report.buttons) {
+      if (last.buttons == report.buttons && !(last.wheel < 0 && report.wheel > 0) &&
+          !(last.wheel > 0 && report.wheel < 0)) {
         last.x = report.x;
         last.y = report.y;
         last.wheel += report.wheel;
@@ -185,7 +187,8 @@ EFI_STATUS EFIAPI Poll(POINTER_DEVICE_PROTOCOL* self) {
   PointerDevice& device = Of(self);
   const EFI_TPL old = platform::BootServices().RaiseTPL(TPL_NOTIFY);
   Report report;
-  const bool fresh = device.arrived.Take(report);
+  // The next report waits until the wheel steps taken in are reported, so they keep their order.
+  const bool fresh = device.wheelPending == 0 && device.arrived.Take(report);
   const bool failed = device.arrived.failed;
   device.arrived.failed = false;
   platform::BootServices().RestoreTPL(old);
