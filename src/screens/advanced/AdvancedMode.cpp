@@ -7,6 +7,7 @@
 #include "engine/support/HiiString.h"
 #include "forms/cache/ConditionSource.h"
 #include "forms/conditions/ConditionState.h"
+#include "forms/conditions/QuestionChecks.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/records/FormTables.h"
 #include "gui/elements/Element.h"
@@ -22,6 +23,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/glue/HotKeys.h"
+#include "screens/glue/SaveSetup.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -511,6 +513,7 @@ void InstallAdvancedMode() {
   events.endModal = EndConfirmModal;
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
+  InstallNoSubmitCheck(forms::CheckNoSubmitIf);
 }
 
 }  // namespace screens
