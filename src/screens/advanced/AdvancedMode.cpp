@@ -7,6 +7,7 @@
 #include "engine/support/HiiString.h"
 #include "forms/cache/ConditionSource.h"
 #include "forms/conditions/ConditionState.h"
+#include "forms/conditions/QuestionChecks.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/records/FormTables.h"
 #include "gui/elements/Element.h"
@@ -22,6 +23,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/glue/HotKeys.h"
+#include "screens/glue/SaveSetup.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -468,7 +470,8 @@ void GoToForm(uint16_t pageId) {
 void OnAdvancedModeEscape() {
   const PageNode* page = gAdvanced.currentPage;
   const auto* record = page != nullptr ? page->item->Source<SETUP_PAGE_RECORD>() : nullptr;
-  if (record != nullptr && record->parentPageId > 1 &&
+  // A sub-page goes back to its parent; a top page (under the root or the main form) asks.
+  if (record != nullptr && record->parentPageId != forms::kRootPageId &&
       record->parentPageId != gAdvanced.mainPageId) {
     GoToForm(record->parentPageId);
     return;
@@ -478,6 +481,7 @@ void OnAdvancedModeEscape() {
 
 bool ShowAdvancedMode() {
   if (gAdvanced.root == nullptr) return false;
+  InstallHotKeyListener(ConfirmModalRunning);
   NavigationState& nav = Navigation();
   nav.currentFormRoot = gAdvanced.root;
   nav.currentItem = gAdvanced.root->item;
@@ -505,11 +509,11 @@ void InstallAdvancedMode() {
   events.escapeOnAdvancedMode = OnAdvancedModeEscape;
   events.rowFocus = OnRowFocus;
   events.refreshTick = OnPageTick;
-  events.dispatchHotKey = DispatchGlobalHotKey;
   events.modalRunning = ConfirmModalRunning;
   events.endModal = EndConfirmModal;
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
+  InstallNoSubmitCheck(forms::CheckNoSubmitIf);
 }
 
 }  // namespace screens

@@ -5,6 +5,7 @@
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
+#include "gui/widgets/TextField.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/forms/ControlRows.h"
 
@@ -23,6 +24,12 @@ constexpr uint32_t kText = 0xFFFFFFFF;
 constexpr uint32_t kQuietText = 0xFFA9B1BA;
 constexpr uint32_t kDisabledText = 0xFF727271;
 constexpr uint32_t kSeparator = 0xFF9FA0A0;
+// Button texts of the rows start at the left like the prompts beside them.
+constexpr int32_t kAlignStart = 0;
+// Values sit a little inside their boxes rather than on the border (the text offset of the
+// combo box and of the text field share one id).
+constexpr uint32_t ATTR_VALUE_TEXT_INSET = ATTR_TEXT_FIELD_OFFSET_X;
+constexpr int32_t kValueInset = 8;
 
 constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
                         int32_t caption = 0, int32_t valueType = 0) {
@@ -122,6 +129,7 @@ constexpr LayoutAttributeRow kTabStyle[] = {
     AttrColor(KEY_TAB, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_TAB, ATTR_BACKGROUND_COLOR, kGround),
     AttrColor(KEY_TAB, ATTR_FOCUS_BACKGROUND_COLOR, kPanel),
+    AttrInt(KEY_TAB, ATTR_FOCUS_ACTIVATES, 1),  // moving to a tab opens its page
     AttrEnd(KEY_TAB),
     kAttributeTableEnd,
 };
@@ -185,6 +193,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_TEXT_COLOR, kAccent),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_TEXT_OPTION, kAlignStart),
     AttrEnd(KEY_SUBMENU_PROMPT),
     AttrInt(KEY_SUBTITLE_PROMPT, ATTR_X, 12),
     AttrInt(KEY_SUBTITLE_PROMPT, ATTR_WIDTH, 780),
@@ -211,6 +220,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_ONE_OF_VALUE, ATTR_FONT_SIZE, 16),
     AttrColor(KEY_ONE_OF_VALUE, ATTR_TEXT_COLOR, kText),
     AttrColor(KEY_ONE_OF_VALUE, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_VALUE_TEXT_INSET, kValueInset),
     AttrEnd(KEY_ONE_OF_VALUE),
     AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
     AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),
@@ -218,6 +228,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_ENTRY_VALUE, ATTR_FONT_SIZE, 16),
     AttrColor(KEY_ENTRY_VALUE, ATTR_TEXT_COLOR, kText),
     AttrColor(KEY_ENTRY_VALUE, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrInt(KEY_ENTRY_VALUE, ATTR_VALUE_TEXT_INSET, kValueInset),
     AttrEnd(KEY_ENTRY_VALUE),
     AttrInt(KEY_CHECKBOX_VALUE, ATTR_X, 540),
     AttrInt(KEY_CHECKBOX_VALUE, ATTR_WIDTH, 60),

@@ -138,25 +138,27 @@ void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   if (data->activate != nullptr) data->activate(&item);
 }
 
-void Cancel(PageItem& item) {
+// True when the item's screen took the Esc; a page container then stops passing it upward.
+bool Cancel(PageItem& item) {
   if (const SETUP_CONTROL_RECORD* control = ControlOf(&item)) {
     const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);
     if (kind == SETUP_CONTROL_KIND::DATE || kind == SETUP_CONTROL_KIND::TIME)
       RefreshAfterValueChange();
+    return false;
   }
   switch (item.kind) {
     case ITEM_ADVANCED_ROOT:
       if (gScreens.escapeOnAdvancedMode != nullptr) gScreens.escapeOnAdvancedMode();
-      return;
+      return true;
     case ITEM_MESSAGE_BOX:
       if (gScreens.modalRunning != nullptr && gScreens.modalRunning()) {
         if (gScreens.endModal != nullptr) gScreens.endModal();
-        return;
+        return true;
       }
       ShowPage(Navigation().currentFormRoot, Navigation().currentItem);
-      return;
+      return true;
     default:
-      return;
+      return false;
   }
 }
 
@@ -209,7 +211,7 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
         ActivateLayoutItem(*item, argument);
       return;
     case ITEM_EVENT_CANCEL:
-      if (item != nullptr) Cancel(*item);
+      if (item != nullptr && Cancel(*item) && argument != nullptr) *argument = 1;
       return;
     case ITEM_EVENT_REFRESH:
       Refresh(argument);

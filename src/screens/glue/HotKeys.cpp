@@ -25,7 +25,44 @@ constexpr HOT_KEY_ROW kHotKeys[] = {
     {kScanF11, 0, 0, Nothing},
 };
 
+constexpr uint16_t kScanF12 = 0x16;
+
+// The application's key listener for the global keys; it takes no part in the focus.
+class CHotKeyListener final : public gui::IKeyListener {
+ public:
+  bool (*modalRunning)() = nullptr;
+
+  void OnKey(uint64_t) override {
+    const KEY_CODE_RECORD& key = gui::CApplication::Instance().keyRecord;
+    const bool modal = modalRunning != nullptr && modalRunning();
+    if (!modal || key.ScanCode == kScanF12) DispatchHotKey(key);
+  }
+  void AddFocusTarget(gui::CElement*, bool) override {}
+  void FocusFirst() override {}
+  void UpdateFocusTargets(gui::CElement**, uint32_t) override {}
+  void InsertFocusTargets(gui::CElement*, gui::CElement**, uint32_t) override {}
+  void RemoveFocusTargets(gui::CElement*, gui::CElement**, uint32_t) override {}
+  void Clear() override {}
+  void EnsureFocus() override {}
+  void SetFocus(gui::CElement*) override {}
+  void KillFocus(gui::CElement*) override {}
+  bool FindFocusTarget(int32_t, gui::CElement**) override { return false; }
+};
+CHotKeyListener gListener;
+
 }  // namespace
+
+void InstallHotKeyListener(bool (*modalRunning)()) {
+  gListener.modalRunning = modalRunning;
+  auto& listeners = gui::CApplication::Instance().keyListeners;
+  for (gui::IKeyListener* listener : listeners)
+    if (listener == &gListener) return;
+  for (gui::IKeyListener*& slot : listeners) {
+    if (slot != nullptr) continue;
+    slot = &gListener;
+    return;
+  }
+}
 
 bool DispatchHotKey(const KEY_CODE_RECORD& key) {
   for (const HOT_KEY_ROW& row : kHotKeys) {

@@ -19,5 +19,8 @@ struct HOT_KEY_ROW {
 bool DispatchHotKey(const KEY_CODE_RECORD& key);
 // The same for the application's last key.
 bool DispatchGlobalHotKey();
+// Listens to every key after the widgets had it (once; later calls keep the one listener).
+// Keys reach the table unless a modal popup runs; F12 always does.
+void InstallHotKeyListener(bool (*modalRunning)());
 
 }  // namespace screens

@@ -106,6 +106,7 @@ EFI_STATUS RunFrontEndMain() {
   platform::Trace("lumo: setup shown\n");
   gui::CApplication::Instance().Run();
   ExitSetupSession();
+  platform::Trace("lumo: setup left\n");
   return EFI_SUCCESS;
 }
 

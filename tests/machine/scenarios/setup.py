@@ -1,9 +1,14 @@
 """Setup: the setup key at power-on opens the graphical setup on the board's forms, with a tab
-for each of the board's top pages."""
+for each of the board's top pages; the keyboard moves through tabs and rows, a changed value
+is saved with F10 and kept after the reset."""
+import time
+
 from machine import scenario
 
-# The page area's colour of the theme, and the accent that the focused tab's text takes.
+# The page area's colour of the theme.
 PAGE_AREA = (0x1A, 0x1E, 0x24)
+DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 
 
 def _enter_setup(m):
@@ -11,29 +16,69 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    # The first frame covers the whole screen: the page area shows in the middle.
+    m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 
 
 @scenario(timeout=300)
 def setup_key_opens_the_graphical_setup(run):
     with run.machine() as m:
         _enter_setup(m)
-        # The first frame covers the whole screen: the page area shows in the middle.
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA,
-                          timeout=30, name="setup-main")
-
-
-@scenario(timeout=300)
-def setup_pages_move_with_the_keyboard(run):
-    with run.machine() as m:
-        _enter_setup(m)
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) != (0, 0, 0), timeout=30)
-        import time
         time.sleep(1)
-        m.screenshot("main-page")
-        m.key("down")
-        time.sleep(0.5)
-        m.screenshot("main-down")
+        m.screenshot("setup-main")
         m.key("right")
         time.sleep(1)
-        m.screenshot("tuner-page")
+        m.screenshot("setup-tuner")
+        m.key("down", "down")
+        time.sleep(0.5)
+        m.screenshot("setup-tuner-row")
 
+
+@scenario(timeout=400)
+def a_changed_option_is_saved_with_f10_and_kept(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        time.sleep(1)
+        # Access Level is focused on the Main page: Enter opens its list, Down picks "User".
+        m.key("ret")
+        time.sleep(0.5)
+        m.screenshot("access-list")
+        m.key("down", "ret")
+        time.sleep(0.5)
+        m.screenshot("access-user")
+        m.key("f10")
+        # The question's band lies across the middle of the screen.
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                          timeout=10, name="save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+    setup = m.variable("Setup", SETUP_VENDOR)
+    assert setup is not None and setup.data[0] == 0, f"Access Level not saved: {setup}"
+
+
+@scenario(timeout=400)
+def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        time.sleep(1)
+        # The Advanced tab and then its first row, CPU Configuration, by pointer.
+        screen = m.screenshot()
+        sx, sy = screen.width / 1024, screen.height / 768
+        m.click(int(463 * sx), int(96 * sy))
+        time.sleep(1)
+        m.screenshot("advanced-tab")
+        m.click(int(260 * sx), int(128 * sy))
+        time.sleep(0.5)
+        m.key("ret")
+        time.sleep(1)
+        m.screenshot("cpu-configuration")
+        # Esc goes back to the parent page, Esc there asks before leaving.
+        m.key("esc")
+        time.sleep(1)
+        shown = m.screenshot("back-on-advanced")
+        if shown.pixel(shown.width // 2, shown.height // 2) != DIALOG_BAND:
+            m.key("esc")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                          timeout=10, name="quit-without-saving")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: setup left$", timeout=60)

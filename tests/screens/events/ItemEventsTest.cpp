@@ -102,3 +102,35 @@ TEST(ChangeNeedsReset, OnlyValueControlsWithTheFlag) {
 
 }  // namespace
 }  // namespace screens
+
+#include "screens/widgets/ItemValues.h"
+
+namespace screens {
+namespace {
+
+// A selector whose stored value names no option is mended at its whole width: a 4-byte value
+// with stale upper bytes must not keep them, or it still names no option.
+TEST_F(ItemEventsTest, AStaleSelectorIsMendedAtItsFullWidth) {
+  Bytes op = Question(forms::ifr::ONE_OF);
+  op[forms::ifr::kQuestionDataOffset] = 0x02;  // 4-byte values
+  auto control = Control(SETUP_CONTROL_KIND::OPTION_SELECTOR, op, 0);
+  const uint32_t stale = 0xAAAA0007;
+  ASSERT_EQ(forms::SetVariableValue(control.variableIndex, kOffset, sizeof(stale), &stale),
+            EFI_SUCCESS);
+  PageItem item;
+  item.source = ITEM_SOURCE_FORM;
+  item.kind = ITEM_CONTROL_VALUE;
+  item.sourceRecord = &control;
+  BuildOptionVector(item);
+  OptionsOf(item)->options = {{1, 5}, {2, 3}};
+
+  EXPECT_EQ(RepairOptionIndex(item), 1u);  // the smallest option value
+  uint32_t mended = 0;
+  ASSERT_EQ(forms::GetVariableValue(control.variableIndex, kOffset, sizeof(mended), &mended, false),
+            EFI_SUCCESS);
+  EXPECT_EQ(mended, 3u);
+  EXPECT_EQ(RepairOptionIndex(item), 1u);  // and now it names that option
+}
+
+}  // namespace
+}  // namespace screens
