@@ -8,6 +8,7 @@
 
 #include "gui/elements/Label.h"
 #include "gui/widgets/DeferredCall.h"
+#include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/Widget.h"
 
 namespace gui::widgets {
@@ -16,7 +17,6 @@ enum BUTTON_ATTRIBUTE : uint32_t {
   ATTR_BUTTON_TEXT_VALIGN = 328,
   ATTR_TEXT_OFFSET_X = 333,
   ATTR_TEXT_BOX_AUTO_SIZE = 349,
-  ATTR_ICON_SIZE = 350,
   ATTR_FIXED_WIDTH = 351,
   ATTR_ICON_LAYOUT = 352,
   ATTR_FOCUS_ACTIVATES = 392,

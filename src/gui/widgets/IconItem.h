@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gui/widgets/DeferredCall.h"
+#include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/ValueBuffer.h"
 #include "gui/widgets/Widget.h"
 
@@ -19,7 +20,6 @@ enum ICON_ITEM_ATTRIBUTE : uint32_t {
   ATTR_LABEL_VERTICAL_ALIGNMENT = 328,
   ATTR_LABEL_X = 333,
   ATTR_CONTENT_AUTO_SIZE = 349,
-  ATTR_ICON_SIZE = 350,
   ATTR_TEXT_WIDTH = 351,
   ATTR_ICON_PLACEMENT = 352,
   ATTR_FOCUS_LABEL_BACKGROUND = 397,

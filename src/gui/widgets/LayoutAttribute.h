@@ -67,6 +67,7 @@ enum WIDGET_ATTRIBUTE : uint32_t {
   ATTR_DISABLED_BACKGROUND_COLOR = 339,
   ATTR_WIDGET_PARAM_FIRST = 340,  // 340 to 347: widget parameters 1 to 8
   ATTR_WIDGET_PARAM_LAST = 347,
+  ATTR_ICON_SIZE = 350,  // the icon's side, in widgets that show one beside their text
   ATTR_TRACKS_HIGHLIGHT = 366,
   ATTR_IMAGE_DATA = 367,             // 367, 368, 370, 371: package of image slot 0, 1, 3, 4
   ATTR_IMAGE_ID = 372,               // 372, 373, 375, 376: id of image slot 0, 1, 3, 4

@@ -6,6 +6,8 @@
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
+#include "gui/elements/PointerSprite.h"
+#include "gui/elements/Tooltip.h"
 #include "gui/input/PointerController.h"
 #include "gui/runtime/Application.h"
 #include "platform/Firmware.h"
@@ -65,11 +67,28 @@ bool BuildElementTree() {
     content->SetHeight(static_cast<int32_t>(screen.height));
     window.Retain();  // the element's reference; the singleton keeps its own
     content->SetController(&window);
+    // Above the pages: the tooltip, then the pointer, which starts in the middle.
+    auto* tooltip = new gui::CTooltip(root);
+    tooltip->Release();
+    window.tooltip = tooltip;
+    gui::CController* sprite = gui::CreatePointerSprite(root);
+    sprite->Release();
+    window.pointerSprite = sprite;
+    sprite->GetElement()->SetX(static_cast<int32_t>(screen.width / 2));
+    sprite->GetElement()->SetY(static_cast<int32_t>(screen.height / 2));
   }
   window.screenWidth = screen.width;
   window.screenHeight = screen.height;
   gui::CDisplay& display = gui::CDisplay::Instance();
   if (!display.Start(window.screenRoot)) return false;
+  if (window.tooltip != nullptr) display.tooltip = window.tooltip->GetElement();
+  if (window.pointerSprite != nullptr) display.pointerSprite = window.pointerSprite->GetElement();
+  gui::CApplication::Instance().movePointerSprite = [](uint32_t x, uint32_t y) {
+    if (gui::CElement* arrow = gui::CDisplay::Instance().pointerSprite) {
+      arrow->SetX(static_cast<int32_t>(x));
+      arrow->SetY(static_cast<int32_t>(y));
+    }
+  };
   gui::CPointerController& pointer = gui::CPointerController::Instance();
   pointer.PushRoot(pointer.Root());
   pointer.SetRoot(window.GetElement());

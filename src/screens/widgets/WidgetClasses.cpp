@@ -1,5 +1,7 @@
 #include "screens/widgets/WidgetClasses.h"
 
+#include "gui/elements/Element.h"
+#include "gui/elements/Tooltip.h"
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/AnimatedPageContainer.h"
 #include "gui/widgets/Button.h"
@@ -10,10 +12,13 @@
 #include "gui/widgets/DateEditor.h"
 #include "gui/widgets/FadeImage.h"
 #include "gui/widgets/FanCurveContainer.h"
+#include "gui/widgets/FanTooltip.h"
 #include "gui/widgets/HorizontalDragContainer.h"
 #include "gui/widgets/HorizontalListContainer.h"
+#include "gui/widgets/IconItem.h"
 #include "gui/widgets/ImageBox.h"
 #include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/LineWidget.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/ListItem.h"
 #include "gui/widgets/NoteEditor.h"
@@ -21,11 +26,13 @@
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/PanelContainer.h"
 #include "gui/widgets/Scale.h"
+#include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/SlidePanelContainer.h"
 #include "gui/widgets/TextField.h"
 #include "gui/widgets/TextLabel.h"
 #include "gui/widgets/TimeEditor.h"
 #include "gui/widgets/ToggleSwitch.h"
+#include "gui/widgets/TreeNodeContainer.h"
 #include "gui/widgets/ValueBar.h"
 #include "gui/widgets/VerticalDragListContainer.h"
 #include "gui/widgets/VerticalListContainer.h"
@@ -75,12 +82,22 @@ constexpr ClassEntry kClasses[] = {
     {LAYOUT_TYPE_FAN_CURVE_CONTAINER, Make<CFanCurveContainer>},
     {LAYOUT_TYPE_ANIMATED_PAGE_CONTAINER, Make<CAnimatedPageContainer>},
     {LAYOUT_TYPE_ORVE_SETUP_PAGE_CONTAINER, Make<COrveSetupPageContainer>},
+    {LAYOUT_TYPE_TREE_NODE_CONTAINER, Make<CTreeNodeContainer>},
+    {LAYOUT_TYPE_SENSOR_GRAPH, Make<CSensorGraph>},
+    {LAYOUT_TYPE_LINE, Make<CLine>},
+    {LAYOUT_TYPE_ICON_ITEM, Make<CIconItem>},
 };
 
 }  // namespace
 
 void RegisterBuiltWidgetClasses() {
   for (const ClassEntry& entry : kClasses) RegisterWidgetClass(entry.layoutType, entry.construct);
+  // The fan curve's drag shows its point's values in the display's tooltip, whose element the
+  // front end gives a tooltip controller.
+  SetTooltipTextSetter([](gui::CElement& element, std::u16string_view text) {
+    if (auto* tooltip = static_cast<gui::CTooltip*>(element.GetController()))
+      tooltip->SetText(text);
+  });
 }
 
 }  // namespace screens
