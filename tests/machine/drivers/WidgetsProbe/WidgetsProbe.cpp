@@ -141,6 +141,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   pageElement->SetHeight(768);
   std::vector<Attributes> lists(8);
   std::vector<CWidget*> frames;
+  frames.reserve(4);
   for (int i = 0; i < 4; ++i)
     frames.push_back(Framed(pageElement, 40, 40 + 70 * i, 200, 50, lists[static_cast<size_t>(i)]));
 
@@ -160,6 +161,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   panelList.Add(ATTR_WIDGET_PARAM_FIRST + 4, 10);
   panel->ApplyAttributes(panelList.Head());
   std::vector<CWidget*> cells;
+  cells.reserve(3);
   for (size_t i = 0; i < 3; ++i)
     cells.push_back(Framed(panel->GetClientElement(), 0, 0, 80, 30, lists[4 + i]));
 
