@@ -448,6 +448,7 @@ int32_t OnDriveListItem(int32_t request) {
     return 0;
   }
   if (request < 0 || static_cast<uint64_t>(request) >= Volumes().HandleCount) return 0;
+  platform::TraceHex("lumo: flash utility drive ", static_cast<uint64_t>(request));
   const std::u16string root = Format(u"fs%d:\\", request);
   for (size_t i = 0; i <= root.size() && i < kFolderCapacity; ++i)
     gUtility.folder.get()[i] = root.c_str()[i];
@@ -467,6 +468,7 @@ int32_t OnFileListItem(int32_t request) {
   // The entry is taken by its position in a fresh listing, which may have changed.
   if (listing == nullptr || static_cast<uint64_t>(request) >= listing->Count) return 0;
   const auto index = static_cast<size_t>(request);
+  platform::TraceHex("lumo: flash utility entry ", index);
   const char16_t* name = listing->Names[index] ? listing->Names[index].get() : u"";
   if (listing->IsDirectory[index] != 0) {
     if (EnterFolder(gUtility.folder.get(), name)) ListCurrentFolder();
@@ -570,6 +572,8 @@ EFI_STATUS RunFlashUtility() {
   ShowStoragePage(0);
   if (gUtility.volumesPresent) {
     FillDriveList();
+    // The drive list has the focus until a folder is listed.
+    ShowStoragePage(KEY_FLASH_DRIVE_LIST);
     ListCurrentFolder();
   }
   SetFlashProgressMode(false);
