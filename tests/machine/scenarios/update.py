@@ -220,3 +220,27 @@ def the_utility_opens_by_itself_in_recovery_mode_and_leaving_resets(run):
             assert time.monotonic() < deadline, "leaving in recovery mode did not reset"
             time.sleep(0.5)
 
+
+
+@scenario(timeout=360)
+def the_utility_writes_a_handed_over_capsule_without_a_question_or_says_update_failed(run):
+    m = run.machine(stick_files={"/EFI/UpdateCapsule/LUMO.CAP": capsule_of(run.build)})
+    m.set_variable("CapsuleOnDisk", b"\x01", guid=BOARD_VARIABLES)
+    with m:
+        m.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        m.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        m.wait_for_trace(r"^board: flash: the new image is written$", timeout=180)
+        m.wait_for_trace(r"^board: flash interface of firmware 4012, status 0$", timeout=60)
+    trace = m.trace()
+    assert sum(line == "board: flash: the new image is written" for line in trace) == 1
+    none = run.machine()
+    none.set_variable("CapsuleOnDisk", b"\x01", guid=BOARD_VARIABLES)
+    with none:
+        none.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        none.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        time.sleep(3)
+        shot = none.screenshot("update-failed")
+        none.key("ret")
+        time.sleep(1.5)
+        none.screenshot("after-update-failed")
+    assert not any("the new image is written" in line for line in none.trace())
