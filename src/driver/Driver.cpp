@@ -8,6 +8,7 @@
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/launch/FrontEnd.h"
+#include "screens/update/FlashUtility.h"
 #include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
@@ -15,6 +16,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallBootFlowTable(BuildTimeBootFlowTable());
   InstallPostDialogs(&TextPostDialogs());
   screens::InstallAdvancedMode();
+  screens::InstallFlashUtility();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

@@ -1,5 +1,7 @@
 #include "engine/post/PostToBoot.h"
 
+#include <cstring>
+
 #include "LumoStrings.h"
 #include "engine/boot/BootMenu.h"
 
@@ -107,6 +109,16 @@ bool ReadEnterLumoUpdate() {
   return !EFI_ERROR(platform::RuntimeServices().GetVariable(
              u"EnterLumoUpdate", &kEnterLumoUpdateGuid, nullptr, &size, &value)) &&
          value == 1;
+}
+
+// The platform booted to update its firmware (0x12) or to recover it (0x20): the boot mode of
+// the first hand-off block.
+bool BootModeOpensUpdateUtility() {
+  const void* list = platform::FindConfigurationTable(EFI_HOB_LIST_GUID);
+  if (list == nullptr) return false;
+  uint32_t mode = 0;
+  std::memcpy(&mode, static_cast<const uint8_t*>(list) + 12, sizeof(mode));
+  return mode == 0x12 || mode == 0x20;
 }
 
 void ResetConsoleInput() {
@@ -275,6 +287,9 @@ EFI_STATUS EFIAPI RunPostToBoot() {
     return result;
   }
   if (ReadEnterLumoUpdate()) gBootFlowRequest = BOOT_FLOW_LUMO_UPDATE;
+  // The update utility runs inside the front end: a firmware update or recovery boot, and a
+  // pending request for the utility, go to setup without a key.
+  if (BootModeOpensUpdateUtility() || ReadEnterLumoUpdate()) gEnterSetupRequest = 1;
   RunHook(HOOK_POST_FLOW_START, nullptr);
   ShowPowerOnScreen();
   if (gEnterSetupRequest == 0) PollWaitingKeyboardByte();

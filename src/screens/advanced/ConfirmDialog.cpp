@@ -4,15 +4,18 @@
 #include "forms/cache/VariableCache.h"
 #include "forms/records/FormTables.h"
 #include "forms/save/SaveState.h"
+#include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
+#include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
 namespace {
@@ -120,7 +123,12 @@ constexpr LayoutAttributeRow kStyle[] = {
 PageNode* gRoot = nullptr;
 uint32_t gCode = 0;
 bool gModal = false;
+bool gModalOk = false;
 bool gSavedInVisit = false;
+
+// Design x of the Ok button beside Cancel, and alone.
+constexpr int32_t kOkBesideCancelX = 520;
+constexpr int32_t kOkAloneX = 480;
 
 uint32_t KindOf(int32_t nodeId) {
   if (nodeId == NODE_CONFIRM_ROOT) return ITEM_MESSAGE_BOX;
@@ -186,6 +194,7 @@ void OnConfirmOk(PageItem*) {
       Leave();
       return;
     case CONFIRM_LEAVE_MODAL:
+      gModalOk = true;
       EndConfirmModal();
       return;
     default:
@@ -200,6 +209,21 @@ void OnConfirmCancel(PageItem*) {
     return;
   }
   Back();
+}
+
+// Ok alone in the middle of the band, or Ok beside Cancel.
+void ArrangeButtons(bool withCancel) {
+  PageNode* ok = Node(NODE_CONFIRM_OK);
+  PageNode* cancel = Node(NODE_CONFIRM_CANCEL);
+  if (gui::CElement* element = NodeElement(ok)) {
+    const float scale = Geometry().horizontal;
+    element->SetX(static_cast<int32_t>(
+        static_cast<float>(withCancel ? kOkBesideCancelX : kOkAloneX) * scale));
+  }
+  if (gui::CElement* element = NodeElement(cancel)) {
+    element->SetVisible(withCancel);
+    element->SetFocusable(withCancel);
+  }
 }
 
 void ReportSaveFailure() {
@@ -249,6 +273,29 @@ void ShowNoticeModal(uint16_t titleId, uint16_t textId) {
   gui::CApplication::Instance().RunModal();
   gModal = false;
   gCode = outer;
+}
+
+bool RunConfirmModal(uint16_t titleId, uint16_t textId, uint16_t okId, uint16_t cancelId) {
+  if (gRoot == nullptr || gRoot->item == nullptr || gRoot->item->kind != ITEM_MESSAGE_BOX)
+    return false;
+  const uint32_t outer = gCode;
+  const bool outerModal = gModal;
+  OpenConfirmDialog(titleId, textId, CONFIRM_LEAVE_MODAL);
+  SetCaption(NODE_CONFIRM_OK, okId);
+  if (cancelId != 0) SetCaption(NODE_CONFIRM_CANCEL, cancelId);
+  RefreshNodeTree(gRoot);
+  ArrangeButtons(cancelId != 0);
+  gui::CApplication& app = gui::CApplication::Instance();
+  // The press that opened the box is not a press inside it.
+  app.leftDown = app.middleDown = app.rightDown = 0;
+  gModal = true;
+  gModalOk = false;
+  app.RunModal();
+  const bool ok = gModalOk;
+  gModal = outerModal;
+  gCode = outer;
+  ArrangeButtons(true);
+  return ok;
 }
 
 bool ConfirmModalRunning() { return gModal; }

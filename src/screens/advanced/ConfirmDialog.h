@@ -26,6 +26,11 @@ void OpenConfirmSaveReset();
 // Shows a notice and waits in a modal loop until it is closed.
 void ShowNoticeModal(uint16_t titleId, uint16_t textId);
 
+// Asks in a modal loop with the given button captions; a `cancelId` of 0 shows the Ok button
+// alone, in the middle of the band. True when the user chose the Ok button, false for the other
+// one or Esc (and when there is no dialog). The dialog has both buttons again afterwards.
+bool RunConfirmModal(uint16_t titleId, uint16_t textId, uint16_t okId, uint16_t cancelId);
+
 bool ConfirmModalRunning();
 void EndConfirmModal();
 

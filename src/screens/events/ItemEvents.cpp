@@ -158,6 +158,10 @@ bool Cancel(PageItem& item) {
       ShowPage(Navigation().currentFormRoot, Navigation().currentItem);
       return true;
     default:
+      if (LayoutItemData* data = item.Layout(); data != nullptr && data->cancel != nullptr) {
+        data->cancel(&item);
+        return true;
+      }
       return false;
   }
 }
@@ -231,7 +235,13 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
     case ITEM_EVENT_PRESS:
       return;
     default:
-      if (*eventCode > 0 && *eventCode < 0x100) UnusedKey();
+      if (*eventCode <= 0 || *eventCode >= 0x100) return;
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && data->key != nullptr) {
+        data->key(item);
+        return;
+      }
+      UnusedKey();
       return;
   }
 }

@@ -20,6 +20,7 @@ namespace screens {
 namespace {
 
 bool gReleaseTables = false;
+FlashUtilityLaunch gFlashUtility;
 
 EFI_STATUS EFIAPI SilentProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
   return EFI_SUCCESS;
@@ -97,6 +98,8 @@ bool BuildElementTree() {
 
 }  // namespace
 
+void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch) { gFlashUtility = launch; }
+
 void MarkSessionTablesForRelease() { gReleaseTables = true; }
 
 void ReleaseSessionTablesIfMarked() {
@@ -115,17 +118,29 @@ EFI_STATUS RunFrontEndMain() {
   LentPostServices lent;
   gPostPhase = POST_PHASE_FRONT_END;
   platform::Trace("lumo: front end ready\n");
-  EFI_STATUS status = StartSetupSession();
-  if (EFI_ERROR(status)) {
-    platform::TraceHex("lumo: setup session not opened, status ", status);
-    return status;
+  const bool utilityOnly = gFlashUtility.run != nullptr &&
+                           gFlashUtility.bootModeRunsUtility != nullptr &&
+                           gFlashUtility.bootModeRunsUtility();
+  if (utilityOnly) {
+    gFlashUtility.run();
+  } else {
+    EFI_STATUS status = StartSetupSession();
+    if (EFI_ERROR(status)) {
+      platform::TraceHex("lumo: setup session not opened, status ", status);
+      return status;
+    }
   }
+  // The utility clears the request when it runs, so it opens once.
+  if (gFlashUtility.run != nullptr && gFlashUtility.requested != nullptr &&
+      gFlashUtility.requested())
+    gFlashUtility.run();
   // The first frame is the whole screen.
   gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
   platform::Trace("lumo: setup shown\n");
   gui::CApplication::Instance().Run();
-  ExitSetupSession();
-  platform::Trace("lumo: setup left\n");
+  if (!utilityOnly) ExitSetupSession();
+  platform::Trace("lumo: setup left
+");
   return EFI_SUCCESS;
 }
 

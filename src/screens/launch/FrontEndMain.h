@@ -6,6 +6,15 @@
 
 namespace screens {
 
+// The firmware update utility as the launch starts it: in place of the setup session when the
+// platform booted to update or recover its firmware, and after it when it was asked for.
+struct FlashUtilityLaunch {
+  bool (*bootModeRunsUtility)() = nullptr;
+  bool (*requested)() = nullptr;
+  EFI_STATUS (*run)() = nullptr;
+};
+void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch);
+
 // Runs the front end until the user leaves setup. A session that cannot open returns its
 // status at once, without entering the main loop.
 EFI_STATUS RunFrontEndMain();

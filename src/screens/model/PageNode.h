@@ -68,6 +68,8 @@ struct LayoutItemData {
   ItemCallback activate = nullptr;
   ItemValueCallback onValue = nullptr;
   ItemValueCallback notify = nullptr;
+  ItemCallback cancel = nullptr;  // Esc on the item's widget
+  ItemCallback key = nullptr;     // a key that no widget of the item's page used
 };
 
 struct PageItem {

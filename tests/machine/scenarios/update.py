@@ -134,3 +134,113 @@ def flash_update_mode_without_a_capsule_and_the_recovery_jumper(run):
                      qemu_flags=["-fw_cfg", "name=opt/org.lumo/recovery,string=1"]) as r:
         r.wait_for_trace(r"^loader: boot mode 20$", timeout=90)
         r.wait_for_trace(r"^update probe: boot mode 20$", timeout=60)
+
+
+UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+
+
+def utility_machine(run, files, **options):
+    """A machine whose setup opens the update utility by itself, as after the internet switch."""
+    m = run.machine(stick_files=files, **options)
+    m.set_variable("EnterLumoUpdate", b"\x01", guid=UPDATE_GUID, attributes=0x3)
+    return m
+
+
+@scenario(timeout=420)
+def the_utility_browses_the_stick_refuses_random_bytes_and_writes_a_good_capsule(run):
+    files = bad_files(run.build, run.artifacts / "files")
+    files = {"/RANDOM.CAP": files["/RANDOM.CAP"], "/LUMO-4012.CAP": capsule_of(run.build)}
+    with utility_machine(run, files) as m:
+        m.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        time.sleep(2)
+        m.screenshot("method-dialog")
+        # The first press selects the method, the second opens the storage page.
+        m.key("ret")
+        time.sleep(0.5)
+        m.key("ret")
+        time.sleep(1.5)
+        m.screenshot("storage-page")
+        m.key("esc")
+        time.sleep(1)
+        m.screenshot("leave-question")
+        m.key("tab")
+        m.key("ret")  # "No": the utility stays
+        time.sleep(1)
+        m.key("down")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: flash utility drive 1$", timeout=10)
+        time.sleep(1.5)
+        m.screenshot("files")
+        m.key("ret")  # RANDOM.CAP
+        m.wait_for_trace(r"^lumo: flash utility entry 0$", timeout=10)
+        time.sleep(1)
+        m.screenshot("read-question")
+        m.key("ret")
+        time.sleep(2)
+        m.screenshot("not-uefi")
+        m.key("ret")
+        time.sleep(1)
+        m.key("down")
+        m.key("ret")  # LUMO-4012.CAP
+        m.wait_for_trace(r"^lumo: flash utility entry 1$", timeout=10)
+        time.sleep(1)
+        m.key("ret")
+        time.sleep(3)
+        m.screenshot("update-question")
+        m.key("ret")
+        time.sleep(1.5)
+        m.screenshot("processing")
+        m.wait_for_trace(r"^board: flash: the new image is written$", timeout=180)
+        written = time.monotonic()
+        # Nobody answers the last box: the machine resets by itself.
+        m.wait_for_trace(r"^board: flash interface of firmware 4012, status 0$", timeout=60)
+        assert time.monotonic() - written < 15, "no reset after the flash"
+    trace = m.trace()
+    assert sum(line == "board: flash: the new image is written" for line in trace) == 1
+    new = (Path(run.build) / "lumo-capsule.fv").read_bytes()
+    assert m.flash_path.read_bytes()[:len(new)] == new, "the flash does not hold the new volume"
+    # The request was served once.
+    request = m.variable("EnterLumoUpdate", UPDATE_GUID)
+    assert request is None or bytes(request.data) == b"\x00", request
+
+
+@scenario(timeout=300)
+def the_utility_opens_by_itself_in_recovery_mode_and_leaving_resets(run):
+    with run.machine(qemu_flags=["-fw_cfg", "name=opt/org.lumo/recovery,string=1"]) as m:
+        m.wait_for_trace(r"^loader: boot mode 20$", timeout=90)
+        m.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        time.sleep(2)
+        m.screenshot("recovery-storage-page")
+        m.key("esc")
+        time.sleep(1)
+        m.screenshot("recovery-leave-question")
+        m.key("ret")  # "Yes"
+        deadline = time.monotonic() + 90
+        while sum(line == "loader: boot mode 20" for line in m.trace()) < 2:
+            assert time.monotonic() < deadline, "leaving in recovery mode did not reset"
+            time.sleep(0.5)
+
+
+
+@scenario(timeout=360)
+def the_utility_writes_a_handed_over_capsule_without_a_question_or_says_update_failed(run):
+    m = run.machine(stick_files={"/EFI/UpdateCapsule/LUMO.CAP": capsule_of(run.build)})
+    m.set_variable("CapsuleOnDisk", b"\x01", guid=BOARD_VARIABLES)
+    with m:
+        m.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        m.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        m.wait_for_trace(r"^board: flash: the new image is written$", timeout=180)
+        m.wait_for_trace(r"^board: flash interface of firmware 4012, status 0$", timeout=60)
+    trace = m.trace()
+    assert sum(line == "board: flash: the new image is written" for line in trace) == 1
+    none = run.machine()
+    none.set_variable("CapsuleOnDisk", b"\x01", guid=BOARD_VARIABLES)
+    with none:
+        none.wait_for_trace(r"^loader: boot mode 12$", timeout=90)
+        none.wait_for_trace(r"^lumo: flash utility$", timeout=120)
+        time.sleep(3)
+        shot = none.screenshot("update-failed")
+        none.key("ret")
+        time.sleep(1.5)
+        none.screenshot("after-update-failed")
+    assert not any("the new image is written" in line for line in none.trace())

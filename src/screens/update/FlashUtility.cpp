@@ -1,0 +1,602 @@
+#include "screens/update/FlashUtility.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "LumoStrings.h"
+#include "engine/input/KeyMap.h"
+#include "engine/support/FirmwareVersion.h"
+#include "engine/support/FormatText.h"
+#include "engine/support/HiiString.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/records/FormTables.h"
+#include "forms/special/SpecialActions.h"
+#include "gui/elements/Element.h"
+#include "gui/runtime/AppInterfaces.h"
+#include "gui/runtime/Application.h"
+#include "gui/runtime/UpdateQueue.h"
+#include "gui/widgets/BoundData.h"
+#include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/PopupPick.h"
+#include "gui/widgets/ValueBar.h"
+#include "gui/widgets/ValueBuffer.h"
+#include "gui/widgets/ValueText.h"
+#include "platform/Firmware.h"
+#include "platform/Pool.h"
+#include "platform/Trace.h"
+#include "screens/advanced/ConfirmDialog.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/launch/FrontEndMain.h"
+#include "screens/model/NodeTree.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/popups/MessageBox.h"
+#include "screens/storage/UsbStorage.h"
+#include "screens/update/FlashPages.h"
+#include "screens/widgets/ItemValues.h"
+#include "screens/widgets/NodeWidgets.h"
+#include "update/flash/FlashUpdate.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+
+constexpr EFI_GUID kSetupGuid = {
+    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+constexpr EFI_GUID kEnterLumoUpdateGuid = {
+    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
+constexpr size_t kSetupSize = 455;
+constexpr size_t kSetupStoredBitlockerNotice = 13;
+constexpr size_t kSetupCachedBitlockerShown = 18;
+constexpr size_t kSetupHideSmallImage = 453;
+constexpr uint32_t kNonVolatileBootService = 3;
+constexpr uint16_t kScanEscape = 0x17;
+constexpr size_t kLineCharacters = 160;
+// A list shows at most this many rows (the option list counts them in a byte).
+constexpr size_t kMaxListRows = 255;
+
+enum UPDATE_METHOD : uint8_t { METHOD_NONE = 0, METHOD_STORAGE = 1, METHOD_INTERNET = 2 };
+
+struct Utility {
+  bool volumesPresent = false;
+  platform::PoolPtr<char16_t> folder;
+  uint8_t hideSmallImage = 0;
+  PageNode* storagePage = nullptr;
+  PageNode* methodPage = nullptr;
+  PageNode* savedPage = nullptr;
+  PageItem* savedFocus = nullptr;
+  bool savedOnce = false;
+  uint8_t method = METHOD_NONE;
+  bool online = false;
+  InternetPath internet;
+  // The texts the page's labels show, by the label's item kind.
+  std::array<std::u16string, FLASH_TEXT_COUNT> texts;
+  // The lists' rows; the option records point into them.
+  std::vector<std::u16string> driveRows;
+  std::vector<std::u16string> fileRows;
+};
+Utility gUtility;
+
+std::u16string Format(const char16_t* format, ...) {
+  std::array<char16_t, kLineCharacters> line{};
+  va_list arguments;
+  va_start(arguments, format);
+  FormatTextV(line.data(), line.size(), format, arguments);
+  va_end(arguments);
+  return std::u16string(line.data());
+}
+
+std::u16string OwnString(uint16_t id) {
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}
+
+PageNode* StorageNode(uint32_t key) { return FindNodeByKey(gUtility.storagePage, key); }
+
+void SetLabel(FLASH_TEXT which, std::u16string text) {
+  gUtility.texts[which] = std::move(text);
+  if (gUtility.storagePage == nullptr && gUtility.methodPage == nullptr) return;
+  const uint32_t kind = FlashTextKind(which);
+  auto raise = [kind](PageNode* node) {
+    if (node->item != nullptr && node->item->kind == kind) node->RaiseRefresh(REFRESH_TEXT);
+  };
+  ForEachNode(gUtility.storagePage, raise);
+}
+
+ValueBuffer LabelText(PageItem& item) {
+  const size_t which = item.kind - FlashTextKind(FLASH_TEXT_MODEL);
+  if (which >= FLASH_TEXT_COUNT) return {};
+  return ValueBuffer::FromText(gUtility.texts[which]);
+}
+
+void SetPathLine(const char16_t* extra = u"") {
+  SetLabel(FLASH_TEXT_PATH,
+           OwnString(strings::STR_FLASH_FILE_PATH) + gUtility.folder.get() + std::u16string(extra));
+}
+
+// One pass of layout and paint, without reading the keyboard or the pointer.
+void PaintOnly() {
+  gui::CApplication& app = gui::CApplication::Instance();
+  if (app.layoutPending != 0) {
+    app.layoutPending = 0;
+    app.DispatchEvent(gui::APP_EVENT_LAYOUT);
+  }
+  app.paintPending = 0;
+  app.DispatchEvent(gui::APP_EVENT_PAINT);
+  gui::CUpdateQueue::Instance().Flush();
+}
+
+void SetVisible(uint32_t key, bool visible) {
+  if (gui::CElement* element = NodeElement(StorageNode(key))) {
+    element->SetVisible(visible);
+    element->MarkDirty();
+  }
+}
+
+void SetFlashProgressMode(bool shown) { SetVisible(KEY_FLASH_PROGRESS, shown); }
+
+PageItem* ItemOfKey(uint32_t key) {
+  PageNode* node = StorageNode(key);
+  return node != nullptr ? node->item : nullptr;
+}
+
+void ShowStoragePage(uint32_t focusKey) {
+  if (gUtility.storagePage == nullptr) return;
+  NavigationState& nav = Navigation();
+  nav.currentFormRoot = gUtility.storagePage;
+  PageItem* focus = focusKey != 0 ? ItemOfKey(focusKey) : nullptr;
+  if (focus != nullptr) nav.currentItem = focus;
+  const bool fresh = gUtility.storagePage->widget == nullptr;
+  ShowPage(gUtility.storagePage, focus);
+  if (fresh) {
+    // New widgets take their texts once.
+    ForEachNode(gUtility.storagePage, [](PageNode* node) { node->RaiseRefresh(REFRESH_VALUE); });
+    RefreshNodeTree(gUtility.storagePage);
+  }
+  if (gui::CElement* element = NodeElement(FindNodeByItem(focus, gUtility.storagePage)))
+    gui::CApplication::Instance().SetFocus(element);
+}
+
+// Hands a list its rows; the texts stay in `rows` while the list shows them.
+void BindRows(uint32_t key, const std::vector<std::u16string>& rows) {
+  PageNode* node = StorageNode(key);
+  if (node == nullptr || node->widget == nullptr) return;
+  const size_t count = std::min(rows.size(), kMaxListRows);
+  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(count), nullptr);
+  if (list == nullptr) return;
+  for (size_t i = 0; i < count; ++i) {
+    list->items[i].valueType = VALUE_TYPE_STRING;
+    list->items[i].text = rows[i].c_str();
+  }
+  node->widget->BindData(list);
+  if (auto* box = static_cast<CListBox*>(node->widget)) {
+    box->SetSelectedIndex(0);
+    box->Highlight(0, false);
+  }
+}
+
+void FillDriveList() {
+  const VolumeList& volumes = Volumes();
+  gUtility.driveRows.clear();
+  for (uint64_t i = 0; i < volumes.HandleCount && i < volumes.Labels.size(); ++i)
+    gUtility.driveRows.emplace_back(volumes.Labels[i] ? volumes.Labels[i].get() : u"");
+  BindRows(KEY_FLASH_DRIVE_LIST, gUtility.driveRows);
+}
+
+std::unique_ptr<DirectoryListing> ListFolder() {
+  return ListDirectory(Volumes(), gUtility.folder.get(), u".cap", u".CAP");
+}
+
+// The one answer of "Yes" and "No" boxes and "Ok" boxes alike.
+bool Ask(uint16_t titleId, const char16_t* text) {
+  uint8_t answer = kMessageBoxRefused;
+  MessageBoxById(titleId, text, MESSAGE_BOX_YES_NO, &answer);
+  return answer == kMessageBoxAccepted;
+}
+
+void Inform(uint16_t titleId, const char16_t* text) {
+  MessageBoxById(titleId, text, MESSAGE_BOX_OK, nullptr);
+}
+
+// The update steps' view of the storage page.
+class StorageFlashScreen final : public update::FlashScreen {
+ public:
+  void Inform(uint16_t title, const char16_t* text) override { screens::Inform(title, text); }
+  bool Ask(uint16_t title, const char16_t* text) override { return screens::Ask(title, text); }
+  void PrepareFlashProgress() override {
+    SetLabel(FLASH_TEXT_STATUS, OwnString(strings::STR_UPDATE_PROCESSING));
+    SetVisible(KEY_FLASH_STATUS, true);
+    if (PageNode* help = StorageNode(KEY_FLASH_HELP_PANEL)) DestroyNodeWidgets(help);
+    ShowProgress(0, 1);
+    SetFlashProgressMode(true);
+    RefreshNodeTree(gUtility.storagePage);
+    PaintOnly();
+  }
+  void ShowFlashProgress(uint32_t done, uint32_t total) override {
+    ShowProgress(done, total);
+    PaintOnly();
+  }
+  void ShowNewBiosInfo(const char16_t* model, const char16_t* version,
+                       const char16_t* date) override {
+    SetLabel(FLASH_TEXT_FILE_MODEL, OwnString(strings::STR_FLASH_MODEL) + model);
+    SetLabel(FLASH_TEXT_FILE_VERSION, OwnString(strings::STR_FLASH_VERSION) + version);
+    SetLabel(FLASH_TEXT_FILE_DATE, OwnString(strings::STR_FLASH_DATE) + date);
+    RefreshNodeTree(gUtility.storagePage);
+  }
+  void AnnounceImage(const char16_t* model, const char16_t* version) override {
+    SetPathLine((std::u16string(model) + u"-ORVE-" + version + u".CAP").c_str());
+    RefreshNodeTree(gUtility.storagePage);
+  }
+  void ShowPage() override {
+    ShowStoragePage(0);
+    PaintOnly();
+  }
+
+ private:
+  static void ShowProgress(uint32_t done, uint32_t total) {
+    PageNode* node = StorageNode(KEY_FLASH_PROGRESS);
+    if (node == nullptr || node->widget == nullptr) return;
+    static_cast<CValueBar*>(node->widget)
+        ->SetText(ValueBuffer::FromBytes(&done, sizeof(done)), total);
+  }
+};
+StorageFlashScreen gFlashScreen;
+
+// The engine's cached copy of `Setup` (null when setup has not loaded it in this boot).
+const uint8_t* CachedSetupVariable() {
+  forms::VariableCacheArray& cache = forms::gVariableCache.Get();
+  if (!cache.exists()) return nullptr;
+  for (uint32_t index = 0; index < forms::VariableCount(); ++index) {
+    const forms::SETUP_VARIABLE_RECORD* record = forms::GetVariable(index);
+    static constexpr char16_t kName[] = u"Setup";
+    if (record == nullptr || std::memcmp(record->name, kName, sizeof(kName)) != 0 ||
+        std::memcmp(&record->vendorGuid, &kSetupGuid, sizeof(kSetupGuid)) != 0)
+      continue;
+    const forms::VARIABLE_CACHE_ENTRY* entry = cache.entry(index);
+    if (entry == nullptr || entry->data == nullptr || entry->size <= kSetupCachedBitlockerShown)
+      return nullptr;
+    return entry->data;
+  }
+  return nullptr;
+}
+
+// The stored `Setup` and the engine's cached copy ask for the notice together.
+bool BitlockerNoticeWanted() {
+  std::array<uint8_t, kSetupSize> stored{};
+  UINTN size = stored.size();
+  EFI_GUID guid = kSetupGuid;
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
+                                                        nullptr, &size, stored.data())))
+    return false;
+  const uint8_t* cached = CachedSetupVariable();
+  if (cached == nullptr) return false;
+  return cached[kSetupCachedBitlockerShown] == 0 && stored[kSetupStoredBitlockerNotice] == 1;
+}
+
+// The storage path's steps before the image sequence: the notice, the question, the read.
+EFI_STATUS FlashChosenFile(const char16_t* path) {
+  if (BitlockerNoticeWanted() &&
+      !Ask(strings::STR_FLASH_NOTICE_TITLE, OwnString(strings::STR_FLASH_BITLOCKER_NOTICE).c_str()))
+    return EFI_ABORTED;
+  if (!Ask(strings::STR_UPDATE_TITLE, OwnString(strings::STR_FLASH_READ_FILE).c_str()))
+    return EFI_ABORTED;
+  EFI_FILE_PROTOCOL* file = OpenVolumeFile(Volumes(), path, EFI_FILE_MODE_READ);
+  if (file == nullptr) return EFI_LOAD_ERROR;
+  platform::PoolPtr<uint8_t> data;
+  UINTN size = 0;
+  const UINTN read = ReadWholeFile(file, &data, &size, 0);
+  file->Close(file);
+  if (read == 0 || !data) {
+    Inform(strings::STR_UPDATE_TITLE, OwnString(strings::STR_FLASH_READ_FAILED).c_str());
+    return EFI_LOAD_ERROR;
+  }
+  const EFI_STATUS status =
+      update::RunImageSequence(std::span<const uint8_t>(data.get(), read), gFlashScreen,
+                               {.download = false, .storage = true});
+  if (!EFI_ERROR(status)) update::ResetAfterFlash(gFlashScreen);
+  return status;
+}
+
+void OnDriveList(PageItem*) { OnDriveListItem(PopupPick().index); }
+void OnFileList(PageItem*) { OnFileListItem(PopupPick().index); }
+void OnListLeft(PageItem*) { ExitFlashUtility(); }
+void OnPageKey(PageItem*) { OnFlashPageKey(); }
+void OnExitButton(PageItem*) { OnFlashExitButton(); }
+void OnStorageButton(PageItem*) { OnUpdateViaStorage(); }
+void OnInternetButton(PageItem*) { OnUpdateViaInternet(); }
+void OnNextButton(PageItem*) { OnUpdateMethodNext(); }
+void OnNetworkButton(PageItem*) {
+  if (gUtility.internet.openNetworkPage != nullptr) gUtility.internet.openNetworkPage();
+}
+
+void ShowMethodDialog() {
+  if (gUtility.methodPage == nullptr) return;
+  Navigation().currentFormRoot = gUtility.methodPage;
+  PageNode* first = FindNodeByKey(gUtility.methodPage, KEY_METHOD_STORAGE);
+  PageItem* focus = first != nullptr ? first->item : nullptr;
+  Navigation().currentItem = focus;
+  ShowPage(gUtility.methodPage, focus);
+}
+
+void InternetSecondPress() {
+  if (gUtility.internet.enableInternetUpdate == nullptr ||
+      !gUtility.internet.enableInternetUpdate())
+    return;
+  gUtility.method = METHOD_NONE;
+  if (gUtility.internet.openNetworkPage != nullptr) gUtility.internet.openNetworkPage();
+}
+
+void StorageSecondPress() {
+  gUtility.method = METHOD_NONE;
+  ShowStoragePage(gUtility.volumesPresent ? KEY_FLASH_DRIVE_LIST : 0);
+}
+
+void ReadSetupSettings() {
+  std::array<uint8_t, kSetupSize> setup{};
+  UINTN size = setup.size();
+  EFI_GUID guid = kSetupGuid;
+  gUtility.hideSmallImage = 0;
+  if (!EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
+                                                         nullptr, &size, setup.data())) &&
+      size > kSetupHideSmallImage)
+    gUtility.hideSmallImage = setup[kSetupHideSmallImage];
+}
+
+EFI_STATUS ClearEnterLumoUpdate() {
+  EFI_GUID guid = kEnterLumoUpdateGuid;
+  uint8_t value = 0;
+  UINTN size = sizeof(value);
+  platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"EnterLumoUpdate"), &guid, nullptr,
+                                          &size, &value);
+  value = 0;
+  return platform::RuntimeServices().SetVariable(const_cast<char16_t*>(u"EnterLumoUpdate"), &guid,
+                                                 kNonVolatileBootService, sizeof(value), &value);
+}
+
+bool UtilityRequested() {
+  EFI_GUID guid = kEnterLumoUpdateGuid;
+  uint8_t value = 0;
+  UINTN size = sizeof(value);
+  return !EFI_ERROR(platform::RuntimeServices().GetVariable(
+             const_cast<char16_t*>(u"EnterLumoUpdate"), &guid, nullptr, &size, &value)) &&
+         size == 1 && value == 1;
+}
+
+bool BootModeRunsUtility() {
+  const uint32_t mode = update::PlatformBootMode();
+  return mode == update::kBootOnFlashUpdate || mode == update::kBootInRecoveryMode;
+}
+
+void SpecialActionHandler() { LaunchFlashUtility(); }
+
+}  // namespace
+
+FlashCallbacks FlashPageCallbacks() {
+  FlashCallbacks callbacks;
+  callbacks.pageKey = OnPageKey;
+  callbacks.driveList = OnDriveList;
+  callbacks.fileList = OnFileList;
+  callbacks.listLeft = OnListLeft;
+  callbacks.exitButton = OnExitButton;
+  callbacks.networkButton = OnNetworkButton;
+  callbacks.viaStorage = OnStorageButton;
+  callbacks.viaInternet = OnInternetButton;
+  callbacks.next = OnNextButton;
+  return callbacks;
+}
+
+void BuildFlashUtilityPage() {
+  if (gUtility.storagePage != nullptr) return;
+  gUtility.storagePage = BuildStoragePage(gUtility.volumesPresent, gUtility.hideSmallImage != 0);
+}
+
+void BuildUpdateMethodPage() {
+  if (gUtility.methodPage == nullptr) gUtility.methodPage = BuildMethodPage();
+}
+
+void ShowCurrentBiosInfo() {
+  FLASH_INTERFACE* flash = update::LocateFlashInterface();
+  if (flash == nullptr || flash->Info == nullptr) return;
+  const FIRMWARE_VERSION& running = RunningFirmwareVersion();
+  SetLabel(FLASH_TEXT_MODEL,
+           Format(u"%s %a", OwnString(strings::STR_FLASH_MODEL).c_str(), flash->Info->Model));
+  SetLabel(FLASH_TEXT_VERSION, Format(u"%s %a%a", OwnString(strings::STR_FLASH_VERSION).c_str(),
+                                      running.Major, running.Minor));
+  SetLabel(FLASH_TEXT_DATE,
+           Format(u"%s%a", OwnString(strings::STR_FLASH_DATE).c_str(), running.Date));
+}
+
+void ListCurrentFolder() {
+  std::unique_ptr<DirectoryListing> listing = ListFolder();
+  if (listing == nullptr) return;
+  gUtility.fileRows.clear();
+  const std::u16string folderMark = u"<DIR>";
+  for (uint64_t i = 0; i < listing->Count && i < kMaxListRows; ++i) {
+    const EFI_TIME& t = listing->Times[i];
+    const std::u16string date =
+        Format(u"%02d/%02d/%d %02d:%02d", t.Month, t.Day, t.Year, t.Hour, t.Minute);
+    const char16_t* name = listing->Names[i] ? listing->Names[i].get() : u"";
+    if (listing->IsDirectory[i] != 0)
+      gUtility.fileRows.push_back(
+          Format(u"%s          %s        %s", date.c_str(), folderMark.c_str(), name));
+    else
+      gUtility.fileRows.push_back(Format(u"%s     %10d        %s", date.c_str(),
+                                         static_cast<uint32_t>(listing->Sizes[i]), name));
+  }
+  BindRows(KEY_FLASH_FILE_LIST, gUtility.fileRows);
+  PageNode* list = StorageNode(KEY_FLASH_FILE_LIST);
+  if (list == nullptr || list->widget == nullptr) return;
+  SetPathLine();
+  ShowStoragePage(KEY_FLASH_FILE_LIST);
+  SetFlashProgressMode(false);
+}
+
+int32_t OnDriveListItem(int32_t request) {
+  if (request == kListFill) {
+    FillDriveList();
+    return 0;
+  }
+  if (request == kListLeft) {
+    ExitFlashUtility();
+    return 0;
+  }
+  if (request < 0 || static_cast<uint64_t>(request) >= Volumes().HandleCount) return 0;
+  platform::TraceHex("lumo: flash utility drive ", static_cast<uint64_t>(request));
+  const std::u16string root = Format(u"fs%d:\\", request);
+  for (size_t i = 0; i <= root.size() && i < kFolderCapacity; ++i)
+    gUtility.folder.get()[i] = root.c_str()[i];
+  ListCurrentFolder();
+  return 0;
+}
+
+int32_t OnFileListItem(int32_t request) {
+  if (Volumes().HandleCount == 0) EnumerateUsbVolumes();
+  if (request == kListFill) return 0;
+  if (request == kListLeft) {
+    ExitFlashUtility();
+    return 0;
+  }
+  if (request < 0) return 0;
+  std::unique_ptr<DirectoryListing> listing = ListFolder();
+  // The entry is taken by its position in a fresh listing, which may have changed.
+  if (listing == nullptr || static_cast<uint64_t>(request) >= listing->Count) return 0;
+  const auto index = static_cast<size_t>(request);
+  platform::TraceHex("lumo: flash utility entry ", index);
+  const char16_t* name = listing->Names[index] ? listing->Names[index].get() : u"";
+  if (listing->IsDirectory[index] != 0) {
+    if (EnterFolder(gUtility.folder.get(), name)) ListCurrentFolder();
+    return 0;
+  }
+  std::array<char16_t, kFolderCapacity> path{};
+  if (!JoinFilePath(path.data(), gUtility.folder.get(), name)) return 0;
+  FlashChosenFile(path.data());
+  ShowStoragePage(KEY_FLASH_FILE_LIST);
+  return 0;
+}
+
+int32_t OnFlashPageKey() {
+  if (gui::CApplication::Instance().keyRecord.ScanCode == kScanEscape) ExitFlashUtility();
+  return 0;
+}
+
+int32_t OnFlashExitButton() {
+  ExitFlashUtility();
+  return 0;
+}
+
+void ExitFlashUtility() {
+  if (!Ask(strings::STR_UPDATE_TITLE, OwnString(strings::STR_FLASH_LEAVE).c_str())) {
+    NavigationState& nav = Navigation();
+    ShowPage(nav.currentFormRoot, nav.currentItem);
+    return;
+  }
+  NavigationState& nav = Navigation();
+  if (gUtility.savedPage != nullptr) {
+    nav.currentFormRoot = gUtility.savedPage;
+    nav.currentItem = gUtility.savedFocus;
+    ShowPage(gUtility.savedPage, gUtility.savedFocus);
+  }
+  if (update::PlatformBootMode() == update::kBootInRecoveryMode) {
+    platform::RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+    for (;;) {
+    }
+  }
+  gUtility.method = METHOD_NONE;
+  // Entered without a page of setup under it: leaving ends the front end.
+  if (gUtility.savedPage == nullptr) gui::CApplication::Instance().quit = 1;
+}
+
+int32_t OnUpdateViaStorage() {
+  if (gUtility.method == METHOD_STORAGE)
+    StorageSecondPress();
+  else
+    gUtility.method = METHOD_STORAGE;
+  return 0;
+}
+
+int32_t OnUpdateViaInternet() {
+  if (gUtility.method != METHOD_INTERNET)
+    gUtility.method = METHOD_INTERNET;
+  else
+    InternetSecondPress();
+  return 0;
+}
+
+int32_t OnUpdateMethodNext() {
+  if (gUtility.method == METHOD_STORAGE) StorageSecondPress();
+  if (gUtility.method == METHOD_INTERNET) InternetSecondPress();
+  return 0;
+}
+
+void InstallInternetPath(const InternetPath& path) { gUtility.internet = path; }
+
+void SetInternetOnline(bool online) {
+  gUtility.online = online;
+  SetLabel(FLASH_TEXT_INTERNET, OwnString(online ? strings::STR_FLASH_INTERNET_ONLINE
+                                                 : strings::STR_FLASH_INTERNET_OFFLINE));
+  if (gUtility.storagePage != nullptr) RefreshNodeTree(gUtility.storagePage);
+}
+
+EFI_STATUS RunFlashUtility() {
+  platform::Trace("lumo: flash utility\n");
+  BuildConfirmDialog();
+  gUtility.volumesPresent = true;
+  if (EFI_ERROR(EnumerateUsbVolumes()) || Volumes().HandleCount == 0) {
+    FreeUsbVolumes();
+    gUtility.volumesPresent = false;
+  }
+  ReadSetupSettings();
+  if (!gUtility.folder) gUtility.folder = platform::MakePoolArray<char16_t>(kFolderCapacity);
+  if (!gUtility.folder) return EFI_OUT_OF_RESOURCES;
+  const std::u16string start = u"fs0:\\";
+  for (size_t i = 0; i <= start.size(); ++i) gUtility.folder.get()[i] = start.c_str()[i];
+  SetPathLine();
+  BuildFlashUtilityPage();
+  SetInternetOnline(gUtility.online);
+  ShowCurrentBiosInfo();
+
+  // The page the utility returns to; a second run keeps the first one's.
+  NavigationState& nav = Navigation();
+  if (!gUtility.savedOnce && nav.currentFormRoot != gUtility.storagePage) {
+    gUtility.savedPage = nav.currentFormRoot;
+    gUtility.savedFocus = nav.currentItem;
+    gUtility.savedOnce = true;
+  }
+  ShowStoragePage(0);
+  if (gUtility.volumesPresent) {
+    FillDriveList();
+    // The drive list has the focus until a folder is listed.
+    ShowStoragePage(KEY_FLASH_DRIVE_LIST);
+    ListCurrentFolder();
+  }
+  SetFlashProgressMode(false);
+  SetVisible(KEY_FLASH_STATUS, false);
+
+  update::RunCapsuleUpdate(gFlashScreen);
+
+  const uint32_t mode = update::PlatformBootMode();
+  if (mode != update::kBootOnFlashUpdate && mode != update::kBootInRecoveryMode) {
+    BuildUpdateMethodPage();
+    ShowMethodDialog();
+  }
+  return ClearEnterLumoUpdate();
+}
+
+EFI_STATUS LaunchFlashUtility() { return RunFlashUtility(); }
+
+void InstallFlashUtility() {
+  RegisterItemText(FlashTextKind(FLASH_TEXT_MODEL), LabelText);
+  for (size_t i = 0; i < FLASH_TEXT_COUNT; ++i)
+    RegisterItemText(FlashTextKind(static_cast<FLASH_TEXT>(i)), LabelText);
+  forms::SetSpecialActionHandler(forms::SPECIAL_ACTION_FLASH_UTILITY, SpecialActionHandler);
+  InstallFlashUtilityLaunch({BootModeRunsUtility, UtilityRequested, RunFlashUtility});
+}
+
+}  // namespace screens
