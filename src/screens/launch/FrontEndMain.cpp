@@ -139,8 +139,7 @@ EFI_STATUS RunFrontEndMain() {
   platform::Trace("lumo: setup shown\n");
   gui::CApplication::Instance().Run();
   if (!utilityOnly) ExitSetupSession();
-  platform::Trace("lumo: setup left
-");
+  platform::Trace("lumo: setup left\n");
   return EFI_SUCCESS;
 }
 
