@@ -55,7 +55,8 @@ void CApplication::Reset() {
                                            console, EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL_GUID);
 }
 
-// Steps 1 to 6 of both loops: the three events, the keyboard, the pointer, the tickers.
+// What the main loop and a modal loop both do on every pass: the three pending events, the
+// keyboard, the pointer and the tickers.
 void CApplication::CommonPass() {
   if (layoutPending != 0) {
     layoutPending = 0;
