@@ -10,6 +10,7 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/security/SecureBootKeys.h"
 #include "engine/text/TextColourScheme.h"
 
 namespace {
@@ -78,6 +79,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty),
+    W::Row(HOOK_DEFAULTS_LOADED), W::Entry(kPlainEntry<HOOK_DEFAULTS_LOADED>), W::Fn(HookFunction{UpdateSecureBootKeyStatus}), W::Fn(HookFunction{RestoreTpmPageValues}),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
@@ -87,6 +89,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),
     W::Row(HOOK_DEFAULT_ORDERS_BUILT), W::Entry(kPlainEntry<HOOK_DEFAULT_ORDERS_BUILT>), W::Fn(kEmpty),
+    W::Row(HOOK_VALUES_DISCARDED), W::Entry(kPlainEntry<HOOK_VALUES_DISCARDED>), W::Fn(HookFunction{UpdateSecureBootKeyStatus}),
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
     W::Row(HOOK_BOOT_POPUP), W::Entry(HookFunction{BootPopupEntry}), W::Fn(HookFunction{BootDeviceSelection}),
     W::Row(HOOK_BOOT_SELECTED), W::Entry(HookFunction{BootSelectedEntry}), W::Fn(HookFunction{BootSelectedAfterPopup}),
