@@ -10,6 +10,7 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/security/HddSecurity.h"
 #include "engine/security/SecureBootKeys.h"
 #include "engine/text/TextColourScheme.h"
 
@@ -55,6 +56,8 @@ void BootDeviceSelection() { ShowBootDeviceSelection(); }
 void BootPopupEntry() { RunHook(HOOK_BOOT_POPUP, BootDeviceSelection); }
 void BootSelectedEntry() { RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest); }
 
+uint64_t HddNotifyBootPasswordEntry() { return RunBootPasswordHook(RegisterHddSecurityNotify); }
+
 using W = HOOK_TABLE_WORD;
 
 constexpr HookFunction kEmpty = EmptyHook;
@@ -71,6 +74,7 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{DrawUhdPostLogo}),
+    W::Row(HOOK_BOOT_PASSWORD), W::Entry(HookBootPasswordFunction{HddNotifyBootPasswordEntry}), W::Fn(HookBootPasswordFunction{RegisterHddSecurityNotify}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}),
     W::Row(HOOK_POST_FLOW_START), W::Entry(kPlainEntry<HOOK_POST_FLOW_START>), W::Fn(kEmpty),

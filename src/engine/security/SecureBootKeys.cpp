@@ -64,8 +64,8 @@ constexpr KeyVariable kKeys[] = {
 constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
 const EFI_GUID* const kAcceptedTypes[] = {
-    &EFI_CERT_X509_SHA256_GUID, &EFI_CERT_X509_SHA384_GUID,     &EFI_CERT_X509_SHA512_GUID,
-    &EFI_CERT_SHA256_GUID,      &EFI_CERT_X509_GUID,            &EFI_CERT_RSA2048_GUID,
+    &EFI_CERT_X509_SHA256_GUID,    &EFI_CERT_X509_SHA384_GUID,  &EFI_CERT_X509_SHA512_GUID,
+    &EFI_CERT_SHA256_GUID,         &EFI_CERT_X509_GUID,         &EFI_CERT_RSA2048_GUID,
     &EFI_CERT_RSA2048_SHA256_GUID, &EFI_CERT_RSA2048_SHA1_GUID, &EFI_CERT_EXTERNAL_MANAGEMENT_GUID,
 };
 
@@ -106,8 +106,8 @@ bool IsKnownThumbprint(const uint8_t* digest) {
 platform::PoolPtr<uint8_t> ReadAtMost(const char16_t* name, const EFI_GUID& vendor, UINTN* size) {
   platform::PoolPtr<uint8_t> buffer = platform::MakePoolArray<uint8_t>(*size);
   if (!buffer) return nullptr;
-  if (EFI_ERROR(platform::RuntimeServices().GetVariable(name, &vendor, nullptr, size,
-                                                        buffer.get())))
+  if (EFI_ERROR(
+          platform::RuntimeServices().GetVariable(name, &vendor, nullptr, size, buffer.get())))
     return nullptr;
   return buffer;
 }
@@ -115,13 +115,14 @@ platform::PoolPtr<uint8_t> ReadAtMost(const char16_t* name, const EFI_GUID& vend
 // The key holds its default at one of its list boundaries.
 SECURE_BOOT_KEY_STATE CompareWithDefault(const KeyVariable& key, const uint8_t* data, UINTN size) {
   UINTN defaultSize = size;
-  platform::PoolPtr<uint8_t> defaults = ReadAtMost(key.defaultName, EFI_GLOBAL_VARIABLE_GUID,
-                                                   &defaultSize);
+  platform::PoolPtr<uint8_t> defaults =
+      ReadAtMost(key.defaultName, EFI_GLOBAL_VARIABLE_GUID, &defaultSize);
   if (!defaults || defaultSize == 0) return SB_KEY_PRESENT;
   for (UINTN offset = 0; size - offset >= sizeof(EFI_SIGNATURE_LIST);) {
     const UINTN listSize = ListAt(data, offset).SignatureListSize;
     if (listSize < kMinimumListSize || listSize > kMaximumKeySize) break;
-    if (defaultSize <= size - offset && std::memcmp(data + offset, defaults.get(), defaultSize) == 0)
+    if (defaultSize <= size - offset &&
+        std::memcmp(data + offset, defaults.get(), defaultSize) == 0)
       return defaultSize < size ? SB_KEY_DEFAULT_EXTENDED : SB_KEY_DEFAULT;
     if (listSize > size - offset) break;
     offset += listSize;
@@ -171,7 +172,8 @@ uint8_t* LiveSetupBuffer(UINTN* size, uint32_t* setupIndex) {
   static constexpr char16_t kSetupName[] = u"Setup";
   for (uint32_t index = 0; index < forms::VariableCount(); ++index) {
     const forms::SETUP_VARIABLE_RECORD* record = forms::GetVariable(index);
-    if (record == nullptr || std::memcmp(&record->vendorGuid, &kSetupGuid, sizeof kSetupGuid) != 0 ||
+    if (record == nullptr ||
+        std::memcmp(&record->vendorGuid, &kSetupGuid, sizeof kSetupGuid) != 0 ||
         std::memcmp(record->name, kSetupName, sizeof kSetupName) != 0)
       continue;
     forms::VARIABLE_CACHE_ENTRY* entry = forms::gVariableCache->entry(index);
@@ -251,8 +253,7 @@ void RestoreTpmPageValues() {
   constexpr uint64_t kTpmRegisterWindow = 0xFED40000;
   const uint8_t tpmAbsent = setupSize > kTpmRequiredOffset && setup[kTpmRequiredOffset] != 0 &&
                             platform::MmioRead8(kTpmRegisterWindow) == 0xFF;
-  const auto* block =
-      platform::LocateProtocol<const uint8_t>(TPM_SETTINGS_BLOCK_GUID);
+  const auto* block = platform::LocateProtocol<const uint8_t>(TPM_SETTINGS_BLOCK_GUID);
   if (block == nullptr) return;
 
   uint8_t pcr[20] = {};

@@ -9,9 +9,9 @@
 enum SECURE_BOOT_KEY_STATE : uint8_t {
   SB_KEY_ABSENT = 0,
   SB_KEY_PRESENT = 1,
-  SB_KEY_DEFAULT = 2,           // the key holds its default's bytes and is the default's size
-  SB_KEY_DEFAULT_EXTENDED = 3,  // the default at a list boundary, and more
-  SB_KEY_KNOWN_CERTIFICATE = 4, // a certificate list starts with a recognised certificate
+  SB_KEY_DEFAULT = 2,            // the key holds its default's bytes and is the default's size
+  SB_KEY_DEFAULT_EXTENDED = 3,   // the default at a list boundary, and more
+  SB_KEY_KNOWN_CERTIFICATE = 4,  // a certificate list starts with a recognised certificate
 };
 
 // Where the state of each key is kept: six bytes, one per key in the order dbx, dbt, dbr, db,

@@ -64,15 +64,15 @@ TEST(SignatureLists, CountsSignaturesAndRefusesListsItCannotWalk) {
       {"a list below the smallest size", List(EFI_CERT_SHA256_GUID, 16, 1, 0)},
       {"more than a key may hold", Bytes(0x20001, 0)},
   };
-  for (const auto& c : refused)
-    EXPECT_EQ(Count(c.data, &count), EFI_SECURITY_VIOLATION) << c.what;
+  for (const auto& c : refused) EXPECT_EQ(Count(c.data, &count), EFI_SECURITY_VIOLATION) << c.what;
   EXPECT_EQ(CountSignatureLists(nullptr, 100, &count), EFI_SECURITY_VIOLATION);
 }
 
 // A digest that depends on every byte, enough for the fake platform's hash service.
 void FakeDigest(const uint8_t* data, UINTN length, uint8_t* digest) {
   std::memset(digest, 0, 32);
-  for (UINTN i = 0; i < length; ++i) digest[i % 32] = static_cast<uint8_t>(digest[i % 32] * 31 + data[i] + 1);
+  for (UINTN i = 0; i < length; ++i)
+    digest[i % 32] = static_cast<uint8_t>(digest[i % 32] * 31 + data[i] + 1);
 }
 
 EFI_STATUS EFIAPI FakeHash(PLATFORM_HASH_PROTOCOL*, const EFI_GUID* algorithm, UINTN count,
