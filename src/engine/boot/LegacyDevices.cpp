@@ -181,7 +181,8 @@ void DeviceName(const BBS_TABLE& entry, char16_t (&name)[BBS_DEVICE_NAME_LENGTH]
     platform::PoolPtr<char16_t> type;
     for (const auto& [deviceType, id] : kTypeStrings)
       if (deviceType == entry.DeviceType) type.reset(HiiGetString(OwnHiiHandle(), id, nullptr));
-    platform::PoolPtr<char16_t> unknownText(HiiGetString(OwnHiiHandle(), strings::STR_LEGACY_DEVICE_UNKNOWN, nullptr));
+    platform::PoolPtr<char16_t> unknownText(
+        HiiGetString(OwnHiiHandle(), strings::STR_LEGACY_DEVICE_UNKNOWN, nullptr));
     const char16_t* unknown = unknownText ? unknownText.get() : u"Unknown";
     CopyText(name, kNameCharacters + 1, messaging ? messaging.get() : unknown);
     AppendText(name, kNameCharacters, u" ");
@@ -235,7 +236,8 @@ void ExcludeUnlisted(std::span<BBS_TABLE> table, const BOOT_OPTION& option, cons
                      const Group& group, size_t listed) {
   for (const BBS_DEVICE_ENTRY& device : option.legacyDevices) {
     bool found = false;
-    for (size_t i = 0; i < listed && !found; ++i) found = IndexAt(data, group, i) == device.bbsIndex;
+    for (size_t i = 0; i < listed && !found; ++i)
+      found = IndexAt(data, group, i) == device.bbsIndex;
     if (!found && device.bbsIndex < table.size())
       table[device.bbsIndex].BootPriority = BBS_DO_NOT_BOOT_FROM;
   }
@@ -243,8 +245,7 @@ void ExcludeUnlisted(std::span<BBS_TABLE> table, const BOOT_OPTION& option, cons
 
 // The option's group in the stored LegacyDevOrder at its recorded offset.
 bool StoredGroup(const std::vector<uint8_t>& order, const BOOT_OPTION& option, Group* group) {
-  return GroupAt(order.data(), order.size(), static_cast<size_t>(option.legacyGroupOffset),
-                 group);
+  return GroupAt(order.data(), order.size(), static_cast<size_t>(option.legacyGroupOffset), group);
 }
 
 }  // namespace
@@ -279,8 +280,8 @@ bool IsDeviceInDisabledDevs(const BBS_TABLE& entry) {
   std::span<const uint8_t> path = HandlePath(EntryHandle(entry));
   if (path.empty()) return true;
   bool found = false;
-  const std::vector<uint8_t> disabled = ReadBytes(u"DisabledDevs", DISABLED_DEVS_GUID, nullptr,
-                                                  &found);
+  const std::vector<uint8_t> disabled =
+      ReadBytes(u"DisabledDevs", DISABLED_DEVS_GUID, nullptr, &found);
   if (!found) return false;
   for (size_t at = 0; at < disabled.size();) {
     const size_t size = WholePathSize(disabled.data() + at, disabled.size() - at);
@@ -298,8 +299,8 @@ void RebuildLegacyDevOrder() {
   uint32_t attributes = 0;
   bool haveOrder = false;
   bool haveBoot = false;
-  std::vector<uint8_t> old = ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, &attributes,
-                                       &haveOrder);
+  std::vector<uint8_t> old =
+      ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, &attributes, &haveOrder);
   const std::vector<uint16_t> stored =
       Order(ReadBytes(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, nullptr, &haveBoot));
   if (!haveOrder || !haveBoot) {
@@ -445,8 +446,8 @@ EFI_STATUS SyncLegacyDevOrderToBootOrder(forms::VARIABLE_CACHE_ENTRY& current,
 void AssignGroupPriorities(std::span<BBS_TABLE> table, uint16_t* counter,
                            const BOOT_OPTION& option) {
   bool found = false;
-  const std::vector<uint8_t> order = ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr,
-                                               &found);
+  const std::vector<uint8_t> order =
+      ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr, &found);
   Group group{};
   if (!found || !StoredGroup(order, option, &group)) return;
   const size_t listed = std::min<size_t>(option.legacyDeviceCount(), group.count);
@@ -483,8 +484,8 @@ void PrioritizeRemainingBbsDevices(std::span<BBS_TABLE> table, uint16_t start) {
   bool found = false;
   const std::vector<uint16_t> stored =
       Order(ReadBytes(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, nullptr, &haveBoot));
-  const std::vector<uint8_t> order = ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr,
-                                               &found);
+  const std::vector<uint8_t> order =
+      ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr, &found);
   if (!found) return;
   uint16_t next = start;
   for (uint16_t number : stored) {

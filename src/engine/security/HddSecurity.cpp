@@ -78,8 +78,7 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& guid, EFI_LOCATE_SEARCH_TYPE
   }
   UINTN count = 0;
   EFI_HANDLE* buffer = nullptr;
-  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(type, &guid, nullptr, &count,
-                                                            &buffer)))
+  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(type, &guid, nullptr, &count, &buffer)))
     return handles;
   platform::PoolPtr<EFI_HANDLE> owner(buffer);
   handles.assign(buffer, buffer + count);
@@ -104,15 +103,15 @@ uint16_t AddEngineStringAllLanguages(const char16_t* text) {
 
 // A new record for a drive not seen before; false when the drive cannot be handled.
 bool BuildRecord(EFI_HANDLE handle, uint16_t position, HDD_SECURITY_DEVICE* record) {
-  auto* security = platform::HandleProtocol<HDD_SECURITY_PROTOCOL>(handle,
-                                                                   HDD_SECURITY_PROTOCOL_GUID);
+  auto* security =
+      platform::HandleProtocol<HDD_SECURITY_PROTOCOL>(handle, HDD_SECURITY_PROTOCOL_GUID);
   if (security == nullptr) return false;
   security->driveCount = nullptr;
   security->drives = nullptr;
   EFI_DISK_INFO_PROTOCOL* diskInfo = nullptr;
   if (security->busKind == HDD_BUS_IDE_CHANNEL) {
-    diskInfo = platform::HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handle,
-                                                               EFI_DISK_INFO_PROTOCOL_GUID);
+    diskInfo =
+        platform::HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handle, EFI_DISK_INFO_PROTOCOL_GUID);
     if (diskInfo == nullptr) return false;
   }
   auto* path =
@@ -184,8 +183,8 @@ void WipeText(char16_t* text, size_t characters) {
 
 uint16_t EnumerateHddSecurityDevices() {
   HddState& state = gHdd.Get();
-  const std::vector<EFI_HANDLE> listed = HandlesWith(HDD_SECURITY_PROTOCOL_GUID, ByProtocol,
-                                                     nullptr);
+  const std::vector<EFI_HANDLE> listed =
+      HandlesWith(HDD_SECURITY_PROTOCOL_GUID, ByProtocol, nullptr);
   bool forgot = false;
   for (EFI_HANDLE& known : state.handles) {
     if (known == nullptr) continue;
@@ -324,12 +323,10 @@ void PromptLockedDrives() {
 void EFIAPI OnHddSecurityReady(EFI_EVENT, void*) {
   HddState& state = gHdd.Get();
   UINTN size = 0;
-  if (platform::RuntimeServices().GetVariable(kHddSecurityVariableName,
-                                              &HDD_SECURITY_VARIABLE_GUID, nullptr, &size,
-                                              nullptr) == EFI_NOT_FOUND) {
+  if (platform::RuntimeServices().GetVariable(kHddSecurityVariableName, &HDD_SECURITY_VARIABLE_GUID,
+                                              nullptr, &size, nullptr) == EFI_NOT_FOUND) {
     uint8_t zeros[kHddSecurityVariableSize] = {};
-    platform::RuntimeServices().SetVariable(kHddSecurityVariableName,
-                                            &HDD_SECURITY_VARIABLE_GUID,
+    platform::RuntimeServices().SetVariable(kHddSecurityVariableName, &HDD_SECURITY_VARIABLE_GUID,
                                             EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof zeros, zeros);
   }
   std::vector<EFI_HANDLE> listed =
@@ -486,11 +483,11 @@ char16_t* GetHddModelText(EFI_HANDLE drive) {
       platform::HandleProtocol<HDD_SECURITY_PROTOCOL>(drive, HDD_SECURITY_PROTOCOL_GUID);
   if (security == nullptr || security->busPrivate == nullptr) return nullptr;
   size_t length = kHddModelCharacters;
-  while (length > 0 && (security->busPrivate[length - 1] == u' ' ||
-                        security->busPrivate[length - 1] == u'\0'))
+  while (length > 0 &&
+         (security->busPrivate[length - 1] == u' ' || security->busPrivate[length - 1] == u'\0'))
     --length;
-  auto* text = static_cast<char16_t*>(
-      platform::AllocatePoolChecked((length + 1) * sizeof(char16_t)));
+  auto* text =
+      static_cast<char16_t*>(platform::AllocatePoolChecked((length + 1) * sizeof(char16_t)));
   if (text == nullptr) return nullptr;
   std::memcpy(text, security->busPrivate, length * sizeof(char16_t));
   text[length] = u'\0';

@@ -51,8 +51,7 @@ struct HDD_SECURITY_PROTOCOL {
   EFI_STATUS(EFIAPI* SetPassword)(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* password,
                                   uint64_t reserved);
   EFI_STATUS(EFIAPI* Unlock)(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* password);
-  EFI_STATUS(EFIAPI* RemovePassword)(HDD_SECURITY_PROTOCOL* self, uint16_t type,
-                                     uint8_t* password);
+  EFI_STATUS(EFIAPI* RemovePassword)(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* password);
   EFI_STATUS(EFIAPI* FreezeLock)(HDD_SECURITY_PROTOCOL* self);
   void* reserved;
   EFI_STATUS(EFIAPI* GetPasswordStatus)(HDD_SECURITY_PROTOCOL* self, uint32_t* status);
@@ -60,8 +59,8 @@ struct HDD_SECURITY_PROTOCOL {
   // characters padded with blanks.
   const char16_t* busPrivate;
   uint32_t busKind;
-  uint16_t* driveCount;          // written by the engine: its drive count
-  HDD_SECURITY_DEVICE* drives;   // written by the engine: its drive records
+  uint16_t* driveCount;         // written by the engine: its drive count
+  HDD_SECURITY_DEVICE* drives;  // written by the engine: its drive records
 };
 static_assert(offsetof(HDD_SECURITY_PROTOCOL, busPrivate) == 56);
 static_assert(offsetof(HDD_SECURITY_PROTOCOL, busKind) == 64);
@@ -84,10 +83,8 @@ struct HDD_SECURITY_DEVICE {
 struct HDD_PROMPT_UI {
   void (*drawBox)(uint16_t titleId, uint64_t minimumWidth, uint64_t* column, uint64_t* row);
   // SUCCESS with the text, ABORTED for Esc.
-  EFI_STATUS (*readText)(char16_t* buffer, uint64_t maxCharacters, uint64_t column,
-                         uint64_t row);
-  void (*showMessage)(uint64_t width, uint16_t stringId, uint64_t column, uint64_t row,
-                      bool wait);
+  EFI_STATUS (*readText)(char16_t* buffer, uint64_t maxCharacters, uint64_t column, uint64_t row);
+  void (*showMessage)(uint64_t width, uint16_t stringId, uint64_t column, uint64_t row, bool wait);
 };
 // Null members until the prompt's pieces are handed in; without them a locked drive is left
 // locked and POST goes on.

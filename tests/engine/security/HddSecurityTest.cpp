@@ -67,8 +67,7 @@ struct FakeDrive {
     d.locked = false;
     return EFI_SUCCESS;
   }
-  static EFI_STATUS EFIAPI RemovePassword(HDD_SECURITY_PROTOCOL* self, uint16_t type,
-                                          uint8_t* pw) {
+  static EFI_STATUS EFIAPI RemovePassword(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw) {
     FakeDrive& d = Of(self);
     d.Record("remove", type, pw);
     if (d.userPassword != reinterpret_cast<const char*>(pw)) return EFI_DEVICE_ERROR;
@@ -146,8 +145,8 @@ class HddSecurity : public ::testing::Test {
     return handle;
   }
   std::vector<uint8_t> Page() const {
-    const fake::Variable* page = firmware.GetVariable(kHddSecurityVariableName,
-                                                      HDD_SECURITY_VARIABLE_GUID);
+    const fake::Variable* page =
+        firmware.GetVariable(kHddSecurityVariableName, HDD_SECURITY_VARIABLE_GUID);
     return page == nullptr ? std::vector<uint8_t>{} : page->data;
   }
 
@@ -208,8 +207,8 @@ TEST_F(HddSecurity, ThePromptGivesThreeTriesEscEndsThemAndAnExhaustedDriveAsksFo
     bool unlocked;
     std::vector<uint16_t> shown;
   };
-  constexpr uint16_t P = kStringEnterUserPassword, W = kStringInvalidPassword,
-                     L = kStringHddLocked, C = kStringPowerCycleToUnlock;
+  constexpr uint16_t P = kStringEnterUserPassword, W = kStringInvalidPassword, L = kStringHddLocked,
+                     C = kStringPowerCycleToUnlock;
   const Case cases[] = {
       {"right at the third try", {u"a", u"b", u"secret"}, false, true, {P, W, P, W, P}},
       {"three wrong", {u"a", u"b", u"c"}, false, false, {P, W, P, W, P, L}},
