@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "LumoStrings.h"
 #include "platform/uefi/Base.h"
 #include "platform/uefi/Hii.h"
 
@@ -90,14 +91,15 @@ struct HDD_PROMPT_UI {
 // locked and POST goes on.
 extern HDD_PROMPT_UI gHddPromptUi;
 
-// Texts of the program's package.
+// Texts of the program's package. "Invalid Password" keeps the number that the setup and boot
+// password prompts give it.
 inline constexpr uint16_t kStringInvalidPassword = 20;
-inline constexpr uint16_t kStringHddPasswordNotSupported = 155;
-inline constexpr uint16_t kStringHddLocked = 157;
-inline constexpr uint16_t kStringHdd = 158;
-inline constexpr uint16_t kStringEnterUserPassword = 159;
-inline constexpr uint16_t kStringPowerCycleToUnlock = 161;
-inline constexpr uint16_t kStringEscForMasterPassword = 162;
+inline constexpr uint16_t kStringHddPasswordNotSupported = strings::STR_HDD_PASSWORD_NOT_SUPPORTED;
+inline constexpr uint16_t kStringHddLocked = strings::STR_HDD_LOCKED;
+inline constexpr uint16_t kStringHdd = strings::STR_HDD_TITLE;
+inline constexpr uint16_t kStringEnterUserPassword = strings::STR_HDD_ENTER_USER_PASSWORD;
+inline constexpr uint16_t kStringPowerCycleToUnlock = strings::STR_HDD_POWER_CYCLE_TO_UNLOCK;
+inline constexpr uint16_t kStringEscForMasterPassword = strings::STR_HDD_ESC_FOR_MASTER_PASSWORD;
 
 // The HOOK_BOOT_PASSWORD row's function: watches for HDD-security notifications and handles
 // the drives there are already. Returns 0 (it draws nothing over the screen itself).

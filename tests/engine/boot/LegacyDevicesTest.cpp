@@ -78,22 +78,41 @@ class LegacyDevices : public ::testing::Test {
     BOOT_OPTION option;
     option.number = number;
     option.attributes = LOAD_OPTION_ACTIVE;
-    option.devicePath = {BBS_DEVICE_PATH, 1, 9, 0, static_cast<uint8_t>(type), 0, 0, 0, 0,
-                         END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0};
+    option.devicePath = {BBS_DEVICE_PATH,
+                         1,
+                         9,
+                         0,
+                         static_cast<uint8_t>(type),
+                         0,
+                         0,
+                         0,
+                         0,
+                         END_DEVICE_PATH_TYPE,
+                         END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                         4,
+                         0};
     gBootOptions.push_back(option);
   }
   void AddUefi(uint16_t number) {
     BOOT_OPTION option;
     option.number = number;
     option.attributes = LOAD_OPTION_ACTIVE;
-    option.devicePath = {MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP, 6, 0, 'a', 0,
-                         END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0};
+    option.devicePath = {MEDIA_DEVICE_PATH,
+                         MEDIA_FILEPATH_DP,
+                         6,
+                         0,
+                         'a',
+                         0,
+                         END_DEVICE_PATH_TYPE,
+                         END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                         4,
+                         0};
     gBootOptions.push_back(option);
   }
   // Gives BBS entry `index` a device handle with its own path.
   Bytes GiveHandle(uint8_t index) {
-    paths.push_back({HARDWARE_DEVICE_PATH, 1, 6, 0, index, 0,
-                     END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
+    paths.push_back({HARDWARE_DEVICE_PATH, 1, 6, 0, index, 0, END_DEVICE_PATH_TYPE,
+                     END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
     EFI_HANDLE handle = nullptr;
     firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, paths.back().data());
     const auto value = reinterpret_cast<uintptr_t>(handle);

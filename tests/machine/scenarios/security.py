@@ -51,3 +51,22 @@ def post_dialogs_answer_keys_then_f8_boots_the_chosen_option(run):
         m.key("ret")
         current = m.wait_for_trace(r"^testsystem: BootCurrent (\w+)$", timeout=240)
         assert current.group(1) == "0200", f"BootCurrent is {current.group(1)}, not the stick's"
+
+
+@scenario
+def secure_boot_key_states_follow_loaded_defaults_and_a_broken_key_changes_nothing(run):
+    """The driver's defaults-loaded row finds db equal to dbDefault and KEK present; a dbx
+    whose signature size is 0 then stops the discard's update at once instead of hanging it,
+    and SecureVarPresent keeps the states it had."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        # On the way the probe's refused save shows a message box that waits for a key.
+        m.wait_for_trace(r"^forms probe: submitting a refused ratio$", timeout=180)
+        time.sleep(2)
+        m.key("ret")
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    states = {line.split()[4]: line for line in trace
+              if line.startswith("forms probe: secure keys ")}
+    assert set(states) == {"defaults", "discarded"}, "\n".join(states.values())
+    assert states["defaults"].endswith(" EFI_SUCCESS 0 0 0 2 1 0"), states["defaults"]
+    assert states["discarded"].endswith(" EFI_SUCCESS 0 0 0 2 1 0"), states["discarded"]
