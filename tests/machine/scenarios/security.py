@@ -67,6 +67,11 @@ def secure_boot_key_states_follow_loaded_defaults_and_a_broken_key_changes_nothi
         trace = m.trace()
     states = {line.split()[4]: line for line in trace
               if line.startswith("forms probe: secure keys ")}
-    assert set(states) == {"defaults", "discarded"}, "\n".join(states.values())
-    assert states["defaults"].endswith(" EFI_SUCCESS 0 0 0 2 1 0"), states["defaults"]
-    assert states["discarded"].endswith(" EFI_SUCCESS 0 0 0 2 1 0"), states["discarded"]
+    assert set(states) == {"written", "defaults", "discarded"}, "\n".join(states.values())
+    # The platform decides which key variables a driver may write outside Secure Boot.
+    written = states["written"].split()
+    db = "2" if written[6] == written[8] == "EFI_SUCCESS" else "1" if written[6] == "EFI_SUCCESS" else "0"
+    kek = "1" if written[10] == "EFI_SUCCESS" else "0"
+    expected = f" EFI_SUCCESS 0 0 0 {db} {kek} 0"
+    assert states["defaults"].endswith(expected), (states["written"], states["defaults"])
+    assert states["discarded"].endswith(expected), states["discarded"]

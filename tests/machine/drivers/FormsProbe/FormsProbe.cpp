@@ -476,9 +476,14 @@ void ProbeSecureBootKeys() {
   const std::vector<uint8_t> kek = SignatureList(EFI_CERT_X509_GUID, 80, 0x3C);
   std::vector<uint8_t> dbx = SignatureList(EFI_CERT_SHA256_GUID, 48, 0);
   std::memset(dbx.data() + 24, 0, 4);
-  runtime.SetVariable(u"db", &EFI_IMAGE_SECURITY_DATABASE_GUID, kStore, db.size(), db.data());
-  runtime.SetVariable(u"dbDefault", &EFI_GLOBAL_VARIABLE_GUID, kStore, db.size(), db.data());
-  runtime.SetVariable(u"KEK", &EFI_GLOBAL_VARIABLE_GUID, kStore, kek.size(), kek.data());
+  const EFI_STATUS dbWritten =
+      runtime.SetVariable(u"db", &EFI_IMAGE_SECURITY_DATABASE_GUID, kStore, db.size(), db.data());
+  const EFI_STATUS defaultWritten =
+      runtime.SetVariable(u"dbDefault", &EFI_GLOBAL_VARIABLE_GUID, kStore, db.size(), db.data());
+  const EFI_STATUS kekWritten =
+      runtime.SetVariable(u"KEK", &EFI_GLOBAL_VARIABLE_GUID, kStore, kek.size(), kek.data());
+  TraceLine(u"forms probe: secure keys written db %r default %r kek %r", dbWritten, defaultWritten,
+            kekWritten);
   RunHook(HOOK_DEFAULTS_LOADED, nullptr);
   TraceSecureKeys(u"defaults");
   runtime.SetVariable(u"dbx", &EFI_IMAGE_SECURITY_DATABASE_GUID, kStore, dbx.size(), dbx.data());
