@@ -13,7 +13,9 @@
 #include "engine/input/KeyMap.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
+#include "engine/security/HddSecurity.h"
 #include "engine/security/Passwords.h"
+#include "engine/security/SecureBootKeys.h"
 #include "engine/services/BoardHooks.h"
 #include "engine/services/PlatformHooks.h"
 #include "engine/services/SetupServices.h"
@@ -83,7 +85,7 @@ constexpr HookFunctionWithResult kSpareEntry = RunSpareHookEntry<id>;
 // clang-format off
 constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_DRAW_POST_LOGO), W::Entry(HookFunction{DrawPostLogoEntry}), W::Fn(HookFunction{DrawPostLogo}), W::Fn(HookFunction{RunPendingResetRequest}), W::Fn(HookFunction{DrawUhdPostLogo}), W::Fn(HookFunction{SignalConsoleReady}),
-    W::Row(HOOK_BOOT_PASSWORD), W::Entry(HookBootPasswordFunction{BootPasswordEntry}), W::Fn(HookBootPasswordFunction{CheckBootPasswordPolicy}),
+    W::Row(HOOK_BOOT_PASSWORD), W::Entry(HookBootPasswordFunction{BootPasswordEntry}), W::Fn(HookBootPasswordFunction{CheckBootPasswordPolicy}), W::Fn(HookBootPasswordFunction{RegisterHddSecurityNotify}),
     W::Row(HOOK_SETUP_PASSWORD), W::Entry(HookFunction{SetupPasswordEntry}), W::Fn(HookFunction{SetupPasswordCheck}), W::Fn(HookFunction{RenameHardDriveOptions}), W::Fn(HookFunction{PlatformSetupEntry}),
     W::Row(HOOK_BOOT_BEGINS), W::Entry(kPlainEntry<HOOK_BOOT_BEGINS>), W::Fn(kEmpty),
     W::Row(HOOK_ENGINE_STARTED), W::Entry(HookFunction{EngineStartedEntry}), W::Fn(HookFunction{OnEngineStarted}), W::Fn(HookFunction{BootSupportStarted}),
@@ -95,6 +97,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{CopyTablesToLegacyRegion}), W::Fn(HookFunction{PlatformBeforeImageStart}), W::Fn(HookFunction{StartOsRecoveryLoader}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty), W::Fn(HookFunction{PlatformImageReturned}),
     W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CountSave}), W::Fn(HookFunction{CommitDeletedOptions}),
+    W::Row(HOOK_DEFAULTS_LOADED), W::Entry(kPlainEntry<HOOK_DEFAULTS_LOADED>), W::Fn(HookFunction{UpdateSecureBootKeyStatus}), W::Fn(HookFunction{RestoreTpmPageValues}),
     W::Row(HOOK_POST_WAIT_TICK), W::Entry(kPlainEntry<HOOK_POST_WAIT_TICK>), W::Fn(kEmpty),
     W::Row(HOOK_SPARE_10), W::Entry(kSpareEntry<HOOK_SPARE_10>), W::Fn(kSpareResult),
     W::Row(HOOK_SPARE_11), W::Entry(kSpareEntry<HOOK_SPARE_11>), W::Fn(kSpareResult),
@@ -105,6 +108,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_REJECTED_KEY), W::Entry(kPlainEntry<HOOK_REJECTED_KEY>), W::Fn(kEmpty),
     W::Row(HOOK_USER_DEFAULTS_RESTORED), W::Entry(kPlainEntry<HOOK_USER_DEFAULTS_RESTORED>), W::Fn(kEmpty),
     W::Row(HOOK_DEFAULT_ORDERS_BUILT), W::Entry(kPlainEntry<HOOK_DEFAULT_ORDERS_BUILT>), W::Fn(kEmpty),
+    W::Row(HOOK_VALUES_DISCARDED), W::Entry(kPlainEntry<HOOK_VALUES_DISCARDED>), W::Fn(HookFunction{UpdateSecureBootKeyStatus}),
     W::Row(HOOK_VALUE_WRITTEN), W::Entry(kPlainEntry<HOOK_VALUE_WRITTEN>), W::Fn(kEmpty),
     W::Row(HOOK_BOOT_POPUP), W::Entry(HookFunction{BootPopupEntry}), W::Fn(HookFunction{BootDeviceSelection}),
     W::Row(HOOK_BOOT_SELECTED), W::Entry(HookFunction{BootSelectedEntry}), W::Fn(HookFunction{BootSelectedAfterPopup}),

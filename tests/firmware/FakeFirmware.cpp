@@ -208,9 +208,22 @@ struct FakeFirmware::Impl {
 
   static EFI_STATUS EFIAPI ReinstallProtocolInterface(EFI_HANDLE handle, const EFI_GUID* guid,
                                                       void* oldInterface, void* newInterface) {
-    EFI_STATUS status = F().Uninstall(handle, *guid, oldInterface);
-    if (EFI_ERROR(status)) return status;
-    return F().Install(&handle, *guid, newInterface);
+    // The handle stays (also when the protocol was its only one); its watchers hear again.
+    auto it = F().handles_.find(handle);
+    if (it == F().handles_.end()) return EFI_INVALID_PARAMETER;
+    for (auto& [g, i] : it->second.protocols) {
+      if (g != *guid || i != oldInterface) continue;
+      i = newInterface;
+      std::erase_if(it->second.opens, [&](auto& open) { return open.first == *guid; });
+      for (size_t n = 0; n < F().notifies_.size(); ++n) {
+        NotifyRecord* record = F().notifies_[n].get();
+        if (record->guid != *guid) continue;
+        record->pending.push_back(handle);
+        SignalEvent(record->event);
+      }
+      return EFI_SUCCESS;
+    }
+    return EFI_NOT_FOUND;
   }
 
   static EFI_STATUS EFIAPI HandleProtocol(EFI_HANDLE handle, const EFI_GUID* guid, void** out) {
@@ -689,8 +702,16 @@ void* FakeFirmware::Find(EFI_HANDLE handle, const EFI_GUID& guid) const {
 
 std::vector<EFI_HANDLE> FakeFirmware::HandlesWith(const EFI_GUID& guid) const {
   std::vector<EFI_HANDLE> found;
+  // A null interface is installed all the same (marker protocols are).
   for (EFI_HANDLE h : handleOrder_) {
-    if (Find(h, guid) != nullptr) found.push_back(h);
+    auto it = handles_.find(h);
+    if (it == handles_.end()) continue;
+    for (auto& [g, i] : it->second.protocols) {
+      if (g == guid) {
+        found.push_back(h);
+        break;
+      }
+    }
   }
   return found;
 }

@@ -6,6 +6,7 @@
 #include "engine/boot/BootDevices.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/EngineBootSupport.h"
+#include "engine/boot/LegacyDevices.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/boot/ShellWatch.h"
 #include "engine/bootflow/BootFlowVariable.h"
@@ -237,6 +238,11 @@ EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL* path, const void* op
 EFI_STATUS BootOptionByNumber(uint16_t number, const uint16_t* rest, size_t restCount) {
   const BOOT_OPTION* option = FindBootOption(number);
   if (option == nullptr) return EFI_NOT_FOUND;
+  // A legacy boot tries the option's devices, then the rest of the list, in BBS priority order.
+  if (option->isBbs()) {
+    if (EFI_STATUS status = AssignBootPriorities(*option, rest, restCount); EFI_ERROR(status))
+      return status;
+  }
   SetBootCurrent(number);
   platform::TraceHex("lumo: boot option ", number);
   EFI_STATUS status = LaunchOption(*option);
@@ -259,9 +265,12 @@ EFI_STATUS BootNowEntry(uint16_t index, uint64_t) {
     first += covers;
   }
   if (target == nullptr) return EFI_OUT_OF_RESOURCES;
-  // Choosing one device of a legacy group needs the legacy BIOS's priorities, which this
-  // platform does not have.
-  if (target->isBbs()) return EFI_UNSUPPORTED;
+  // The chosen device of a legacy group boots first (a platform without a legacy BIOS has no
+  // way to choose it).
+  if (target->isBbs()) {
+    EFI_STATUS status = SelectBbsDeviceForBoot(*target, static_cast<uint16_t>(index - first));
+    if (EFI_ERROR(status)) return status;
+  }
   SetBootCurrent(target->number);
   EFI_HANDLE marker = nullptr;
   EFI_STATUS installed = platform::BootServices().InstallProtocolInterface(

@@ -1,11 +1,14 @@
 #include "engine/boot/BootOptions.h"
 
+#include "engine/boot/LegacyDevices.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "engine/boot/BootNowEntries.h"
 #include "engine/boot/DeviceSizeText.h"
+#include "engine/boot/LegacyDevices.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/boot/OptionOrder.h"
 #include "engine/boot/UnicodeCollation.h"
@@ -182,6 +185,8 @@ void NormalizeBootOrder() {
   auto order = BuildNormalOrder(gBootOptions, ReadOptionOrder(u"BootOrder"));
   MoveHiddenOptionsBack(LOAD_OPTION_KIND_BOOT, order.data(), order.size());
   WriteOptionOrder(u"BootOrder", order);
+  // BBS options follow their device groups (a platform without a legacy BIOS has none).
+  RebuildLegacyDevOrder();
   // The setup variables keep their own copies of the orders.
   forms::RefreshVariableCacheEntry(kBootOrderVariableIndex);
   forms::RefreshVariableCacheEntry(kLegacyDevOrderVariableIndex);

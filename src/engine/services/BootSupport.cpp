@@ -31,14 +31,10 @@ EFI_STATUS EFIAPI StopPostKeyTimer() {
   return EFI_SUCCESS;
 }
 
-// The drives' security state is frozen by the hard-disk security code, which this build does
-// not carry: there is no unlocked drive to freeze.
-EFI_STATUS EFIAPI FreezeNoHddSecurity() { return EFI_UNSUPPORTED; }
-
 ENGINE_BOOT_SUPPORT_PROTOCOL gBootSupport = {
     .CheckPostHotKeys = CheckPostHotKeys,
     .StopPostKeyTimer = StopPostKeyTimer,
-    .FreezeHddSecurity = FreezeNoHddSecurity,
+    .FreezeHddSecurity = FreezeHddSecurityState,
 };
 
 }  // namespace

@@ -14,5 +14,47 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
   // Returns only when the legacy boot failed.
   EFI_STATUS(EFIAPI* LegacyBoot)(EFI_LEGACY_BIOS_PROTOCOL* self, EFI_DEVICE_PATH_PROTOCOL* bbsPath,
                                  uint32_t loadOptionsSize, void* loadOptions);
+  void* UpdateKeyboardLedStatus;
+  // The live BBS table: `bbsCount` entries of BBS_TABLE at `bbsTable`.
+  EFI_STATUS(EFIAPI* GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, void** hddInfo,
+                                 uint16_t* bbsCount, uint8_t** bbsTable);
 };
 static_assert(offsetof(EFI_LEGACY_BIOS_PROTOCOL, LegacyBoot) == 4 * 8);
+static_assert(offsetof(EFI_LEGACY_BIOS_PROTOCOL, GetBbsInfo) == 6 * 8);
+
+// One entry of the BBS table, packed as the compatibility module lays it out.
+struct __attribute__((packed)) BBS_TABLE {
+  uint16_t BootPriority;
+  uint32_t Bus;
+  uint32_t Device;
+  uint32_t Function;
+  uint8_t Class;
+  uint8_t SubClass;
+  uint16_t MfgStringOffset;
+  uint16_t MfgStringSegment;
+  uint16_t DeviceType;
+  uint16_t StatusFlags;
+  uint16_t BootHandlerOffset;
+  uint16_t BootHandlerSegment;
+  uint16_t DescStringOffset;
+  uint16_t DescStringSegment;
+  uint32_t InitPerReserved;
+  uint32_t AdditionalIrq13Handler;
+  uint32_t AdditionalIrq18Handler;
+  uint32_t AdditionalIrq19Handler;
+  uint32_t AdditionalIrq40Handler;
+  uint8_t AssignedDriveNumber;
+  uint32_t AdditionalIrq41Handler;
+  uint32_t AdditionalIrq46Handler;
+  uint32_t IBV1;
+  uint32_t IBV2;
+};
+static_assert(sizeof(BBS_TABLE) == 69);
+static_assert(offsetof(BBS_TABLE, DeviceType) == 20);
+static_assert(offsetof(BBS_TABLE, AssignedDriveNumber) == 52);
+static_assert(offsetof(BBS_TABLE, IBV1) == 61);
+
+inline constexpr uint16_t BBS_DO_NOT_BOOT_FROM = 0xFFFC;
+inline constexpr uint16_t BBS_LOWEST_PRIORITY = 0xFFFD;
+inline constexpr uint16_t BBS_UNPRIORITIZED_ENTRY = 0xFFFE;
+inline constexpr uint16_t BBS_IGNORE_ENTRY = 0xFFFF;

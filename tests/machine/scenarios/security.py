@@ -81,3 +81,27 @@ def boot_password_costs_a_try_per_wrong_entry_and_the_right_one_boots(run):
         m.wait_for_trace(r"^lumo: boot option 1$", timeout=90)
         wrong = [line for line in m.trace() if re.search(r"^lumo: invalid password$", line)]
         assert len(wrong) == 1, f"{len(wrong)} wrong entries counted, Esc included"
+
+
+@scenario
+def secure_boot_key_states_follow_loaded_defaults_and_a_broken_key_changes_nothing(run):
+    """The driver's defaults-loaded row finds db equal to dbDefault and KEK present; a dbx
+    whose signature size is 0 then stops the discard's update at once instead of hanging it,
+    and SecureVarPresent keeps the states it had."""
+    with run.machine(volume="lumo-forms-probe.fv") as m:
+        # On the way the probe's refused save shows a message box that waits for a key.
+        m.wait_for_trace(r"^forms probe: submitting a refused ratio$", timeout=180)
+        time.sleep(2)
+        m.key("ret")
+        m.wait_for_trace(r"^forms probe: done$", timeout=180)
+        trace = m.trace()
+    states = {line.split()[4]: line for line in trace
+              if line.startswith("forms probe: secure keys ")}
+    assert set(states) == {"written", "defaults", "discarded"}, "\n".join(states.values())
+    # The platform decides which key variables a driver may write outside Secure Boot.
+    written = states["written"].split()
+    db = "2" if written[6] == written[8] == "EFI_SUCCESS" else "1" if written[6] == "EFI_SUCCESS" else "0"
+    kek = "1" if written[10] == "EFI_SUCCESS" else "0"
+    expected = f" EFI_SUCCESS 0 0 0 {db} {kek} 0"
+    assert states["defaults"].endswith(expected), (states["written"], states["defaults"])
+    assert states["discarded"].endswith(expected), states["discarded"]

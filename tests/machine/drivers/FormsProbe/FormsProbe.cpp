@@ -7,8 +7,12 @@
 
 #include <vector>
 
+#include "driver/HookTable.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/LoadOption.h"
+#include "engine/hooks/HookDispatch.h"
+#include "engine/hooks/HookIds.h"
+#include "engine/security/SecureBootKeys.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/FormatText.h"
@@ -34,6 +38,7 @@
 #include "platform/uefi/DevicePath.h"
 #include "platform/uefi/Guids.h"
 #include "platform/uefi/HiiConfig.h"
+#include "platform/uefi/ImageSecurity.h"
 
 namespace {
 
@@ -443,6 +448,53 @@ void RunSettingsRoundTrip(EFI_HANDLE image) {
 
 }  // namespace
 
+// The Secure Boot page's key states through the driver's own hook rows: db equal to its
+// default, KEK present; then a dbx whose signature size of 0 cannot be walked, which must stop
+// the update (and not hang it) and leave the states as they were.
+std::vector<uint8_t> SignatureList(const EFI_GUID& type, uint32_t signatureSize, uint8_t fill) {
+  std::vector<uint8_t> list(sizeof(EFI_SIGNATURE_LIST) + signatureSize, fill);
+  const EFI_SIGNATURE_LIST header{type, static_cast<uint32_t>(list.size()), 0, signatureSize};
+  std::memcpy(list.data(), &header, sizeof header);
+  return list;
+}
+
+void TraceSecureKeys(const char16_t* when) {
+  uint8_t states[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+  UINTN size = sizeof states;
+  const EFI_STATUS status = platform::RuntimeServices().GetVariable(
+      kSecureVarPresentName, &SECURE_VAR_PRESENT_GUID, nullptr, &size, states);
+  TraceLine(u"forms probe: secure keys %s %r %d %d %d %d %d %d", when, status, states[0], states[1],
+            states[2], states[3], states[4], states[5]);
+}
+
+void ProbeSecureBootKeys() {
+  InstallHookTable(BuildTimeHookTable());
+  constexpr uint32_t kStore =
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  auto& runtime = platform::RuntimeServices();
+  const std::vector<uint8_t> db = SignatureList(EFI_CERT_SHA256_GUID, 48, 0x5A);
+  const std::vector<uint8_t> kek = SignatureList(EFI_CERT_X509_GUID, 80, 0x3C);
+  std::vector<uint8_t> dbx = SignatureList(EFI_CERT_SHA256_GUID, 48, 0);
+  std::memset(dbx.data() + 24, 0, 4);
+  const EFI_STATUS dbWritten =
+      runtime.SetVariable(u"db", &EFI_IMAGE_SECURITY_DATABASE_GUID, kStore, db.size(), db.data());
+  const EFI_STATUS defaultWritten =
+      runtime.SetVariable(u"dbDefault", &EFI_GLOBAL_VARIABLE_GUID, kStore, db.size(), db.data());
+  const EFI_STATUS kekWritten =
+      runtime.SetVariable(u"KEK", &EFI_GLOBAL_VARIABLE_GUID, kStore, kek.size(), kek.data());
+  TraceLine(u"forms probe: secure keys written db %r default %r kek %r", dbWritten, defaultWritten,
+            kekWritten);
+  RunHook(HOOK_DEFAULTS_LOADED, nullptr);
+  TraceSecureKeys(u"defaults");
+  runtime.SetVariable(u"dbx", &EFI_IMAGE_SECURITY_DATABASE_GUID, kStore, dbx.size(), dbx.data());
+  RunHook(HOOK_VALUES_DISCARDED, nullptr);
+  TraceSecureKeys(u"discarded");
+  for (const char16_t* name : {u"db", u"dbx"})
+    runtime.SetVariable(name, &EFI_IMAGE_SECURITY_DATABASE_GUID, 0, 0, nullptr);
+  for (const char16_t* name : {u"dbDefault", u"KEK"})
+    runtime.SetVariable(name, &EFI_GLOBAL_VARIABLE_GUID, 0, 0, nullptr);
+}
+
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   UseEngineStrings(image);
   PublishProbeForms();
@@ -464,6 +516,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   platform::TraceHex("forms probe: form sets parsed ", parsed);
   ReportMergedTables(image);
   RunSettingsRoundTrip(image);
+  ProbeSecureBootKeys();
   platform::Trace("forms probe: done\n");
   return EFI_SUCCESS;
 }

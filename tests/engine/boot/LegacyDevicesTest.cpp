@@ -1,0 +1,282 @@
+// Legacy device groups against a fake legacy BIOS and its BBS table: the rebuild after
+// enumeration, the load of default groups, and the priorities written before a legacy boot.
+#include "engine/boot/LegacyDevices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/boot/LoadOption.h"
+#include "platform/uefi/Guids.h"
+#include "tests/firmware/FakeFirmware.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Order = std::vector<uint16_t>;
+
+struct FakeLegacyBios {
+  EFI_LEGACY_BIOS_PROTOCOL protocol{};
+  std::vector<BBS_TABLE> table;
+  FakeLegacyBios() { protocol.GetBbsInfo = GetBbsInfo; }
+  static EFI_STATUS EFIAPI GetBbsInfo(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount,
+                                      void** hddInfo, uint16_t* count, uint8_t** entries) {
+    auto* bios = reinterpret_cast<FakeLegacyBios*>(self);
+    *hddCount = 0;
+    *hddInfo = nullptr;
+    *count = static_cast<uint16_t>(bios->table.size());
+    *entries = reinterpret_cast<uint8_t*>(bios->table.data());
+    return EFI_SUCCESS;
+  }
+};
+static_assert(offsetof(FakeLegacyBios, protocol) == 0);
+
+// A group of LegacyDevOrder: type, length, indexes.
+Bytes Group(uint32_t type, Order indexes) {
+  Bytes bytes(6);
+  const uint16_t length = static_cast<uint16_t>(2 + 2 * indexes.size());
+  std::memcpy(bytes.data(), &type, 4);
+  std::memcpy(bytes.data() + 4, &length, 2);
+  for (uint16_t index : indexes) {
+    bytes.push_back(static_cast<uint8_t>(index));
+    bytes.push_back(static_cast<uint8_t>(index >> 8));
+  }
+  return bytes;
+}
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes OrderBytes(const Order& order) {
+  Bytes bytes(order.size() * 2);
+  std::memcpy(bytes.data(), order.data(), bytes.size());
+  return bytes;
+}
+
+class LegacyDevices : public ::testing::Test {
+ protected:
+  LegacyDevices() {
+    bios.table.resize(10);
+    for (BBS_TABLE& entry : bios.table) {
+      entry = {};
+      entry.BootPriority = BBS_UNPRIORITIZED_ENTRY;
+      entry.DeviceType = BBS_TYPE_HARDDISK;
+    }
+    gBootOptions.clear();
+  }
+  ~LegacyDevices() override {
+    gBootOptions.clear();
+    ResetLegacyBios();
+  }
+  void InstallBios() {
+    EFI_HANDLE handle = nullptr;
+    firmware.Install(&handle, EFI_LEGACY_BIOS_PROTOCOL_GUID, &bios.protocol);
+  }
+  // A BBS option: its BBS node and end node.
+  void AddBbs(uint16_t number, uint16_t type) {
+    BOOT_OPTION option;
+    option.number = number;
+    option.attributes = LOAD_OPTION_ACTIVE;
+    option.devicePath = {BBS_DEVICE_PATH,
+                         1,
+                         9,
+                         0,
+                         static_cast<uint8_t>(type),
+                         0,
+                         0,
+                         0,
+                         0,
+                         END_DEVICE_PATH_TYPE,
+                         END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                         4,
+                         0};
+    gBootOptions.push_back(option);
+  }
+  void AddUefi(uint16_t number) {
+    BOOT_OPTION option;
+    option.number = number;
+    option.attributes = LOAD_OPTION_ACTIVE;
+    option.devicePath = {MEDIA_DEVICE_PATH,
+                         MEDIA_FILEPATH_DP,
+                         6,
+                         0,
+                         'a',
+                         0,
+                         END_DEVICE_PATH_TYPE,
+                         END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                         4,
+                         0};
+    gBootOptions.push_back(option);
+  }
+  // Gives BBS entry `index` a device handle with its own path.
+  Bytes GiveHandle(uint8_t index) {
+    paths.push_back({HARDWARE_DEVICE_PATH, 1, 6, 0, index, 0, END_DEVICE_PATH_TYPE,
+                     END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
+    EFI_HANDLE handle = nullptr;
+    firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, paths.back().data());
+    const auto value = reinterpret_cast<uintptr_t>(handle);
+    bios.table[index].IBV1 = static_cast<uint32_t>(value);
+    bios.table[index].IBV2 = static_cast<uint32_t>(uint64_t{value} >> 32);
+    return paths.back();
+  }
+  void Store(const Order& bootOrder, const Bytes& groups) {
+    firmware.SetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, OrderBytes(bootOrder));
+    firmware.SetVariable(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, groups,
+                         EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS);
+  }
+  Bytes Stored(const char16_t* name, const EFI_GUID& vendor) const {
+    const fake::Variable* variable = firmware.GetVariable(name, vendor);
+    return variable == nullptr ? Bytes{} : variable->data;
+  }
+  std::vector<uint16_t> Devices(uint16_t number) {
+    std::vector<uint16_t> devices;
+    for (const BBS_DEVICE_ENTRY& device : FindBootOption(number)->legacyDevices)
+      devices.push_back(device.bbsIndex);
+    return devices;
+  }
+  std::vector<uint16_t> Priorities() const {
+    std::vector<uint16_t> priorities;
+    for (const BBS_TABLE& entry : bios.table) priorities.push_back(uint16_t{entry.BootPriority});
+    return priorities;
+  }
+
+  fake::FakeFirmware firmware;
+  FakeLegacyBios bios;
+  std::vector<Bytes> paths;
+};
+
+TEST_F(LegacyDevices, TheRebuildFollowsBootOrderAndDropsOptionsWithoutAGroup) {
+  InstallBios();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  AddUefi(2);
+  AddBbs(3, BBS_TYPE_CDROM);
+  AddBbs(4, BBS_TYPE_USB);
+  Store({1, 2, 3, 4, 9}, Join({Group(BBS_TYPE_CDROM, {6}), Group(BBS_TYPE_HARDDISK, {2, 5})}));
+
+  RebuildLegacyDevOrder();
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID),
+            Join({Group(BBS_TYPE_HARDDISK, {2, 5}), Group(BBS_TYPE_CDROM, {6})}));
+  EXPECT_EQ(Stored(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID), OrderBytes({1, 2, 3}));
+  EXPECT_EQ(Stored(u"LegacyDev", LEGACY_DEV_ORDER_GUID), (Bytes{2, 0}));
+  EXPECT_EQ(Stored(u"LegacyGroup", LEGACY_DEV_ORDER_GUID), (Bytes{0, 0}));
+  EXPECT_EQ(Devices(1), (std::vector<uint16_t>{2, 5}));
+  EXPECT_EQ(FindBootOption(3)->legacyGroupOffset, 10u);
+  EXPECT_TRUE(FindBootOption(4)->legacyDevices.empty());
+  // Each device is named, with "Unknown" for what it lacks.
+  EXPECT_NE(FindBootOption(1)->legacyDevices[0].name[0], u'\0');
+}
+
+TEST_F(LegacyDevices, DisabledDevicesGoLastAndStayDisabledOnlyWhenTheUserDisabledThem) {
+  InstallBios();
+  const Bytes third = GiveHandle(3);
+  struct Case {
+    const char* what;
+    uint32_t type;
+    bool listed;
+    Order expected;
+  };
+  const Case cases[] = {
+      {"listed in DisabledDevs", BBS_TYPE_HARDDISK, true, {1, 4, 0xFF03}},
+      {"not listed", BBS_TYPE_HARDDISK, false, {3, 1, 4}},
+      {"network devices are always enabled again", BBS_TYPE_EMBEDDED_NETWORK, true, {3, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    gBootOptions.clear();
+    AddBbs(1, static_cast<uint16_t>(c.type));
+    Store({1}, Group(c.type, {0xFF03, 1, 4}));
+    if (c.listed)
+      firmware.SetVariable(u"DisabledDevs", DISABLED_DEVS_GUID, third);
+    else
+      firmware.variables().erase({u"DisabledDevs", DISABLED_DEVS_GUID});
+    RebuildLegacyDevOrder();
+    EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID), Group(c.type, c.expected))
+        << c.what;
+  }
+}
+
+TEST_F(LegacyDevices, AGroupThatLeavesTheVariableStopsTheRebuildAndChangesNothing) {
+  InstallBios();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  AddBbs(3, BBS_TYPE_CDROM);
+  FindBootOption(1)->legacyGroupOffset = 77;
+  Bytes groups = Join({Group(BBS_TYPE_HARDDISK, {2}), Group(BBS_TYPE_CDROM, {6, 7})});
+  groups[8 + 4] = 12;  // the second group claims more than is left
+  Store({1, 3}, groups);
+
+  RebuildLegacyDevOrder();
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID), groups);
+  EXPECT_EQ(Stored(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID), OrderBytes({1, 3}));
+  EXPECT_EQ(FindBootOption(1)->legacyGroupOffset, 77u);
+  EXPECT_TRUE(FindBootOption(1)->legacyDevices.empty());
+
+  // An index past the BBS table is left out rather than read.
+  Store({1}, Group(BBS_TYPE_HARDDISK, {2, 40}));
+  RebuildLegacyDevOrder();
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID), Group(BBS_TYPE_HARDDISK, {2}));
+}
+
+TEST_F(LegacyDevices, BootingOneDeviceOfAGroupPutsItFirstAndTheRestAfter) {
+  InstallBios();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  AddBbs(2, BBS_TYPE_CDROM);
+  Store({1, 2}, Join({Group(BBS_TYPE_HARDDISK, {5, 7, 9, 0xFF08}), Group(BBS_TYPE_CDROM, {1})}));
+  RebuildLegacyDevOrder();
+  // A device the stored group no longer lists must not boot.
+  BBS_DEVICE_ENTRY gone;
+  gone.bbsIndex = 4;
+  FindBootOption(1)->legacyDevices.push_back(gone);
+  bios.table[0].BootPriority = BBS_IGNORE_ENTRY;
+
+  ASSERT_EQ(SelectBbsDeviceForBoot(*FindBootOption(1), 2), EFI_SUCCESS);
+  const uint16_t U = BBS_UNPRIORITIZED_ENTRY, X = BBS_DO_NOT_BOOT_FROM, I = BBS_IGNORE_ENTRY;
+  EXPECT_EQ(Priorities(), (std::vector<uint16_t>{I, 3, U, U, X, 1, U, 2, X, 0}));
+
+  // A boot by number: the option's group, then the other BBS options of the list.
+  const uint16_t rest[] = {2, 1};
+  ASSERT_EQ(AssignBootPriorities(*FindBootOption(2), rest, 2), EFI_SUCCESS);
+  EXPECT_EQ(Priorities(), (std::vector<uint16_t>{I, 0, U, U, X, 1, U, 2, X, 3}));
+  EXPECT_EQ(SelectBbsDeviceForBoot(*FindBootOption(1), 9), EFI_INVALID_PARAMETER);
+}
+
+TEST_F(LegacyDevices, LoadingDefaultsTakesTheDefaultGroupsOnlyWhenEveryOneIsThere) {
+  InstallBios();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  AddBbs(2, BBS_TYPE_CDROM);
+  const Bytes current = Join({Group(BBS_TYPE_HARDDISK, {5}), Group(BBS_TYPE_CDROM, {6})});
+  Store({2, 1}, current);
+  RebuildLegacyDevOrder();  // BootOrder 2, 1
+  const Bytes defaults = Join({Group(BBS_TYPE_HARDDISK, {7, 5}), Group(BBS_TYPE_CDROM, {6, 8})});
+  forms::VARIABLE_CACHE_ENTRY cache{};
+  forms::AssignCacheEntry(cache, current.data(), current.size());
+  forms::VARIABLE_CACHE_ENTRY fromDefaults{};
+  forms::AssignCacheEntry(fromDefaults, defaults.data(), defaults.size());
+
+  ASSERT_EQ(SyncLegacyDevOrderToBootOrder(cache, fromDefaults), EFI_SUCCESS);
+  EXPECT_EQ(Bytes(cache.data, cache.data + cache.size),
+            Join({Group(BBS_TYPE_CDROM, {6, 8}), Group(BBS_TYPE_HARDDISK, {7, 5})}));
+  EXPECT_EQ(FindBootOption(1)->legacyGroupOffset, 10u);
+
+  // The hard disk's device is in no default group: the cache keeps what it had.
+  const Bytes before(cache.data, cache.data + cache.size);
+  const Bytes other = Join({Group(BBS_TYPE_HARDDISK, {3}), Group(BBS_TYPE_CDROM, {6})});
+  forms::AssignCacheEntry(fromDefaults, other.data(), other.size());
+  EXPECT_NE(SyncLegacyDevOrderToBootOrder(cache, fromDefaults), EFI_SUCCESS);
+  EXPECT_EQ(Bytes(cache.data, cache.data + cache.size), before);
+  EXPECT_EQ(FindBootOption(1)->legacyGroupOffset, 10u);
+  forms::ClearCacheEntry(cache);
+  forms::ClearCacheEntry(fromDefaults);
+}
+
+TEST_F(LegacyDevices, WithoutALegacyBiosNothingIsWrittenAndThePrioritiesFail) {
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  Store({1}, Group(BBS_TYPE_HARDDISK, {2}));
+  RebuildLegacyDevOrder();
+  EXPECT_TRUE(Stored(u"LegacyDev", LEGACY_DEV_ORDER_GUID).empty());
+  EXPECT_EQ(AssignBootPriorities(*FindBootOption(1), nullptr, 0), EFI_NOT_FOUND);
+  EXPECT_EQ(SelectBbsDeviceForBoot(*FindBootOption(1), 0), EFI_NOT_FOUND);
+  forms::VARIABLE_CACHE_ENTRY cache{}, defaults{};
+  EXPECT_EQ(SyncLegacyDevOrderToBootOrder(cache, defaults), EFI_NOT_FOUND);
+}
+
+}  // namespace
