@@ -18,6 +18,9 @@ static_assert(sizeof(ENGINE_BOOT_SUPPORT_PROTOCOL) == 24);
 // HOOK_ENGINE_STARTED: installs the interface on a handle of its own and locates the platform's
 // boot-policy record; the locate's status.
 EFI_STATUS InstallBootSupportProtocol();
+// The freeze of the drives' security state that the boot support offers before a boot (the
+// drive-security code hands its own in when it starts watching the drives).
+void UseHddSecurityFreeze(EFI_STATUS(EFIAPI* freeze)());
 // The platform's boot-policy record (byte 0 and byte 69 are read), or null.
 const uint8_t* BootPolicyRecord();
 // The same, located again now (the record may have come since the engine started).

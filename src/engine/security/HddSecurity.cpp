@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/boot/EngineBootSupport.h"
 #include "engine/graphics/GraphicsScreen.h"
 #include "engine/hii/PlatformLanguages.h"
 #include "engine/hii/TextWidth.h"
@@ -366,6 +367,7 @@ void EFIAPI OnHddSecurityReady(EFI_EVENT, void*) {
 uint64_t RegisterHddSecurityNotify() {
   HddState& state = gHdd.Get();
   if (state.event != nullptr) return 0;
+  UseHddSecurityFreeze(FreezeHddSecurityState);
   if (EFI_ERROR(platform::BootServices().CreateEvent(EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
                                                      OnHddSecurityReady, nullptr, &state.event)))
     return 0;

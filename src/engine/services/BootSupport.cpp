@@ -31,10 +31,13 @@ EFI_STATUS EFIAPI StopPostKeyTimer() {
   return EFI_SUCCESS;
 }
 
+// Until the drive-security code registers its freeze there is no unlocked drive to freeze.
+EFI_STATUS EFIAPI FreezeNoHddSecurity() { return EFI_UNSUPPORTED; }
+
 ENGINE_BOOT_SUPPORT_PROTOCOL gBootSupport = {
     .CheckPostHotKeys = CheckPostHotKeys,
     .StopPostKeyTimer = StopPostKeyTimer,
-    .FreezeHddSecurity = FreezeHddSecurityState,
+    .FreezeHddSecurity = FreezeNoHddSecurity,
 };
 
 }  // namespace
@@ -50,6 +53,10 @@ EFI_STATUS InstallBootSupportProtocol() {
   EFI_STATUS status = platform::BootServices().LocateProtocol(&kBootPolicyGuid, nullptr, &policy);
   state.bootPolicy = EFI_ERROR(status) ? nullptr : static_cast<const uint8_t*>(policy);
   return status;
+}
+
+void UseHddSecurityFreeze(EFI_STATUS(EFIAPI* freeze)()) {
+  gBootSupport.FreezeHddSecurity = freeze != nullptr ? freeze : FreezeNoHddSecurity;
 }
 
 const uint8_t* BootPolicyRecord() { return gState->bootPolicy; }
