@@ -358,7 +358,7 @@ class InternetSwitchTest : public ::testing::Test {
  protected:
   InternetSwitchTest() {
     fw.SetVariable(u"NetworkStackVar", update::kNetworkStackVarGuid, std::vector<uint8_t>(8, 0), 7);
-    fw.SetVariable(u"Setup", update::kSetupVariableGuid, std::vector<uint8_t>(455, 0x11), 7);
+    fw.SetVariable(u"Setup", SETUP_VARIABLE_GUID, std::vector<uint8_t>(455, 0x11), 7);
   }
   bool Enable() {
     return update::EnableInternetUpdate(
@@ -382,11 +382,11 @@ TEST_F(InternetSwitchTest, YesStoresTheSwitchAndResetsOnceAndThenTheStackIsOn) {
   EXPECT_FALSE(Enable());
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(Bytes(u"NetworkStackVar", update::kNetworkStackVarGuid)[0], 1);
-  std::vector<uint8_t> setup = Bytes(u"Setup", update::kSetupVariableGuid);
+  std::vector<uint8_t> setup = Bytes(u"Setup", SETUP_VARIABLE_GUID);
   EXPECT_EQ(setup[429], 6);
   EXPECT_EQ(setup[428], 0x11);
-  EXPECT_EQ(fw.GetVariable(u"Setup", update::kSetupVariableGuid)->attributes, 7u);
-  const fake::Variable* enter = fw.GetVariable(u"EnterLumoUpdate", update::kEnterLumoUpdateGuid);
+  EXPECT_EQ(fw.GetVariable(u"Setup", SETUP_VARIABLE_GUID)->attributes, 7u);
+  const fake::Variable* enter = fw.GetVariable(u"EnterLumoUpdate", ENTER_LUMO_UPDATE_VARIABLE_GUID);
   ASSERT_NE(enter, nullptr);
   EXPECT_EQ(enter->data, (std::vector<uint8_t>{1}));
   EXPECT_EQ(enter->attributes, 3u);
@@ -406,13 +406,13 @@ TEST_F(InternetSwitchTest, NoOrAFailedReadOrWriteChangesNothingAndDoesNotReset) 
   fw.failSetVariable = [](const std::u16string& name) { return name == u"Setup"; };
   EXPECT_FALSE(Enable());
   EXPECT_EQ(failures, (std::vector<EFI_STATUS>{EFI_DEVICE_ERROR}));
-  EXPECT_EQ(fw.GetVariable(u"EnterLumoUpdate", update::kEnterLumoUpdateGuid), nullptr);
+  EXPECT_EQ(fw.GetVariable(u"EnterLumoUpdate", ENTER_LUMO_UPDATE_VARIABLE_GUID), nullptr);
 
   fw.failSetVariable = nullptr;
-  fw.variables().erase({u"Setup", update::kSetupVariableGuid});
+  fw.variables().erase({u"Setup", SETUP_VARIABLE_GUID});
   EXPECT_FALSE(Enable());
   EXPECT_EQ(failures.size(), 2u);
-  EXPECT_EQ(fw.GetVariable(u"Setup", update::kSetupVariableGuid), nullptr);
+  EXPECT_EQ(fw.GetVariable(u"Setup", SETUP_VARIABLE_GUID), nullptr);
   EXPECT_TRUE(fw.resets.empty());
 }
 

@@ -9,6 +9,9 @@
 inline constexpr EFI_GUID SETUP_VARIABLE_GUID = {
     0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr const char16_t* kSetupVariableName = u"Setup";
+// `EnterLumoUpdate`: 1 byte, 1 while an internet update waits for the update utility.
+inline constexpr EFI_GUID ENTER_LUMO_UPDATE_VARIABLE_GUID = {
+    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
 inline constexpr size_t kSetupVariableSize = 455;
 // 1: the F8 boot menu is switched off.
 inline constexpr size_t kSetupBootMenuDisabled = 441;

@@ -14,6 +14,7 @@
 #include "engine/hii/PlatformLanguages.h"
 #include "engine/hii/VersionStrings.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostScreen.h"
@@ -39,8 +40,6 @@ namespace {
 
 uint32_t gActiveCalls = 0;
 
-constexpr EFI_GUID kEnterLumoUpdateGuid = {
-    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
 constexpr EFI_GUID kBeforeBootFlowEntryGuid = {
     0xFEF8E123, 0x4A35, 0x404C, {0x94, 0x95, 0xDC, 0xCE, 0x76, 0x37, 0x11, 0xEF}};
 constexpr EFI_GUID kSetupReturnedGuid = {
@@ -107,7 +106,7 @@ bool ReadEnterLumoUpdate() {
   uint8_t value = 0;
   UINTN size = sizeof(value);
   return !EFI_ERROR(platform::RuntimeServices().GetVariable(
-             u"EnterLumoUpdate", &kEnterLumoUpdateGuid, nullptr, &size, &value)) &&
+             u"EnterLumoUpdate", &ENTER_LUMO_UPDATE_VARIABLE_GUID, nullptr, &size, &value)) &&
          value == 1;
 }
 

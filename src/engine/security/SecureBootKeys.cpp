@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/support/BrowserVariable.h"
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
@@ -167,13 +168,11 @@ void PushVariable(const char16_t* name, const EFI_GUID& vendor, UINTN size) {
 
 // The live cache of the Setup variable, which holds the TPM page's values, and its index.
 uint8_t* LiveSetupBuffer(UINTN* size, uint32_t* setupIndex) {
-  static constexpr EFI_GUID kSetupGuid = {
-      0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
   static constexpr char16_t kSetupName[] = u"Setup";
   for (uint32_t index = 0; index < forms::VariableCount(); ++index) {
     const forms::SETUP_VARIABLE_RECORD* record = forms::GetVariable(index);
     if (record == nullptr ||
-        std::memcmp(&record->vendorGuid, &kSetupGuid, sizeof kSetupGuid) != 0 ||
+        std::memcmp(&record->vendorGuid, &SETUP_VARIABLE_GUID, sizeof SETUP_VARIABLE_GUID) != 0 ||
         std::memcmp(record->name, kSetupName, sizeof kSetupName) != 0)
       continue;
     forms::VARIABLE_CACHE_ENTRY* entry = forms::gVariableCache->entry(index);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/services/SetupServices.h"
 #include "engine/support/DevicePath.h"
 #include "engine/support/ProtocolEvent.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr EFI_GUID kSetupGuid = {
-    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 constexpr EFI_GUID kSecureBootSetupGuid = {
     0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
 constexpr EFI_GUID kDefaultBootOrderGuid = {
@@ -51,7 +50,6 @@ constexpr EFI_GUID kImageStartingGuid = {
 
 constexpr uint32_t kAllAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
-constexpr uint64_t kSetupSize = 455;
 constexpr size_t kCsmChoice = 422;
 constexpr size_t kCsmState = 423;
 constexpr size_t kCsmCompanions = 428;
@@ -113,10 +111,10 @@ void DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
   platform::RuntimeServices().SetVariable(name, &guid, 0, 0, nullptr);
 }
 bool ReadSetupByte(size_t offset, uint8_t* value) {
-  uint8_t setup[kSetupSize] = {};
+  uint8_t setup[kSetupVariableSize] = {};
   UINTN size = sizeof(setup);
-  if (EFI_ERROR(
-          platform::RuntimeServices().GetVariable(u"Setup", &kSetupGuid, nullptr, &size, setup)) ||
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"Setup", &SETUP_VARIABLE_GUID, nullptr,
+                                                        &size, setup)) ||
       size <= offset)
     return false;
   *value = setup[offset];
@@ -132,7 +130,8 @@ void EFIAPI OnValuesSaving(EFI_EVENT, void*) {
   UINTN setupSize = 0;
   uint8_t* secure = nullptr;
   UINTN secureSize = 0;
-  if (EFI_ERROR(services->FindVariableBuffer(u"Setup", &kSetupGuid, &setup, &setupSize))) return;
+  if (EFI_ERROR(services->FindVariableBuffer(u"Setup", &SETUP_VARIABLE_GUID, &setup, &setupSize)))
+    return;
   const bool haveSecure = !EFI_ERROR(services->FindVariableBuffer(
                               u"SecureBootSetup", &kSecureBootSetupGuid, &secure, &secureSize)) &&
                           secureSize != 0;
@@ -218,9 +217,9 @@ void PollPlatformHotKeys(void*, uint64_t) {
 
 void WatchCsmPolicy() {
   CsmWatch& watch = gCsm.Get();
-  DeleteVariable(u"VgaNotFoundFlag", kSetupGuid);
+  DeleteVariable(u"VgaNotFoundFlag", SETUP_VARIABLE_GUID);
   if (!ReadSetupByte(kCsmState, &watch.stateAtEntry)) watch.stateAtEntry = kCsmEnabled;
-  watch.forceCsm = VariableExists(u"ForceCsmEnable", kSetupGuid);
+  watch.forceCsm = VariableExists(u"ForceCsmEnable", SETUP_VARIABLE_GUID);
   if (watch.event != nullptr) return;
   EFI_BOOT_SERVICES& boot = platform::BootServices();
   if (EFI_ERROR(

@@ -9,6 +9,7 @@
 
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/support/FirmwareVersion.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
@@ -48,11 +49,6 @@ namespace {
 
 using namespace gui::widgets;
 
-constexpr EFI_GUID kSetupGuid = {
-    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
-constexpr EFI_GUID kEnterLumoUpdateGuid = {
-    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
-constexpr size_t kSetupSize = 455;
 constexpr size_t kSetupStoredBitlockerNotice = 13;
 constexpr size_t kSetupCachedBitlockerShown = 18;
 constexpr size_t kSetupHideSmallImage = 453;
@@ -257,7 +253,7 @@ const uint8_t* CachedSetupVariable() {
     const forms::SETUP_VARIABLE_RECORD* record = forms::GetVariable(index);
     static constexpr char16_t kName[] = u"Setup";
     if (record == nullptr || std::memcmp(record->name, kName, sizeof(kName)) != 0 ||
-        std::memcmp(&record->vendorGuid, &kSetupGuid, sizeof(kSetupGuid)) != 0)
+        std::memcmp(&record->vendorGuid, &SETUP_VARIABLE_GUID, sizeof(SETUP_VARIABLE_GUID)) != 0)
       continue;
     const forms::VARIABLE_CACHE_ENTRY* entry = cache.entry(index);
     if (entry == nullptr || entry->data == nullptr || entry->size <= kSetupCachedBitlockerShown)
@@ -269,9 +265,9 @@ const uint8_t* CachedSetupVariable() {
 
 // The stored `Setup` and the engine's cached copy ask for the notice together.
 bool BitlockerNoticeWanted() {
-  std::array<uint8_t, kSetupSize> stored{};
+  std::array<uint8_t, kSetupVariableSize> stored{};
   UINTN size = stored.size();
-  EFI_GUID guid = kSetupGuid;
+  EFI_GUID guid = SETUP_VARIABLE_GUID;
   if (EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
                                                         nullptr, &size, stored.data())))
     return false;
@@ -339,9 +335,9 @@ void StorageSecondPress() {
 }
 
 void ReadSetupSettings() {
-  std::array<uint8_t, kSetupSize> setup{};
+  std::array<uint8_t, kSetupVariableSize> setup{};
   UINTN size = setup.size();
-  EFI_GUID guid = kSetupGuid;
+  EFI_GUID guid = SETUP_VARIABLE_GUID;
   gUtility.hideSmallImage = 0;
   if (!EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
                                                          nullptr, &size, setup.data())) &&
@@ -350,7 +346,7 @@ void ReadSetupSettings() {
 }
 
 EFI_STATUS ClearEnterLumoUpdate() {
-  EFI_GUID guid = kEnterLumoUpdateGuid;
+  EFI_GUID guid = ENTER_LUMO_UPDATE_VARIABLE_GUID;
   uint8_t value = 0;
   UINTN size = sizeof(value);
   platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"EnterLumoUpdate"), &guid, nullptr,
@@ -361,7 +357,7 @@ EFI_STATUS ClearEnterLumoUpdate() {
 }
 
 bool UtilityRequested() {
-  EFI_GUID guid = kEnterLumoUpdateGuid;
+  EFI_GUID guid = ENTER_LUMO_UPDATE_VARIABLE_GUID;
   uint8_t value = 0;
   UINTN size = sizeof(value);
   return !EFI_ERROR(platform::RuntimeServices().GetVariable(

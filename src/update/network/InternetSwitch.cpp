@@ -36,7 +36,7 @@ EFI_STATUS Write(const char16_t* name, const EFI_GUID& guid, const StoredVariabl
 
 bool EnableInternetUpdate(const InternetSwitchUi& ui) {
   auto stack = ReadWhole<kNetworkStackVarSize>(u"NetworkStackVar", kNetworkStackVarGuid);
-  auto setup = ReadWhole<kSetupVariableSize>(u"Setup", kSetupVariableGuid);
+  auto setup = ReadWhole<kSetupVariableSize>(u"Setup", SETUP_VARIABLE_GUID);
   if (!EFI_ERROR(stack.status) && !EFI_ERROR(setup.status) && stack.bytes[0] == 1 &&
       setup.bytes[kSetupNetworkStackOffset] == kSetupNetworkStackOn)
     return true;
@@ -50,12 +50,12 @@ bool EnableInternetUpdate(const InternetSwitchUi& ui) {
   }
   if (!EFI_ERROR(status)) {
     setup.bytes[kSetupNetworkStackOffset] = kSetupNetworkStackOn;
-    status = Write(u"Setup", kSetupVariableGuid, setup);
+    status = Write(u"Setup", SETUP_VARIABLE_GUID, setup);
   }
   if (!EFI_ERROR(status)) {
     uint8_t enter = 1;
     status = platform::RuntimeServices().SetVariable(
-        u"EnterLumoUpdate", &kEnterLumoUpdateGuid,
+        u"EnterLumoUpdate", &ENTER_LUMO_UPDATE_VARIABLE_GUID,
         EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(enter), &enter);
   }
   if (EFI_ERROR(status)) {

@@ -5,19 +5,15 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/post/BoardSetupVariables.h"
 #include "platform/uefi/SystemTable.h"
 
 namespace update {
 
 inline constexpr EFI_GUID kNetworkStackVarGuid = {
     0xD1405D16, 0x7AFC, 0x4695, {0xBB, 0x12, 0x41, 0x45, 0x9D, 0x36, 0x95, 0xA2}};
-inline constexpr EFI_GUID kSetupVariableGuid = {
-    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
-inline constexpr EFI_GUID kEnterLumoUpdateGuid = {
-    0x96569704, 0xFCF8, 0x4D11, {0x99, 0x72, 0x95, 0xC0, 0xE1, 0xFF, 0x65, 0xB7}};
 
 inline constexpr size_t kNetworkStackVarSize = 8;
-inline constexpr size_t kSetupVariableSize = 455;
 inline constexpr size_t kSetupNetworkStackOffset = 429;
 inline constexpr uint8_t kSetupNetworkStackOn = 6;
 
