@@ -148,6 +148,13 @@ void EFIAPI ResetAfterFlashTimeout(EFI_EVENT /*event*/, void* /*context*/) {
   platform::RuntimeServices().ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 
+// "LumoFlash" and the text, then the page again.
+void Refuse(FlashScreen& screen, uint16_t textId) {
+  platform::PoolPtr<char16_t> text = OwnText(textId);
+  screen.Inform(strings::STR_UPDATE_TITLE, text.get());
+  screen.ShowPage();
+}
+
 // "Version" as the two parts run together.
 void JoinVersion(const ImageFacts& facts, char16_t* out, UINTN size) {
   FormatText(out, u"%s%s", facts.major, facts.minor);
@@ -244,24 +251,16 @@ EFI_STATUS FlashImage(const void* image, FlashScreen& screen, char16_t* errorTex
 EFI_STATUS RunImageSequence(std::span<const uint8_t> file, FlashScreen& screen,
                             ImageSource source) {
   EFI_STATUS status = LoadImageFlashDriver(file.data(), file.size());
-  if (status == EFI_SECURITY_VIOLATION) {
-    platform::PoolPtr<char16_t> text = OwnText(strings::STR_UPDATE_NOT_PROPER_BIOS);
-    screen.Inform(strings::STR_UPDATE_TITLE, text.get());
-    screen.ShowPage();
-    return status;
-  }
   if (EFI_ERROR(status)) {
-    platform::PoolPtr<char16_t> text = OwnText(strings::STR_UPDATE_NOT_UEFI_BIOS);
-    screen.Inform(strings::STR_UPDATE_TITLE, text.get());
-    screen.ShowPage();
+    // The platform's refusal, like the image's own, says the file is no proper firmware.
+    Refuse(screen, status == EFI_SECURITY_VIOLATION ? strings::STR_UPDATE_NOT_PROPER_BIOS
+                                                    : strings::STR_UPDATE_NOT_UEFI_BIOS);
     return status;
   }
   const std::span<const uint8_t> image = FirmwareImageOf(file);
   FLASH_INTERFACE* flash = LocateFlashInterface();
   if (flash == nullptr || EFI_ERROR(VerifyFlashImage(image.data(), flash))) {
-    platform::PoolPtr<char16_t> text = OwnText(strings::STR_UPDATE_NOT_PROPER_BIOS);
-    screen.Inform(strings::STR_UPDATE_TITLE, text.get());
-    screen.ShowPage();
+    Refuse(screen, strings::STR_UPDATE_NOT_PROPER_BIOS);
     return EFI_UNSUPPORTED;
   }
 
