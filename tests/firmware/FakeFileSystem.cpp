@@ -44,13 +44,50 @@ struct FakeVolume::OpenFile {
     *out = &file->protocol;
     return EFI_SUCCESS;
   }
-  // Writes at the position, growing the file; never shrinks it.
+  // Writes at the position, growing the file; never shrinks it. Past the volume's capacity it
+  // writes what fits and reports the volume full, as a FAT driver does.
   static EFI_STATUS EFIAPI Write(EFI_FILE_PROTOCOL* self, UINTN* size, const void* buffer) {
     OpenFile* f = From(self);
     if (f->bytes == nullptr) return EFI_UNSUPPORTED;
+    if (f->volume->writeProtected_) {
+      *size = 0;
+      return EFI_WRITE_PROTECTED;
+    }
+    EFI_STATUS status = EFI_SUCCESS;
+    const size_t end = f->position + *size;
+    if (end > f->bytes->size()) {
+      const size_t growth = end - f->bytes->size();
+      const size_t used = f->volume->UsedBytes();
+      const size_t room = f->volume->capacity_ > used ? f->volume->capacity_ - used : 0;
+      if (growth > room) {
+        *size -= growth - room;
+        status = EFI_VOLUME_FULL;
+      }
+    }
     if (f->bytes->size() < f->position + *size) f->bytes->resize(f->position + *size);
     std::memcpy(f->bytes->data() + f->position, buffer, *size);
     f->position += *size;
+    return status;
+  }
+  // Renames the file (the new name must be free) or changes its size.
+  static EFI_STATUS EFIAPI SetInfo(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, UINTN size,
+                                   const void* buffer) {
+    OpenFile* f = From(self);
+    if (f->bytes == nullptr || *type != EFI_FILE_INFO_GUID ||
+        size < offsetof(EFI_FILE_INFO, FileName) + 2)
+      return EFI_UNSUPPORTED;
+    const auto* info = static_cast<const EFI_FILE_INFO*>(buffer);
+    if (info->FileSize != f->bytes->size()) f->bytes->resize(info->FileSize);
+    std::u16string name(info->FileName);
+    const size_t slash = f->name.rfind(u'\\');
+    if (slash != std::u16string::npos) name = f->name.substr(0, slash + 1) + name;
+    if (name == f->name) return EFI_SUCCESS;
+    auto& files = f->volume->files_;
+    if (files.count(name) != 0) return EFI_ACCESS_DENIED;
+    auto node = files.extract(f->name);
+    node.key() = name;
+    files.insert(std::move(node));
+    f->name = name;
     return EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI Delete(EFI_FILE_PROTOCOL* self) {
@@ -142,6 +179,7 @@ struct FakeVolume::OpenFile {
     f->protocol.Delete = Delete;
     f->protocol.SetPosition = SetPosition;
     f->protocol.GetInfo = GetInfo;
+    f->protocol.SetInfo = SetInfo;
     ++volume->openFiles_;
     return f;
   }
@@ -192,6 +230,12 @@ std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> FakeVolume::
     }
   }
   return entries;
+}
+
+size_t FakeVolume::UsedBytes() const {
+  size_t used = 0;
+  for (const auto& file : files_) used += file.second.size();
+  return used;
 }
 
 void FakeVolume::SetDevicePath(std::vector<uint8_t> path) {

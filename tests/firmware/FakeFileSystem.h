@@ -30,12 +30,17 @@ class FakeVolume {
   void SetDevicePath(std::vector<uint8_t> path);
   // What the file-system information reports as the volume's size, in bytes.
   void SetVolumeSize(uint64_t bytes) { volumeSize_ = bytes; }
+  // Bytes that all files together may hold; a write past it stops there with EFI_VOLUME_FULL.
+  void SetCapacity(size_t bytes) { capacity_ = bytes; }
+  // Every write then fails with EFI_WRITE_PROTECTED and writes nothing.
+  void SetWriteProtected(bool on) { writeProtected_ = on; }
   // A name with backslashes ("dir\\a.cap") puts a file in a folder; opening the folder's name
   // gives a directory whose reads list its files and sub-folders.
 
  private:
   struct OpenFile;
   bool IsFolder(const std::u16string& key) const;
+  size_t UsedBytes() const;
   std::vector<std::pair<std::u16string, const std::vector<uint8_t>*>> Entries(
       const std::u16string& key) const;
   static EFI_STATUS EFIAPI OpenVolume(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL* self,
@@ -57,6 +62,8 @@ class FakeVolume {
   size_t readLimit_ = SIZE_MAX;
   uint64_t volumeSize_ = 0;
   size_t openFiles_ = 0;
+  size_t capacity_ = SIZE_MAX;
+  bool writeProtected_ = false;
   std::vector<uint8_t> devicePath_;
 };
 

@@ -27,6 +27,10 @@ constexpr HOT_KEY_ROW kHotKeys[] = {
 
 constexpr uint16_t kScanF12 = 0x16;
 
+// The rows the tools register at start-up.
+constexpr size_t kRegisteredKeys = 8;
+HOT_KEY_ROW gRegistered[kRegisteredKeys] = {};
+
 // The application's key listener for the global keys; it takes no part in the focus.
 class CHotKeyListener final : public gui::IKeyListener {
  public:
@@ -64,12 +68,23 @@ void InstallHotKeyListener(bool (*modalRunning)()) {
   }
 }
 
-bool DispatchHotKey(const KEY_CODE_RECORD& key) {
-  for (const HOT_KEY_ROW& row : kHotKeys) {
-    if (key.ScanCode == row.scanCode && key.UnicodeChar == row.character &&
-        MatchShiftState(key.KeyShiftState, row.shiftState))
-      row.handler();
+void SetHotKeyHandler(uint16_t scanCode, void (*handler)()) {
+  for (HOT_KEY_ROW& row : gRegistered) {
+    if (row.handler != nullptr && row.scanCode != scanCode) continue;
+    row = {scanCode, 0, 0, handler};
+    return;
   }
+}
+
+bool DispatchHotKey(const KEY_CODE_RECORD& key) {
+  auto matches = [&key](const HOT_KEY_ROW& row) {
+    return row.handler != nullptr && key.ScanCode == row.scanCode &&
+           key.UnicodeChar == row.character && MatchShiftState(key.KeyShiftState, row.shiftState);
+  };
+  for (const HOT_KEY_ROW& row : kHotKeys)
+    if (matches(row)) row.handler();
+  for (const HOT_KEY_ROW& row : gRegistered)
+    if (matches(row)) row.handler();
   return false;
 }
 

@@ -19,6 +19,9 @@ struct HOT_KEY_ROW {
 bool DispatchHotKey(const KEY_CODE_RECORD& key);
 // The same for the application's last key.
 bool DispatchGlobalHotKey();
+// Gives a key without modifiers a handler from above this table (the board tools); a second
+// call for the same key replaces the first.
+void SetHotKeyHandler(uint16_t scanCode, void (*handler)());
 // Listens to every key after the widgets had it (once; later calls keep the one listener).
 // Keys reach the table unless a modal popup runs; F12 always does.
 void InstallHotKeyListener(bool (*modalRunning)());
