@@ -68,8 +68,7 @@ platform::PoolPtr<uint8_t> EncodeBmp(const ScreenCapture& capture, size_t* size)
   const size_t rowBytes = static_cast<size_t>(capture.width) * kBytesPerPixel;
   uint8_t* out = file.get() + kBmpHeaderBytes;
   for (uint32_t row = capture.height; row-- > 0;) {
-    std::memcpy(out, capture.pixels.get() + static_cast<size_t>(row) * capture.rowPixels,
-                rowBytes);
+    std::memcpy(out, capture.pixels.get() + static_cast<size_t>(row) * capture.rowPixels, rowBytes);
     out += rowBytes;
   }
   *size = fileBytes;

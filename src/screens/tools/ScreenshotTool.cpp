@@ -106,12 +106,14 @@ void ShowPicker() {
     DestroyNodeWidgets(gTool.picker);
     FreePageTree(gTool.picker);
   }
-  gTool.picker = BuildScreenshotPicker(
-      {.rootKey = OnPickerKey, .list = OnPickerList, .listLeft = OnPickerLeft,
-       .cancel = OnPickerCancel});
+  gTool.picker = BuildScreenshotPicker({.rootKey = OnPickerKey,
+                                        .list = OnPickerList,
+                                        .listLeft = OnPickerLeft,
+                                        .cancel = OnPickerCancel});
   if (gTool.picker == nullptr) return;
   ShowPage(gTool.picker, nullptr);
   SaveScreenshotToDrive(kListFill);
+  platform::Trace("lumo: screenshot drive picker shown\n");
 }
 
 bool TakeCapture() {
@@ -123,8 +125,8 @@ bool TakeCapture() {
   const size_t pixels = screen.ByteSize() / sizeof(uint32_t);
   // The screen bitmap's rows follow each other without padding.
   gTool.capture = features::CaptureScreen(
-      std::span<const uint32_t>(reinterpret_cast<const uint32_t*>(screen.Pixels()), pixels),
-      width, height, width);
+      std::span<const uint32_t>(reinterpret_cast<const uint32_t*>(screen.Pixels()), pixels), width,
+      height, width);
   return !gTool.capture.empty();
 }
 
@@ -177,6 +179,7 @@ void OnPrintScreen() {
 
   if (EFI_ERROR(EnumerateUsbVolumes()) || Volumes().UsbCount == 0) {
     FreeUsbVolumes();
+    platform::Trace("lumo: screenshot without a drive\n");
     gTool.busy = true;
     Inform(strings::STR_SCREENSHOT_FAILED, OwnString(strings::STR_SCREENSHOT_NO_DRIVE).c_str());
     gTool.busy = false;
@@ -200,8 +203,7 @@ int32_t SaveScreenshotToDrive(int32_t request) {
     return 0;
   }
   if (request == kListLeft) {
-    if (gui::CApplication::Instance().keyRecord.ScanCode == kScanEscape)
-      OnScreenshotPickerCancel();
+    if (gui::CApplication::Instance().keyRecord.ScanCode == kScanEscape) OnScreenshotPickerCancel();
     return 0;
   }
   if (request < 0 || static_cast<uint64_t>(request) >= volumes.UsbCount ||

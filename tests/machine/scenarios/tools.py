@@ -1,6 +1,7 @@
 """Board tools: F12 saves a picture of the screen as it was to the USB stick, and a stick with
 no room for it says so and keeps every file it holds."""
 import struct
+import time
 
 from machine import scenario
 
@@ -105,3 +106,39 @@ def a_full_stick_reports_no_room_and_keeps_its_files(run):
     assert not any(p.upper().endswith((".BMP", ".NEW")) for p in files), files
     assert m.usb_file("/KEEP.TXT") == keep.read_bytes()
     assert len(m.usb_file("/FILLER.BIN")) == 63 * 1000 * 1000
+
+
+def _unplug_stick(m):
+    """Removes the USB stick from the running machine."""
+    for entry in m.qmp("qom-list", path="/machine/peripheral-anon"):
+        path = f"/machine/peripheral-anon/{entry['name']}"
+        if entry["type"].startswith("child<usb-storage"):
+            m.qmp("device_del", id=path)
+            return
+    raise AssertionError("the machine has no USB stick to unplug")
+
+
+@scenario(timeout=400)
+def f12_without_a_stick_asks_for_one(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        _unplug_stick(m)
+        # The firmware notices the unplugged stick within a few seconds: until then F12 still
+        # offers it.
+        for _ in range(20):
+            m.key("f12")
+            found = m.wait_for_trace(r"^lumo: screenshot (without a drive|drive picker shown)$",
+                                     timeout=60)
+            if found.group(1) == "without a drive":
+                break
+            m.wait_for_screen(lambda s: s.pixel(*_list_row(s)) != DIALOG_BAND, timeout=30,
+                              name="picker-while-unplugging")
+            m.key("esc")
+            m.wait_for_screen(_page_shown, timeout=30, name="back-while-unplugging")
+            time.sleep(1)
+        else:
+            raise AssertionError("the unplugged stick stayed in the drive list")
+        m.wait_for_screen(_band_shown, timeout=30, name="no-stick")
+        m.screenshot("no-stick")
+        m.key("ret")
+        m.wait_for_screen(_page_shown, timeout=30, name="back-after-no-stick")
