@@ -138,7 +138,8 @@ BOARD_VOLTAGE_READER gMemoryVoltage = {MemoryVoltage};
 char gProcessorName[49] = {};
 BOARD_PROCESSOR_RECORD gProcessorRecord{};
 
-EFI_STATUS EFIAPI ProcessorRecord(BOARD_PROCESSOR_NAME*, uintptr_t, BOARD_PROCESSOR_RECORD** record) {
+EFI_STATUS EFIAPI ProcessorRecord(BOARD_PROCESSOR_NAME*, uintptr_t,
+                                  BOARD_PROCESSOR_RECORD** record) {
   if (record == nullptr) return EFI_INVALID_PARAMETER;
   *record = &gProcessorRecord;
   return EFI_SUCCESS;
@@ -256,7 +257,8 @@ uint32_t* BoardRegister(HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t wi
   return nullptr;
 }
 
-BOOLEAN EFIAPI StandInRead(HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t width, void* value) {
+BOOLEAN EFIAPI StandInRead(HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t width,
+                           void* value) {
   uint32_t* reg = BoardRegister(kind, address, width);
   if (reg == nullptr || value == nullptr) return 0;
   std::memcpy(value, reg, sizeof(*reg));
@@ -275,23 +277,23 @@ HARDWARE_STAND_IN_PROTOCOL gStandIn = {StandInRead, StandInWrite};
 // --- The fan variables as the board ships them: both fans automatic on the Standard profile,
 // a warning below 300 RPM, and the curves and offsets of each profile.
 constexpr uint8_t kVentoDefaults[34] = {
-    1, 0, 0, 0, 2,                  // CPU FAN: automatic, Standard, warning below 300 RPM
+    1,  0,  0,  0,  2,                       // CPU FAN: automatic, Standard, warning below 300 RPM
     60, 70, 40, 40, 45, 50, 30, 30, 30, 35,  // manual points of both types
-    0, 0, 0,                        //
-    1, 0, 0, 0, 2,                  // CHA1 FAN
+    0,  0,  0,                               //
+    1,  0,  0,  0,  2,                       // CHA1 FAN
     60, 70, 40, 40, 45, 50, 30, 30, 30, 35,  //
-    0,                              // Fan off: no
+    0,                                       // Fan off: no
 };
 constexpr uint8_t kVentoConfigDefaults[56] = {
     // Standard curves: five temperatures, four duties.
-    25, 40, 55, 70, 80, 70, 110, 160, 220,   // CPU FAN, type A
-    25, 40, 55, 70, 80, 90, 120, 170, 220,   // CPU FAN, type B
-    25, 40, 55, 70, 80, 60, 100, 150, 210,   // CHA1 FAN, type A
-    25, 40, 55, 70, 80, 80, 110, 160, 210,   // CHA1 FAN, type B
-    5, 10, 10, 10, 5,                        // Turbo offsets, type A
-    5, 10, 10, 10, 5,                        // Turbo offsets, type B
-    5, 5, 5, 5, 5,                           // Silent offsets, type A
-    5, 5, 5, 5, 5,                           // Silent offsets, type B
+    25, 40, 55, 70, 80, 70, 110, 160, 220,  // CPU FAN, type A
+    25, 40, 55, 70, 80, 90, 120, 170, 220,  // CPU FAN, type B
+    25, 40, 55, 70, 80, 60, 100, 150, 210,  // CHA1 FAN, type A
+    25, 40, 55, 70, 80, 80, 110, 160, 210,  // CHA1 FAN, type B
+    5,  10, 10, 10, 5,                      // Turbo offsets, type A
+    5,  10, 10, 10, 5,                      // Turbo offsets, type B
+    5,  5,  5,  5,  5,                      // Silent offsets, type A
+    5,  5,  5,  5,  5,                      // Silent offsets, type B
 };
 
 void WriteDefault(const char16_t* name, const void* data, UINTN size) {

@@ -117,8 +117,7 @@ std::u16string FanSpeed(uint64_t rpm, uint8_t limitByte) {
 }
 
 std::u16string ProcessorName() {
-  auto* protocol =
-      platform::LocateProtocol<BOARD_PROCESSOR_NAME>(BOARD_PROCESSOR_NAME_GUID);
+  auto* protocol = platform::LocateProtocol<BOARD_PROCESSOR_NAME>(BOARD_PROCESSOR_NAME_GUID);
   BOARD_PROCESSOR_RECORD* record = nullptr;
   if (protocol == nullptr || protocol->GetRecord == nullptr ||
       EFI_ERROR(protocol->GetRecord(protocol, 0, &record)) || record == nullptr ||
@@ -143,7 +142,7 @@ uint32_t ClockField(size_t offset) {
   return fields[offset];
 }
 
-uint32_t Sensor(SensorReader BOARD_SENSORS::*reader, uint32_t id) {
+uint32_t Sensor(SensorReader BOARD_SENSORS::* reader, uint32_t id) {
   auto* sensors = platform::LocateProtocol<BOARD_SENSORS>(BOARD_SENSORS_GUID);
   if (sensors == nullptr || sensors->*reader == nullptr) return 0;
   return (sensors->*reader)(id);
@@ -152,7 +151,8 @@ uint32_t Sensor(SensorReader BOARD_SENSORS::*reader, uint32_t id) {
 uint64_t MemoryVoltage() {
   auto* reader = platform::LocateProtocol<BOARD_VOLTAGE_READER>(BOARD_MEMORY_VOLTAGE_GUID);
   uint64_t millivolts = 0;
-  if (reader == nullptr || reader->Read == nullptr || EFI_ERROR(reader->Read(&millivolts))) return 0;
+  if (reader == nullptr || reader->Read == nullptr || EFI_ERROR(reader->Read(&millivolts)))
+    return 0;
   return millivolts;
 }
 
@@ -209,11 +209,11 @@ uint64_t GetBoardSensorValue(uint32_t item) {
     case VALUE_CPU_VOLTAGE:
       return Sensor(&BOARD_SENSORS::voltage, SENSOR_CPU_VOLTAGE);
     case VALUE_CPU_TEMPERATURE:
-      return static_cast<uint64_t>(Tenths(Sensor(&BOARD_SENSORS::temperature,
-                                                 SENSOR_CPU_TEMPERATURE)));
+      return static_cast<uint64_t>(
+          Tenths(Sensor(&BOARD_SENSORS::temperature, SENSOR_CPU_TEMPERATURE)));
     case VALUE_BOARD_TEMPERATURE:
-      return static_cast<uint64_t>(Tenths(Sensor(&BOARD_SENSORS::temperature,
-                                                 SENSOR_BOARD_TEMPERATURE)));
+      return static_cast<uint64_t>(
+          Tenths(Sensor(&BOARD_SENSORS::temperature, SENSOR_BOARD_TEMPERATURE)));
     case VALUE_MEMORY_SPEED:
       return ClockField(3);
     case VALUE_MEMORY_VOLTAGE:
@@ -360,11 +360,10 @@ std::u16string GetDimmSlotText(uint32_t slot) {
     return Fit(std::move(text));
   }
   // The module text is the platform's: only what fits up to its terminator is taken.
-  const std::u16string_view module(record.module,
-                                   std::char_traits<char16_t>::length(record.module) <
-                                           std::size(record.module)
-                                       ? std::char_traits<char16_t>::length(record.module)
-                                       : std::size(record.module));
+  const std::u16string_view module(
+      record.module, std::char_traits<char16_t>::length(record.module) < std::size(record.module)
+                         ? std::char_traits<char16_t>::length(record.module)
+                         : std::size(record.module));
   text.append(module);
   text.push_back(u' ');
   AppendNumber(text, record.sizeMb);
@@ -439,15 +438,8 @@ void InitBoardInfo() {
 }
 
 const BOARD_INFO_SERVICES gBoardInfoServices = {
-    {5, 3, 3},
-    GetBoardSensorValue,
-    fans::kFanCount,
-    4,
-    GetDimmSlotText,
-    GetBoardInfoText,
-    2,
-    kStorageEntries,
-    GetStorageEntry,
+    {5, 3, 3}, GetBoardSensorValue, fans::kFanCount, 4, GetDimmSlotText, GetBoardInfoText,
+    2,         kStorageEntries,     GetStorageEntry,
 };
 
 }  // namespace features::boardinfo

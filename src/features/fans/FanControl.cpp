@@ -34,7 +34,12 @@ constexpr VentoLayout kVento[kFanCount] = {
     {18, 19, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32},
 };
 constexpr size_t kVentoChassisFanOff = 33;
-enum VENTO_MODE : uint8_t { VENTO_FULL_SPEED = 0, VENTO_AUTOMATIC = 1, VENTO_TYPE_B = 2, VENTO_TYPE_A = 3 };
+enum VENTO_MODE : uint8_t {
+  VENTO_FULL_SPEED = 0,
+  VENTO_AUTOMATIC = 1,
+  VENTO_TYPE_B = 2,
+  VENTO_TYPE_A = 3
+};
 
 // `VentoConfig`: the Standard curves (five temperatures, four duties) per fan and type, then the
 // Turbo and Silent temperature offsets per type.
@@ -159,17 +164,17 @@ Calibration ReadCalibration() {
   UINTN size = sizeof(result.data);
   uint8_t data[kFanCount] = {};
   if (!EFI_ERROR(platform::RuntimeServices().GetVariable(
-          const_cast<char16_t*>(u"FanCalibrateData"), const_cast<EFI_GUID*>(&FAN_CALIBRATE_DATA_GUID),
-          nullptr, &size, data)) &&
+          const_cast<char16_t*>(u"FanCalibrateData"),
+          const_cast<EFI_GUID*>(&FAN_CALIBRATE_DATA_GUID), nullptr, &size, data)) &&
       size == sizeof(data)) {
     result.haveData = true;
     std::memcpy(result.data, data, sizeof(data));
   }
   uint32_t flags[kFanCount] = {};
   size = sizeof(flags);
-  if (!EFI_ERROR(platform::RuntimeServices().GetVariable(
-          const_cast<char16_t*>(u"FanCalibrateFlag"), const_cast<EFI_GUID*>(&kBoardSetupGuid),
-          nullptr, &size, flags)) &&
+  if (!EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"FanCalibrateFlag"),
+                                                         const_cast<EFI_GUID*>(&kBoardSetupGuid),
+                                                         nullptr, &size, flags)) &&
       size == sizeof(flags))
     std::memcpy(result.flags, flags, sizeof(flags));
   return result;

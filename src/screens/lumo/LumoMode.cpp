@@ -55,10 +55,9 @@ constexpr uint16_t kUnusedBootSlot = 0xFFFF;
 constexpr uint16_t kTemperatureGraphTop = 100;
 constexpr uint32_t kSlowFanRpm = 1000;
 
-constexpr uint16_t kPresetTexts[] = {strings::STR_LUMO_PRESET_POWER_SAVING,
-                                     strings::STR_LUMO_PRESET_NORMAL,
-                                     strings::STR_LUMO_PRESET_OPTIMAL,
-                                     strings::STR_LUMO_PRESET_CUSTOMIZED};
+constexpr uint16_t kPresetTexts[] = {
+    strings::STR_LUMO_PRESET_POWER_SAVING, strings::STR_LUMO_PRESET_NORMAL,
+    strings::STR_LUMO_PRESET_OPTIMAL, strings::STR_LUMO_PRESET_CUSTOMIZED};
 constexpr uint8_t kPresetNotChosen = 255;
 
 // A dashboard sensor: the board text it shows and the string it goes into.
@@ -143,7 +142,8 @@ void SetBoardLine(uint16_t labelId, uint16_t valueId, std::u16string_view text, 
   const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text);
   if (labelId != 0) SetString(labelId, parts.label);
   SetString(valueId, parts.value);
-  if (gLumo->root != nullptr) ColourNode(FindNodeByKey(gLumo->root, key), ValueColour(parts.valueColour));
+  if (gLumo->root != nullptr)
+    ColourNode(FindNodeByKey(gLumo->root, key), ValueColour(parts.valueColour));
 }
 
 void FillBoardStrings() {
@@ -151,7 +151,8 @@ void FillBoardStrings() {
   const auto text = [](uint32_t item) { return boardinfo::GetBoardInfoText(item); };
   if (auto board = text(boardinfo::TEXT_BOARD_LINE); board.present)
     SetString(STR_LUMO_BOARD_LINE, board.text);
-  if (auto cpu = text(boardinfo::TEXT_PROCESSOR); cpu.present) SetString(STR_LUMO_PROCESSOR, cpu.text);
+  if (auto cpu = text(boardinfo::TEXT_PROCESSOR); cpu.present)
+    SetString(STR_LUMO_PROCESSOR, cpu.text);
   if (auto speed = text(boardinfo::TEXT_CORE_CLOCK); speed.present)
     SetString(STR_LUMO_CPU_SPEED, u"Speed: " + speed.text);
   if (auto memory = text(boardinfo::TEXT_MEMORY); memory.present)
@@ -198,8 +199,8 @@ void ReadSensors() {
 }
 
 CSensorGraph* TemperatureGraph() {
-  PageNode* node = gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_TEMPERATURE_GRAPH)
-                                          : nullptr;
+  PageNode* node =
+      gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_TEMPERATURE_GRAPH) : nullptr;
   return node != nullptr ? static_cast<CSensorGraph*>(node->widget) : nullptr;
 }
 
@@ -207,9 +208,8 @@ CSensorGraph* TemperatureGraph() {
 void AddTemperatureSample() {
   CSensorGraph* graph = TemperatureGraph();
   if (graph == nullptr || graph->samples.empty()) return;
-  const auto sample = static_cast<uint16_t>(
-      std::min<uint64_t>(boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE),
-                         kTemperatureGraphTop));
+  const auto sample = static_cast<uint16_t>(std::min<uint64_t>(
+      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
   std::rotate(graph->samples.begin(), graph->samples.begin() + 1, graph->samples.end());
   graph->samples.back() = sample;
   if (graph->sampleCount > 0 && graph->sampleCount <= graph->samples.size())
@@ -227,7 +227,8 @@ void PrepareTemperatureGraph() {
 
 // The graph of the fan panel draws the CPU FAN's curve in force, in its own pixels.
 void ShowFanCurve() {
-  PageNode* node = gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_FAN_GRAPH) : nullptr;
+  PageNode* node =
+      gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_FAN_GRAPH) : nullptr;
   auto* graph = node != nullptr ? static_cast<CSensorGraph*>(node->widget) : nullptr;
   if (graph == nullptr) return;
   fans::FanCurveSet set = fans::LiveTable()[0];
@@ -286,9 +287,11 @@ PageNode* NewRowNode(uint32_t layout, uint32_t key, uint32_t kind, uint16_t capt
 void BuildFanRows() {
   LumoState& lumo = gLumo.Get();
   if (lumo.fanList == nullptr) return;
-  for (size_t fan = 0; fan < boardinfo::gBoardInfoServices.fanCount && fan < fans::kFanCount; ++fan) {
+  for (size_t fan = 0; fan < boardinfo::gBoardInfoServices.fanCount && fan < fans::kFanCount;
+       ++fan) {
     PageNode* row = NewRowNode(LAYOUT_TYPE_PAGE_CONTAINER, KEY_LUMO_FAN_ROW, ITEM_KIND_NONE, 0);
-    AppendChildNode(row, NewRowNode(LAYOUT_TYPE_ANIMATED_IMAGE, KEY_LUMO_FAN_ICON, ITEM_KIND_NONE, 0));
+    AppendChildNode(row,
+                    NewRowNode(LAYOUT_TYPE_ANIMATED_IMAGE, KEY_LUMO_FAN_ICON, ITEM_KIND_NONE, 0));
     AppendChildNode(row, NewRowNode(LAYOUT_TYPE_LABEL, KEY_LUMO_FAN_NAME, ITEM_CAPTION,
                                     fans::FanTable()[fan].nameString));
     AppendChildNode(row, NewRowNode(LAYOUT_TYPE_LABEL, KEY_LUMO_FAN_SPEED, ITEM_CAPTION,
@@ -334,6 +337,7 @@ std::span<const uint16_t> CachedBootOrder() {
 void OnBootPriorityDrop(PageItem*, void* argument) {
   const auto* drop = static_cast<const DRAG_ORDER*>(argument);
   if (drop == nullptr || drop->ids == nullptr) return;
+  platform::TraceHex("lumo: boot priority drop of ", drop->count);
   LumoState& lumo = gLumo.Get();
   const std::span<const uint16_t> current =
       lumo.newBootOrder.empty() ? CachedBootOrder() : std::span<const uint16_t>(lumo.newBootOrder);
@@ -395,9 +399,9 @@ void ShowMemoryProfile() {
     SetString(strings::STR_LUMO_PROFILE_VALUE, disabledText);
     return;
   }
-  const size_t length = std::find(std::begin(profiles->description),
-                                  std::end(profiles->description), u'\0') -
-                        std::begin(profiles->description);
+  const size_t length =
+      std::find(std::begin(profiles->description), std::end(profiles->description), u'\0') -
+      std::begin(profiles->description);
   const std::u16string_view description(profiles->description, length);
   SetString(strings::STR_LUMO_PROFILE_VALUE,
             description == u"Disabled" || description.empty() ? disabledText : description);
@@ -442,7 +446,8 @@ uint8_t ReadTuningPreset() {
 
 void ShowTuningPreset() {
   LumoState& lumo = gLumo.Get();
-  const uint8_t preset = lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  const uint8_t preset =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
   lumo.shownPreset = preset;
   if (lumo.preset == nullptr) return;
   const uint32_t colour = kPresetColours[std::min<size_t>(preset, std::size(kPresetColours) - 1)];
@@ -480,15 +485,12 @@ void OnLumoEscape(PageItem*) { OpenConfirmExit(); }
 std::vector<uint16_t> ReorderShownEntries(std::span<const uint16_t> order,
                                           std::span<const uint16_t> dropped) {
   std::vector<uint16_t> result(order.begin(), order.end());
+  // The places the shown entries hold, in the order's own sequence.
   std::vector<size_t> slots;
-  for (uint16_t number : dropped) {
-    const auto at = std::find(order.begin(), order.end(), number);
-    if (at == order.end()) return result;
-    const auto slot = static_cast<size_t>(at - order.begin());
-    if (std::find(slots.begin(), slots.end(), slot) != slots.end()) return result;
-    slots.push_back(slot);
-  }
-  std::sort(slots.begin(), slots.end());
+  for (size_t at = 0; at < order.size(); ++at)
+    if (std::find(dropped.begin(), dropped.end(), order[at]) != dropped.end()) slots.push_back(at);
+  // Each dropped number names one place: none unknown, none repeated.
+  if (slots.size() != dropped.size()) return result;
   for (size_t i = 0; i < slots.size(); ++i) result[slots[i]] = dropped[i];
   return result;
 }
@@ -515,13 +517,15 @@ uint8_t PreviousTuningPreset(uint8_t chosen, const TuningChoice& choice) {
 
 void OnTuningNext(PageItem*) {
   LumoState& lumo = gLumo.Get();
-  const uint8_t from = lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  const uint8_t from =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
   ChoosePreset(NextTuningPreset(from, ProcessorTuning(lumo.presetCount)));
 }
 
 void OnTuningPrevious(PageItem*) {
   LumoState& lumo = gLumo.Get();
-  const uint8_t from = lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  const uint8_t from =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
   ChoosePreset(PreviousTuningPreset(from, ProcessorTuning(lumo.presetCount)));
 }
 
@@ -592,7 +596,8 @@ bool ShowLumoMode() {
   MarkNodesForRefresh(lumo.root);
   RefreshNodeTree(lumo.root);
   if (PageNode* first = lumo.bootList != nullptr ? lumo.bootList->firstChild : nullptr)
-    if (gui::CElement* element = NodeElement(first)) gui::CApplication::Instance().SetFocus(element);
+    if (gui::CElement* element = NodeElement(first))
+      gui::CApplication::Instance().SetFocus(element);
   lumo.shownBefore = true;
   lumo.shown = true;
   platform::Trace("lumo: Lumo Mode shown\n");

@@ -36,8 +36,8 @@ std::vector<uint16_t> ReorderShownEntries(std::span<const uint16_t> order,
 // decide which presets it offers.
 struct TuningChoice {
   uint8_t count = 4;
-  bool skipFirst = false;      // type 3, or family 17h model 08h: no preset 0
-  bool withoutLast = false;    // type 2 (or 1 with second value 1): one preset less
+  bool skipFirst = false;    // type 3, or family 17h model 08h: no preset 0
+  bool withoutLast = false;  // type 2 (or 1 with second value 1): one preset less
 };
 uint8_t NextTuningPreset(uint8_t chosen, const TuningChoice& choice);
 uint8_t PreviousTuningPreset(uint8_t chosen, const TuningChoice& choice);

@@ -31,8 +31,9 @@ constexpr uint32_t kNone = 0;
 
 constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
                         int32_t caption = 0, ItemCallback activate = nullptr) {
-  return {activate, caption, caption != 0 ? static_cast<int32_t>(VALUE_TYPE_STRING) : 0, layout,
-          parent, id, key};
+  return {activate, caption, caption != 0 ? static_cast<int32_t>(VALUE_TYPE_STRING) : 0,
+          layout,   parent,  id,
+          key};
 }
 constexpr LayoutRow Panel(int32_t parent, int32_t id, uint32_t key) {
   return Row(LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
@@ -50,14 +51,14 @@ constexpr int32_t kDimmLabels[] = {s::STR_LUMO_DIMM_LABEL_1, s::STR_LUMO_DIMM_LA
                                    s::STR_LUMO_DIMM_LABEL_3, s::STR_LUMO_DIMM_LABEL_4};
 constexpr int32_t kDimmValues[] = {s::STR_LUMO_DIMM_VALUE_1, s::STR_LUMO_DIMM_VALUE_2,
                                    s::STR_LUMO_DIMM_VALUE_3, s::STR_LUMO_DIMM_VALUE_4};
-constexpr int32_t kStorageLabels[] = {
-    s::STR_LUMO_STORAGE_LABEL_1, s::STR_LUMO_STORAGE_LABEL_2, s::STR_LUMO_STORAGE_LABEL_3,
-    s::STR_LUMO_STORAGE_LABEL_4, s::STR_LUMO_STORAGE_LABEL_5, s::STR_LUMO_STORAGE_LABEL_6,
-    s::STR_LUMO_STORAGE_LABEL_7};
-constexpr int32_t kStorageValues[] = {
-    s::STR_LUMO_STORAGE_VALUE_1, s::STR_LUMO_STORAGE_VALUE_2, s::STR_LUMO_STORAGE_VALUE_3,
-    s::STR_LUMO_STORAGE_VALUE_4, s::STR_LUMO_STORAGE_VALUE_5, s::STR_LUMO_STORAGE_VALUE_6,
-    s::STR_LUMO_STORAGE_VALUE_7};
+constexpr int32_t kStorageLabels[] = {s::STR_LUMO_STORAGE_LABEL_1, s::STR_LUMO_STORAGE_LABEL_2,
+                                      s::STR_LUMO_STORAGE_LABEL_3, s::STR_LUMO_STORAGE_LABEL_4,
+                                      s::STR_LUMO_STORAGE_LABEL_5, s::STR_LUMO_STORAGE_LABEL_6,
+                                      s::STR_LUMO_STORAGE_LABEL_7};
+constexpr int32_t kStorageValues[] = {s::STR_LUMO_STORAGE_VALUE_1, s::STR_LUMO_STORAGE_VALUE_2,
+                                      s::STR_LUMO_STORAGE_VALUE_3, s::STR_LUMO_STORAGE_VALUE_4,
+                                      s::STR_LUMO_STORAGE_VALUE_5, s::STR_LUMO_STORAGE_VALUE_6,
+                                      s::STR_LUMO_STORAGE_VALUE_7};
 
 constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Panel(0, NODE_LUMO_ROOT, KEY_LUMO_ROOT),
@@ -66,7 +67,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Label(NODE_LUMO_TOP_BAR, NODE_LUMO_TITLE, KEY_LUMO_TITLE, s::STR_LUMO_MODE_TITLE),
     // Information.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_INFO_PANEL, KEY_LUMO_PANEL_INFO),
-    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_INFO_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_INFORMATION),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_INFO_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_INFORMATION),
     Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_BOARD_LINE, KEY_LUMO_BOARD_LINE, s::STR_LUMO_BOARD_LINE),
     Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_PROCESSOR, KEY_LUMO_PROCESSOR, s::STR_LUMO_PROCESSOR),
     Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_SPEED, KEY_LUMO_SPEED, s::STR_LUMO_CPU_SPEED),
@@ -91,7 +93,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
           KEY_LUMO_BOARD_TEMPERATURE_VALUE, s::STR_LUMO_BOARD_TEMPERATURE_VALUE),
     // Memory.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_DRAM_PANEL, KEY_LUMO_PANEL_DRAM),
-    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DRAM_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_DRAM_STATUS),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DRAM_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_DRAM_STATUS),
     Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 0, LumoLineLabelKey(0), kDimmLabels[0]),
     Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 1, LumoLineValueKey(0), kDimmValues[0]),
     Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 2, LumoLineLabelKey(1), kDimmLabels[1]),
@@ -103,26 +106,41 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     // Memory profile.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_RAVO_PANEL, KEY_LUMO_PANEL_RAVO),
     Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_RAVO),
-    Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_VALUE, KEY_LUMO_RAVO_VALUE, s::STR_LUMO_PROFILE_VALUE),
+    Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_VALUE, KEY_LUMO_RAVO_VALUE,
+          s::STR_LUMO_PROFILE_VALUE),
     // Storage: the list is left out when `Setup` says so.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_STORAGE_PANEL, KEY_LUMO_PANEL_STORAGE),
     Label(NODE_LUMO_STORAGE_PANEL, NODE_LUMO_STORAGE_TITLE, KEY_LUMO_PANEL_TITLE,
           s::STR_LUMO_SATA_INFORMATION),
     Panel(NODE_LUMO_STORAGE_PANEL, NODE_LUMO_STORAGE_LIST, KEY_LUMO_STORAGE_LIST),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 0, LumoLineLabelKey(4), kStorageLabels[0]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 1, LumoLineValueKey(4), kStorageValues[0]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 2, LumoLineLabelKey(5), kStorageLabels[1]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 3, LumoLineValueKey(5), kStorageValues[1]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 4, LumoLineLabelKey(6), kStorageLabels[2]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 5, LumoLineValueKey(6), kStorageValues[2]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 6, LumoLineLabelKey(7), kStorageLabels[3]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 7, LumoLineValueKey(7), kStorageValues[3]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 8, LumoLineLabelKey(8), kStorageLabels[4]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 9, LumoLineValueKey(8), kStorageValues[4]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 10, LumoLineLabelKey(9), kStorageLabels[5]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 11, LumoLineValueKey(9), kStorageValues[5]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 12, LumoLineLabelKey(10), kStorageLabels[6]),
-    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 13, LumoLineValueKey(10), kStorageValues[6]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 0, LumoLineLabelKey(4),
+          kStorageLabels[0]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 1, LumoLineValueKey(4),
+          kStorageValues[0]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 2, LumoLineLabelKey(5),
+          kStorageLabels[1]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 3, LumoLineValueKey(5),
+          kStorageValues[1]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 4, LumoLineLabelKey(6),
+          kStorageLabels[2]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 5, LumoLineValueKey(6),
+          kStorageValues[2]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 6, LumoLineLabelKey(7),
+          kStorageLabels[3]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 7, LumoLineValueKey(7),
+          kStorageValues[3]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 8, LumoLineLabelKey(8),
+          kStorageLabels[4]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 9, LumoLineValueKey(8),
+          kStorageValues[4]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 10, LumoLineLabelKey(9),
+          kStorageLabels[5]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 11, LumoLineValueKey(9),
+          kStorageValues[5]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 12, LumoLineLabelKey(10),
+          kStorageLabels[6]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 13, LumoLineValueKey(10),
+          kStorageValues[6]),
     // Fans: one row per fan is made by code; the graph shows the CPU FAN's curve in force.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_FAN_PANEL, KEY_LUMO_PANEL_FAN),
     Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_FAN_PROFILE),
@@ -131,7 +149,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     // Lumo System Tuning.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_TUNING_PANEL, KEY_LUMO_PANEL_TUNING),
     Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_TUNING),
-    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_HINT, KEY_LUMO_TUNING_HINT, s::STR_LUMO_TUNING_HINT),
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_HINT, KEY_LUMO_TUNING_HINT,
+          s::STR_LUMO_TUNING_HINT),
     Row(LAYOUT_TYPE_BUTTON, NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET_PREVIOUS,
         KEY_LUMO_PRESET_PREVIOUS, 0, OnTuningPrevious),
     Button(NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET, KEY_LUMO_PRESET, s::STR_LUMO_PRESET_NORMAL,
@@ -140,7 +159,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
         OnTuningNext),
     // Boot priority: one entry per shown boot option, made by code.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_BOOT_PANEL, KEY_LUMO_PANEL_BOOT),
-    Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_BOOT_PRIORITY),
+    Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_BOOT_PRIORITY),
     Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_HINT, KEY_LUMO_BOOT_HINT, s::STR_LUMO_BOOT_HINT),
     Row(LAYOUT_TYPE_VERTICAL_DRAG_LIST_CONTAINER, NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_LIST,
         KEY_LUMO_BOOT_LIST),
@@ -163,7 +183,7 @@ struct Box {
   uint32_t focusBackground = kNone;
   uint32_t hoverBackground = kNone;
   int32_t imageId = 0;
-  int32_t alignStart = 0;  // 1: text from the left
+  int32_t alignStart = 0;    // 1: text from the left
   int32_t listSpacing = -1;  // drag lists: a column with this space between its entries
 };
 

@@ -115,7 +115,8 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_ADVANCED = 0xB87C,
 };
 
-// Lines of the DRAM and storage panels: line i has a label key and the value key after it (DIMM slots 0 to 3, then storage ports 0 to 6 from line 4).
+// Lines of the DRAM and storage panels: line i has a label key and the value key after it (DIMM
+// slots 0 to 3, then storage ports 0 to 6 from line 4).
 inline constexpr uint32_t kLumoLineKeys = 0xB900;
 inline constexpr uint32_t LumoLineLabelKey(uint32_t line) { return kLumoLineKeys + 2 * line; }
 inline constexpr uint32_t LumoLineValueKey(uint32_t line) { return LumoLineLabelKey(line) + 1; }

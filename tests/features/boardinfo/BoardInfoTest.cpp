@@ -62,8 +62,11 @@ TEST_F(BoardInfoTest, BoardLineAndMemory) {
 }
 
 TEST_F(BoardInfoTest, RatiosDropTrailingZeros) {
-  const std::pair<uint32_t, std::u16string> cases[] = {
-      {36000, u"36x"}, {36250, u"36.25x"}, {36500, u"36.5x"}, {36205, u"36.205x"}, {36050, u"36.05x"}};
+  const std::pair<uint32_t, std::u16string> cases[] = {{36000, u"36x"},
+                                                       {36250, u"36.25x"},
+                                                       {36500, u"36.5x"},
+                                                       {36205, u"36.205x"},
+                                                       {36050, u"36.05x"}};
   for (const auto& [thousandths, text] : cases) {
     clocks_.coreRatio = thousandths;
     EXPECT_EQ(Text(TEXT_CORE_RATIO), text);
@@ -105,7 +108,8 @@ TEST_F(BoardInfoTest, PlatformTextsAreCutToFit) {
   BOARD_PROCESSOR_NAME processor{ProcessorRecord};
   EFI_HANDLE handle = nullptr;
   fw_.Install(&handle, BOARD_PROCESSOR_NAME_GUID, &processor);
-  gProcessor = "Lumo Test Processor With A Very Long Name 16-Core 4.2 GHz And Then Some More Words To Spill";
+  gProcessor =
+      "Lumo Test Processor With A Very Long Name 16-Core 4.2 GHz And Then Some More Words To Spill";
   const std::u16string name = Text(TEXT_PROCESSOR);
   EXPECT_LE(name.size(), kBoardTextCharacters);
   EXPECT_EQ(name.find(u'\n'), 36u);  // the last blank within the first 38 characters

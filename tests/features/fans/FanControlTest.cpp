@@ -53,11 +53,11 @@ TEST(FanSlope, IsComputedWideAndCapped) {
     int32_t t1, d1, t2, d2;
     uint8_t slope;
   } cases[] = {
-      {30, 60, 50, 160, 40},   // five steps a degree, no eighths
-      {30, 60, 38, 65, 5},     // 0.625 a degree: five eighths
-      {30, 51, 35, 255, 0x7F}, // steep: capped, not wrapped to a shallow slope
+      {30, 60, 50, 160, 40},     // five steps a degree, no eighths
+      {30, 60, 38, 65, 5},       // 0.625 a degree: five eighths
+      {30, 51, 35, 255, 0x7F},   // steep: capped, not wrapped to a shallow slope
       {40, 100, 40, 200, 0x7F},  // no rise in temperature: no division
-      {40, 200, 50, 100, 0},   // a falling duty has no slope
+      {40, 200, 50, 100, 0},     // a falling duty has no slope
   };
   for (const Case& c : cases)
     EXPECT_EQ(SegmentSlope(c.t1, c.d1, c.t2, c.d2), c.slope) << c.t1 << "," << c.d1;
@@ -97,8 +97,10 @@ TEST_F(FanControlTest, FullSpeedModeGivesBothSetsTheFullSpeedProfile) {
   vento()[0] = 0;
   vento()[1] = 2;
   LoadFanCurves();
-  EXPECT_EQ(StoredSet(kCpuFanId, FAN_TYPE_A)->Profile, static_cast<uint32_t>(FAN_PROFILE_FULL_SPEED));
-  EXPECT_EQ(StoredSet(kCpuFanId, FAN_TYPE_B)->Profile, static_cast<uint32_t>(FAN_PROFILE_FULL_SPEED));
+  EXPECT_EQ(StoredSet(kCpuFanId, FAN_TYPE_A)->Profile,
+            static_cast<uint32_t>(FAN_PROFILE_FULL_SPEED));
+  EXPECT_EQ(StoredSet(kCpuFanId, FAN_TYPE_B)->Profile,
+            static_cast<uint32_t>(FAN_PROFILE_FULL_SPEED));
 }
 
 TEST_F(FanControlTest, CalibrationSetsOnlyTheChosenTypesMinimum) {
@@ -143,7 +145,7 @@ TEST_F(FanControlTest, ChassisFanOfTypeBUsesTheSingleSlopeFormAndItsOwnRegisters
   EXPECT_EQ(vento()[18], 2);
   EXPECT_EQ(LastWrite(0, 0x69), 30);  // fan 2: eight registers on
   EXPECT_EQ(LastWrite(0, 0x6A), 40);
-  EXPECT_EQ(LastWrite(2, 0x21), 0);   // no second segment
+  EXPECT_EQ(LastWrite(2, 0x21), 0);  // no second segment
   EXPECT_NE(Register(0, 0x16) & 0x80, 0);
 }
 
@@ -174,17 +176,23 @@ TEST_F(FanControlTest, ChassisFanTypeDrivesTheHeadersOutputSelect) {
   uint32_t select = 0, output = 0x8;
   fw_.onHardwareRead = [&](HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t, void* value) {
     if (kind != HardwareMemory) return false;
-    if (address == 0xFEC30000) *static_cast<uint32_t*>(value) = select;
-    else if (address == 0xFEC30008) *static_cast<uint32_t*>(value) = output;
-    else return false;
+    if (address == 0xFEC30000)
+      *static_cast<uint32_t*>(value) = select;
+    else if (address == 0xFEC30008)
+      *static_cast<uint32_t*>(value) = output;
+    else
+      return false;
     return true;
   };
   fw_.onHardwareWrite = [&](HARDWARE_ACCESS_KIND kind, uint64_t address, uint32_t,
                             const void* value) {
     if (kind != HardwareMemory) return false;
-    if (address == 0xFEC30000) select = *static_cast<const uint32_t*>(value);
-    else if (address == 0xFEC30008) output = *static_cast<const uint32_t*>(value);
-    else return false;
+    if (address == 0xFEC30000)
+      select = *static_cast<const uint32_t*>(value);
+    else if (address == 0xFEC30008)
+      output = *static_cast<const uint32_t*>(value);
+    else
+      return false;
     return true;
   };
   LoadFanCurves();
