@@ -24,6 +24,8 @@
 #include "screens/forms/ControlRows.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
+#include "screens/lumo/LumoMode.h"
+#include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -391,10 +393,17 @@ bool BuildFrame() {
 
 bool BuildSessionScreens() {
   BuildConfirmDialog();
-  return BuildAdvancedMode();
+  if (!BuildAdvancedMode()) return false;
+  BuildLumoMode();
+  return true;
 }
 
-bool ShowSessionScreens() { return ShowAdvancedMode(); }
+bool ShowSessionScreens() { return ShowFirstSetupScreen(); }
+
+void OnSessionTick() {
+  OnPageTick();
+  OnLumoRefresh();
+}
 
 }  // namespace
 
@@ -508,7 +517,7 @@ void InstallAdvancedMode() {
   events.goToForm = GoToForm;
   events.escapeOnAdvancedMode = OnAdvancedModeEscape;
   events.rowFocus = OnRowFocus;
-  events.refreshTick = OnPageTick;
+  events.refreshTick = OnSessionTick;
   events.modalRunning = ConfirmModalRunning;
   events.endModal = EndConfirmModal;
   InstallItemEventScreens(events);

@@ -131,7 +131,9 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  if (data->onValue != nullptr && argument != nullptr && item.kind == ITEM_TAB) {
+  // Tabs hear the focused index, drag lists the order of a drop.
+  if (data->onValue != nullptr && argument != nullptr &&
+      (item.kind == ITEM_TAB || item.kind == ITEM_DRAG_LIST)) {
     data->onValue(&item, argument);
     return;
   }

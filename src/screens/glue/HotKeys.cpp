@@ -4,6 +4,8 @@
 #include "gui/runtime/Application.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/lumo/LumoMode.h"
+#include "screens/lumo/ModeSwitch.h"
 #include "screens/navigation/PageNavigation.h"
 
 namespace screens {
@@ -11,9 +13,15 @@ namespace {
 
 constexpr uint16_t kScanF10 = 0x14;
 constexpr uint16_t kScanF11 = 0x15;
+constexpr uint16_t kScanF7 = 0x11;
 
-// F10: save the changes and reset, asked first; only on the Advanced Mode.
+// F10: save the changes and reset, asked first; on the Advanced Mode and on Lumo Mode, whose
+// dragged boot order and tuning preset are taken into the settings first.
 void OnF10Key() {
+  if (LumoModeIsShown()) {
+    OnLumoSaveExitButton(nullptr);
+    return;
+  }
   if (Navigation().shownPage == AdvancedModeRoot() && AdvancedModeRoot() != nullptr)
     OpenConfirmSaveReset();
 }
@@ -23,6 +31,7 @@ void Nothing() {}
 constexpr HOT_KEY_ROW kHotKeys[] = {
     {kScanF10, 0, 0, OnF10Key},
     {kScanF11, 0, 0, Nothing},
+    {kScanF7, 0, 0, SwitchSetupMode},
 };
 
 constexpr uint16_t kScanF12 = 0x16;

@@ -15,7 +15,11 @@ def _enter_setup(m):
     m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
-    m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    # Setup opens in Lumo Mode as the board ships; these pages are the Advanced Mode's.
+    m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=120)
+    m.wait_for_trace(r"^lumo: setup shown$", timeout=60)
+    m.key("f7")
+    m.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=30)
     # The first frame covers the whole screen: the page area shows in the middle.
     m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 

@@ -1,0 +1,650 @@
+#include "screens/lumo/LumoMode.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "LumoStrings.h"
+#include "engine/boot/BootOptions.h"
+#include "engine/hii/PlatformLanguages.h"
+#include "engine/services/PlatformHooks.h"
+#include "engine/support/HiiString.h"
+#include "features/board/SetupBuffers.h"
+#include "features/boardinfo/BoardInfo.h"
+#include "features/boardinfo/BoardProtocols.h"
+#include "features/fans/FanControl.h"
+#include "features/overclock/TunerMode.h"
+#include "forms/cache/VariableCache.h"
+#include "gui/elements/Element.h"
+#include "gui/images/ImagePackageProtocol.h"
+#include "gui/runtime/Application.h"
+#include "gui/widgets/AnimatedImage.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/SensorGraph.h"
+#include "gui/widgets/ValueText.h"
+#include "gui/widgets/VerticalDragListContainer.h"
+#include "gui/widgets/Widget.h"
+#include "platform/PerBinding.h"
+#include "platform/Trace.h"
+#include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/ConfirmDialog.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/glue/HotKeys.h"
+#include "screens/lumo/LumoModeScreen.h"
+#include "screens/lumo/ModeSwitch.h"
+#include "screens/model/AttributeList.h"
+#include "screens/model/NodeTree.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/widgets/ItemValues.h"
+#include "screens/widgets/NodeWidgets.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+namespace boardinfo = features::boardinfo;
+namespace fans = features::fans;
+namespace overclock = features::overclock;
+
+// `Setup` bytes the dashboard reads.
+constexpr size_t kSetupHideStorageList = 245;
+constexpr size_t kSetupStartInLumoMode = 436;
+constexpr uint16_t kHiddenBootOption = 1u << 3;
+constexpr uint16_t kUnusedBootSlot = 0xFFFF;
+// The temperature history: one sample a refresh, the top of the graph at 100 degrees.
+constexpr uint16_t kTemperatureGraphTop = 100;
+constexpr uint32_t kSlowFanRpm = 1000;
+
+constexpr uint16_t kPresetTexts[] = {
+    strings::STR_LUMO_PRESET_POWER_SAVING, strings::STR_LUMO_PRESET_NORMAL,
+    strings::STR_LUMO_PRESET_OPTIMAL, strings::STR_LUMO_PRESET_CUSTOMIZED};
+constexpr uint8_t kPresetNotChosen = 255;
+
+// A dashboard sensor: the board text it shows and the string it goes into.
+struct LumoSensorRow {
+  uint32_t textItem;
+  uint16_t valueString;
+};
+constexpr LumoSensorRow kSensorRows[] = {
+    {boardinfo::TEXT_CPU_FAN, strings::STR_LUMO_CPU_FAN_SPEED},
+    {boardinfo::TEXT_CHASSIS_FAN, strings::STR_LUMO_CHA1_FAN_SPEED},
+    {boardinfo::TEXT_CPU_VOLTAGE, strings::STR_LUMO_CPU_VOLTAGE_VALUE},
+    {boardinfo::TEXT_BOARD_TEMPERATURE, strings::STR_LUMO_BOARD_TEMPERATURE_VALUE},
+    {boardinfo::TEXT_CPU_TEMPERATURE, strings::STR_LUMO_CPU_TEMPERATURE_VALUE},
+};
+constexpr uint32_t kSensorValueKeys[] = {KEY_LUMO_FAN_SPEED, KEY_LUMO_FAN_SPEED,
+                                         KEY_LUMO_VOLTAGE_VALUE, KEY_LUMO_BOARD_TEMPERATURE_VALUE,
+                                         KEY_LUMO_TEMPERATURE_VALUE};
+
+struct BootEntryData : LayoutItemData {
+  uint16_t optionNumber = 0;
+};
+
+struct LumoState {
+  PageNode* root = nullptr;
+  PageNode* bootList = nullptr;
+  PageNode* fanList = nullptr;
+  PageNode* preset = nullptr;
+  bool shownBefore = false;
+  bool shown = false;
+  uint8_t chosenPreset = kPresetNotChosen;
+  uint8_t presetCount = overclock::kTunerModeCount;
+  uint8_t shownPreset = kPresetNotChosen;
+  std::vector<uint16_t> newBootOrder;  // empty: nothing dragged since the last copy
+  uint32_t fanSpeeds[fans::kFanCount] = {};
+};
+platform::PerBinding<LumoState> gLumo;
+
+uint32_t RowKind(int32_t nodeId) {
+  switch (nodeId) {
+    case NODE_LUMO_ROOT:
+      return ITEM_LUMO_ROOT;
+    case NODE_LUMO_TEMPERATURE_GRAPH:
+      return ITEM_LUMO_GRAPH;
+    case NODE_LUMO_BOOT_LIST:
+      return ITEM_BOOT_PRIORITY_LIST;
+    case NODE_LUMO_PRESET:
+    case NODE_LUMO_PRESET_PREVIOUS:
+    case NODE_LUMO_PRESET_NEXT:
+    case NODE_LUMO_SAVE_EXIT:
+    case NODE_LUMO_ADVANCED:
+      return ITEM_BUTTON;
+    default:
+      return ITEM_CAPTION;
+  }
+}
+
+void SetString(uint16_t id, std::u16string_view text) {
+  std::u16string copy(text);
+  SetStringAllLanguagesText(OwnHiiHandle(), id, copy.c_str());
+}
+
+// A board text goes into two strings: the grey label and the value in its colour.
+uint32_t ValueColour(boardinfo::BOARD_TEXT_COLOUR colour) {
+  switch (colour) {
+    case boardinfo::BOARD_COLOUR_WARNING:
+      return kLumoWarningColour;
+    case boardinfo::BOARD_COLOUR_LABEL:
+      return kLumoLabelColour;
+    default:
+      return kLumoValueColour;
+  }
+}
+
+void ColourNode(PageNode* node, uint32_t colour) {
+  if (node == nullptr || node->widget == nullptr) return;
+  if (node->widget->textColors[VISUAL_NORMAL] == colour) return;
+  node->widget->textColors[VISUAL_NORMAL] = colour;
+  if (gui::CElement* element = NodeElement(node)) element->MarkDirty();
+}
+
+void SetBoardLine(uint16_t labelId, uint16_t valueId, std::u16string_view text, uint32_t key) {
+  const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text);
+  if (labelId != 0) SetString(labelId, parts.label);
+  SetString(valueId, parts.value);
+  if (gLumo->root != nullptr)
+    ColourNode(FindNodeByKey(gLumo->root, key), ValueColour(parts.valueColour));
+}
+
+void FillBoardStrings() {
+  using namespace strings;
+  const auto text = [](uint32_t item) { return boardinfo::GetBoardInfoText(item); };
+  if (auto board = text(boardinfo::TEXT_BOARD_LINE); board.present)
+    SetString(STR_LUMO_BOARD_LINE, board.text);
+  if (auto cpu = text(boardinfo::TEXT_PROCESSOR); cpu.present)
+    SetString(STR_LUMO_PROCESSOR, cpu.text);
+  if (auto speed = text(boardinfo::TEXT_CORE_CLOCK); speed.present)
+    SetString(STR_LUMO_CPU_SPEED, u"Speed: " + speed.text);
+  if (auto memory = text(boardinfo::TEXT_MEMORY); memory.present)
+    SetString(STR_LUMO_MEMORY, u"Memory: " + memory.text);
+  constexpr uint16_t dimmLabels[] = {STR_LUMO_DIMM_LABEL_1, STR_LUMO_DIMM_LABEL_2,
+                                     STR_LUMO_DIMM_LABEL_3, STR_LUMO_DIMM_LABEL_4};
+  constexpr uint16_t dimmValues[] = {STR_LUMO_DIMM_VALUE_1, STR_LUMO_DIMM_VALUE_2,
+                                     STR_LUMO_DIMM_VALUE_3, STR_LUMO_DIMM_VALUE_4};
+  for (uint32_t slot = 0; slot < boardinfo::gBoardInfoServices.dimmSlotCount && slot < 4; ++slot)
+    SetBoardLine(dimmLabels[slot], dimmValues[slot], boardinfo::GetDimmSlotText(slot),
+                 LumoLineValueKey(slot));
+  constexpr uint16_t storageLabels[] = {STR_LUMO_STORAGE_LABEL_1, STR_LUMO_STORAGE_LABEL_2,
+                                        STR_LUMO_STORAGE_LABEL_3, STR_LUMO_STORAGE_LABEL_4,
+                                        STR_LUMO_STORAGE_LABEL_5, STR_LUMO_STORAGE_LABEL_6,
+                                        STR_LUMO_STORAGE_LABEL_7};
+  constexpr uint16_t storageValues[] = {STR_LUMO_STORAGE_VALUE_1, STR_LUMO_STORAGE_VALUE_2,
+                                        STR_LUMO_STORAGE_VALUE_3, STR_LUMO_STORAGE_VALUE_4,
+                                        STR_LUMO_STORAGE_VALUE_5, STR_LUMO_STORAGE_VALUE_6,
+                                        STR_LUMO_STORAGE_VALUE_7};
+  for (uint32_t port = 0; port < kLumoStorageLines; ++port)
+    SetBoardLine(storageLabels[port], storageValues[port], boardinfo::GetStorageEntry(port),
+                 LumoLineValueKey(kLumoDimmLines + port));
+}
+
+void ReadSensors() {
+  LumoState& lumo = gLumo.Get();
+  for (size_t row = 0; row < std::size(kSensorRows); ++row) {
+    boardinfo::BoardText text = boardinfo::GetBoardInfoText(kSensorRows[row].textItem);
+    if (!text.present) continue;
+    if (row < fans::kFanCount) lumo.fanSpeeds[row] = static_cast<uint32_t>(text.raw);
+    const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text.text);
+    SetString(kSensorRows[row].valueString, parts.value);
+    if (lumo.root == nullptr) continue;
+    // Fan rows share their keys: the row's own value label is found by its string.
+    ForEachNode(lumo.root, [&](PageNode* node) {
+      if (node->itemKey != kSensorValueKeys[row] || node->item == nullptr) return;
+      const LayoutItemData* data = node->item->Layout();
+      if (data != nullptr && data->value == kSensorRows[row].valueString) {
+        ColourNode(node, ValueColour(parts.valueColour));
+        node->RaiseRefresh(REFRESH_VALUE);
+      }
+    });
+  }
+}
+
+CSensorGraph* TemperatureGraph() {
+  PageNode* node =
+      gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_TEMPERATURE_GRAPH) : nullptr;
+  return node != nullptr ? static_cast<CSensorGraph*>(node->widget) : nullptr;
+}
+
+// The history grows from the right: the samples move one place to the left.
+void AddTemperatureSample() {
+  CSensorGraph* graph = TemperatureGraph();
+  if (graph == nullptr || graph->samples.empty()) return;
+  const auto sample = static_cast<uint16_t>(std::min<uint64_t>(
+      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
+  std::rotate(graph->samples.begin(), graph->samples.begin() + 1, graph->samples.end());
+  graph->samples.back() = sample;
+  if (graph->sampleCount > 0 && graph->sampleCount <= graph->samples.size())
+    graph->samples[graph->sampleCount - 1] = sample;
+  graph->GetElement()->MarkDirty();
+}
+
+void PrepareTemperatureGraph() {
+  CSensorGraph* graph = TemperatureGraph();
+  if (graph == nullptr) return;
+  graph->graphRecord.fill(0);
+  std::memcpy(&graph->graphRecord[6], &kTemperatureGraphTop, sizeof(kTemperatureGraphTop));
+  graph->imageSlots[0].package = IMAGE_PACKAGE_GUID;
+}
+
+// The graph of the fan panel draws the CPU FAN's curve in force, in its own pixels.
+void ShowFanCurve() {
+  PageNode* node =
+      gLumo->root != nullptr ? FindNodeByKey(gLumo->root, KEY_LUMO_FAN_GRAPH) : nullptr;
+  auto* graph = node != nullptr ? static_cast<CSensorGraph*>(node->widget) : nullptr;
+  if (graph == nullptr) return;
+  fans::FanCurveSet set = fans::LiveTable()[0];
+  const auto width = static_cast<uint32_t>(graph->GetElement()->GetWidth());
+  const auto height = static_cast<uint32_t>(graph->GetElement()->GetHeight());
+  for (fans::FanCurve& curve : set.Curves) {
+    uint32_t values[10];
+    std::memcpy(values, &curve, sizeof(values));
+    fans::CurveToGraphPoints(values, width, height);
+    std::memcpy(&curve, values, sizeof(values));
+  }
+  static_assert(sizeof(set) == CSensorGraph::kCurveRecordSize);
+  std::memcpy(graph->curveRecord.data(), &set, sizeof(set));
+  graph->graphRecord.fill(0);
+  graph->graphRecord[0] = 1;
+  graph->curveColor = 0xFF1CECFE;
+  graph->GetElement()->MarkDirty();
+}
+
+void UpdateFanIcons(bool animate) {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.fanList == nullptr) return;
+  size_t fan = 0;
+  for (PageNode* row = lumo.fanList->firstChild; row != nullptr && fan < fans::kFanCount;
+       row = row->nextSibling, ++fan) {
+    PageNode* icon = row->firstChild;
+    auto* image = icon != nullptr ? static_cast<CAnimatedImage*>(icon->widget) : nullptr;
+    if (image == nullptr) continue;
+    const uint32_t rpm = lumo.fanSpeeds[fan];
+    if (rpm != 0 && animate) {
+      image->fixedImageId = IMAGE_FAN_BLADES;
+      image->rotate = 1;
+      image->SetSpeedMode(rpm < kSlowFanRpm ? 5 : 0);
+      if (image->running == 0) image->SetRunning(true);
+    } else {
+      image->fixedImageId = rpm == 0 ? IMAGE_FAN_STILL : IMAGE_FAN_BLADES;
+      image->SetRunning(false);
+    }
+  }
+}
+
+PageNode* NewRowNode(uint32_t layout, uint32_t key, uint32_t kind, uint16_t caption) {
+  auto* node = new PageNode{};
+  auto* item = new PageItem{};
+  item->kind = kind;
+  LayoutItemData* data = GiveLayoutData<LayoutItemData>(*item);
+  data->value = caption;
+  node->item = item;
+  node->layoutType = layout;
+  node->itemKey = key;
+  node->valueType = caption != 0 ? VALUE_TYPE_STRING : 0;
+  node->refreshLevel = REFRESH_VALUE;
+  return node;
+}
+
+void BuildFanRows() {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.fanList == nullptr) return;
+  for (size_t fan = 0; fan < boardinfo::gBoardInfoServices.fanCount && fan < fans::kFanCount;
+       ++fan) {
+    PageNode* row = NewRowNode(LAYOUT_TYPE_PAGE_CONTAINER, KEY_LUMO_FAN_ROW, ITEM_KIND_NONE, 0);
+    AppendChildNode(row,
+                    NewRowNode(LAYOUT_TYPE_ANIMATED_IMAGE, KEY_LUMO_FAN_ICON, ITEM_KIND_NONE, 0));
+    AppendChildNode(row, NewRowNode(LAYOUT_TYPE_LABEL, KEY_LUMO_FAN_NAME, ITEM_CAPTION,
+                                    fans::FanTable()[fan].nameString));
+    AppendChildNode(row, NewRowNode(LAYOUT_TYPE_LABEL, KEY_LUMO_FAN_SPEED, ITEM_CAPTION,
+                                    kSensorRows[fan].valueString));
+    AppendChildNode(lumo.fanList, row);
+  }
+  ApplyAttributeTable(lumo.fanList, LumoRowStyle());
+}
+
+// Fan rows sit one under the other.
+void PlaceFanRows() {
+  int32_t y = 0;
+  for (PageNode* row = gLumo->fanList != nullptr ? gLumo->fanList->firstChild : nullptr;
+       row != nullptr; row = row->nextSibling) {
+    if (gui::CElement* element = NodeElement(row)) element->SetY(y);
+    y += 60;
+  }
+}
+
+ValueBuffer BootEntryText(PageItem& item) {
+  auto* data = static_cast<BootEntryData*>(item.Layout());
+  const BOOT_OPTION* option = data != nullptr ? FindBootOption(data->optionNumber) : nullptr;
+  if (option == nullptr) return ValueBuffer::FromText(u"");
+  return ValueBuffer::FromText(option->description);
+}
+
+ValueBuffer PresetText(PageItem&) {
+  const uint8_t shown = gLumo->shownPreset;
+  const uint16_t id = shown < std::size(kPresetTexts) ? kPresetTexts[shown] : kPresetTexts[1];
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return ValueBuffer::FromText(text ? std::u16string_view(text.get()) : std::u16string_view());
+}
+
+std::span<const uint16_t> CachedBootOrder() {
+  const forms::VARIABLE_CACHE_ENTRY* entry =
+      forms::gVariableCache->count() > forms::kBootOrderVariable
+          ? forms::gVariableCache->entry(forms::kBootOrderVariable)
+          : nullptr;
+  if (entry == nullptr || entry->data == nullptr) return {};
+  return {reinterpret_cast<const uint16_t*>(entry->data), entry->size / sizeof(uint16_t)};
+}
+
+void OnBootPriorityDrop(PageItem*, void* argument) {
+  const auto* drop = static_cast<const DRAG_ORDER*>(argument);
+  if (drop == nullptr || drop->ids == nullptr) return;
+  platform::TraceHex("lumo: boot priority drop of ", drop->count);
+  LumoState& lumo = gLumo.Get();
+  const std::span<const uint16_t> current =
+      lumo.newBootOrder.empty() ? CachedBootOrder() : std::span<const uint16_t>(lumo.newBootOrder);
+  std::vector<uint16_t> reordered = ReorderShownEntries(current, {drop->ids, drop->count});
+  lumo.newBootOrder = std::move(reordered);
+  platform::Trace("lumo: boot priority reordered\n");
+}
+
+void FreeBootEntries() {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.bootList == nullptr) return;
+  DestroyNodeWidgets(lumo.bootList);
+  while (PageNode* entry = lumo.bootList->firstChild) {
+    RemoveChildNode(lumo.bootList, entry);
+    FreePageTree(entry);
+  }
+}
+
+void BuildBootPriorityList() {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.bootList == nullptr) return;
+  for (uint16_t number : CachedBootOrder()) {
+    if (number == kUnusedBootSlot) continue;
+    const BOOT_OPTION* option = FindBootOption(number);
+    if (option == nullptr || (option->attributes & kHiddenBootOption) != 0) continue;
+    auto* node = new PageNode{};
+    auto* item = new PageItem{};
+    item->kind = ITEM_BOOT_PRIORITY_ENTRY;
+    GiveLayoutData<BootEntryData>(*item)->optionNumber = number;
+    node->item = item;
+    node->layoutType = LAYOUT_TYPE_BUTTON;
+    node->valueType = VALUE_TYPE_STRING;
+    node->itemKey = KEY_LUMO_BOOT_ENTRY;
+    node->wantsEvents = 1;
+    node->refreshLevel = REFRESH_VALUE;
+    AppendChildNode(lumo.bootList, node);
+  }
+  ApplyAttributeTable(lumo.bootList, LumoRowStyle());
+  lumo.bootList->RaiseRefresh(REFRESH_REBUILD);
+  size_t entries = 0;
+  for (PageNode* entry = lumo.bootList->firstChild; entry != nullptr; entry = entry->nextSibling)
+    ++entries;
+  platform::TraceHex("lumo: boot priority entries ", entries);
+}
+
+// The memory profile in force: the interface's description, or "Disabled".
+void ShowMemoryProfile() {
+  auto* profiles = platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
+      boardinfo::BOARD_MEMORY_PROFILE_GUID);
+  uint8_t active[16] = {boardinfo::kNoActiveProfile};
+  const bool none = profiles == nullptr || profiles->AvailableProfiles == nullptr ||
+                    profiles->AvailableProfiles() == boardinfo::MEMORY_PROFILES_NONE ||
+                    profiles->ReadActive == nullptr || EFI_ERROR(profiles->ReadActive(active)) ||
+                    active[0] == boardinfo::kNoActiveProfile;
+  platform::PoolPtr<char16_t> disabled(
+      HiiGetString(OwnHiiHandle(), strings::STR_LUMO_PROFILE_DISABLED, nullptr));
+  const std::u16string_view disabledText = disabled ? disabled.get() : u"";
+  if (none) {
+    SetString(strings::STR_LUMO_PROFILE_VALUE, disabledText);
+    return;
+  }
+  const size_t length =
+      std::find(std::begin(profiles->description), std::end(profiles->description), u'\0') -
+      std::begin(profiles->description);
+  const std::u16string_view description(profiles->description, length);
+  SetString(strings::STR_LUMO_PROFILE_VALUE,
+            description == u"Disabled" || description.empty() ? disabledText : description);
+}
+
+// Each entry's element carries its own option number, which the list reports after a drop.
+void NumberBootEntries() {
+  for (PageNode* entry = gLumo->bootList != nullptr ? gLumo->bootList->firstChild : nullptr;
+       entry != nullptr; entry = entry->nextSibling) {
+    auto* data = static_cast<BootEntryData*>(entry->item->Layout());
+    if (gui::CElement* element = NodeElement(entry); element != nullptr && data != nullptr)
+      element->SetId(data->optionNumber);
+  }
+  // The list was styled while it was still empty: its content takes the entries' extent now.
+  if (PageNode* list = gLumo->bootList; list != nullptr && list->widget != nullptr) {
+    auto* container = static_cast<CVerticalDragListContainer*>(list->widget);
+    container->ResetLayout();
+    container->OnHeightChanged();
+    container->ResetLayout();
+  }
+}
+
+TuningChoice ProcessorTuning(uint8_t count) {
+  TuningChoice choice;
+  choice.count = count;
+  uint8_t type = 0, flag = 0;
+  if (!EFI_ERROR(GetCpuTypeCode(&type, &flag))) {
+    choice.withoutLast = type == 2 || (type == 1 && flag == 1);
+    choice.skipFirst = type == 3;
+  }
+  if (IsCpuFamily17hModel08h()) choice.skipFirst = true;
+  return choice;
+}
+
+uint8_t ReadTuningPreset() {
+  LumoState& lumo = gLumo.Get();
+  overclock::TunerMode mode{1, overclock::kTunerModeCount};
+  if (EFI_ERROR(overclock::GetSetupByte(&mode))) return lumo.chosenPreset;
+  lumo.presetCount = mode.count;
+  return std::min<uint8_t>(mode.mode, static_cast<uint8_t>(mode.count - 1));
+}
+
+void ShowTuningPreset() {
+  LumoState& lumo = gLumo.Get();
+  const uint8_t preset =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  lumo.shownPreset = preset;
+  if (lumo.preset == nullptr) return;
+  const uint32_t colour = kPresetColours[std::min<size_t>(preset, std::size(kPresetColours) - 1)];
+  ColourNode(lumo.preset, colour);
+  if (lumo.preset->widget != nullptr) {
+    lumo.preset->widget->textColors[VISUAL_FOCUSED] = colour;
+    lumo.preset->widget->textColors[VISUAL_HOVERED_FOCUSED] = colour;
+  }
+  lumo.preset->RaiseRefresh(REFRESH_VALUE);
+  RefreshNodeTree(lumo.root);
+}
+
+void ChoosePreset(uint8_t preset) {
+  gLumo->chosenPreset = preset;
+  ShowTuningPreset();
+}
+
+bool StorageListShown() {
+  std::span<uint8_t> setup = features::CachedVariable(u"Setup", features::kBoardSetupGuid);
+  return setup.size() <= kSetupHideStorageList || setup[kSetupHideStorageList] != 1;
+}
+
+PageNode* BuildScreenTree() {
+  std::vector<LayoutRow> rows(LumoModeRows().begin(), LumoModeRows().end());
+  if (!StorageListShown())
+    std::erase_if(rows, [](const LayoutRow& row) { return row.nodeId == NODE_LUMO_STORAGE_LIST; });
+  rows.push_back({});
+  return BuildScreen({rows, LumoModeStyle(), RowKind});
+}
+
+void OnLumoEscape(PageItem*) { OpenConfirmExit(); }
+
+}  // namespace
+
+std::vector<uint16_t> ReorderShownEntries(std::span<const uint16_t> order,
+                                          std::span<const uint16_t> dropped) {
+  std::vector<uint16_t> result(order.begin(), order.end());
+  // The places the shown entries hold, in the order's own sequence.
+  std::vector<size_t> slots;
+  for (size_t at = 0; at < order.size(); ++at)
+    if (std::find(dropped.begin(), dropped.end(), order[at]) != dropped.end()) slots.push_back(at);
+  // Each dropped number names one place: none unknown, none repeated.
+  if (slots.size() != dropped.size()) return result;
+  for (size_t i = 0; i < slots.size(); ++i) result[slots[i]] = dropped[i];
+  return result;
+}
+
+uint8_t NextTuningPreset(uint8_t chosen, const TuningChoice& choice) {
+  const int last = choice.count - (choice.withoutLast ? 3 : 2);
+  uint8_t next = chosen < last ? static_cast<uint8_t>(chosen + 1) : 0;
+  if (choice.skipFirst && next == 0) next = 1;
+  return next;
+}
+
+uint8_t PreviousTuningPreset(uint8_t chosen, const TuningChoice& choice) {
+  uint8_t previous = 0;
+  if (chosen == 0 || chosen >= choice.count) {
+    previous = static_cast<uint8_t>(choice.count - (choice.withoutLast ? 3 : 2));
+  } else if (chosen == 1 && choice.skipFirst) {
+    previous = 2;
+  } else {
+    previous = static_cast<uint8_t>(chosen - 1);
+  }
+  if (choice.withoutLast && previous == 2) previous = 1;
+  return previous;
+}
+
+void OnTuningNext(PageItem*) {
+  LumoState& lumo = gLumo.Get();
+  const uint8_t from =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  ChoosePreset(NextTuningPreset(from, ProcessorTuning(lumo.presetCount)));
+}
+
+void OnTuningPrevious(PageItem*) {
+  LumoState& lumo = gLumo.Get();
+  const uint8_t from =
+      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  ChoosePreset(PreviousTuningPreset(from, ProcessorTuning(lumo.presetCount)));
+}
+
+void OnLumoSaveExitButton(PageItem*) {
+  SyncLumoBootOrder();
+  if (gLumo->chosenPreset != kPresetNotChosen) overclock::SetSetupByte(gLumo->chosenPreset);
+  OpenConfirmSaveReset();
+}
+
+void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
+
+PageNode* LumoModeRoot() { return gLumo->root; }
+bool LumoModeIsShown() { return gLumo->shown && Navigation().shownPage == gLumo->root; }
+
+bool BuildLumoMode() {
+  LumoState& lumo = gLumo.Get();
+  boardinfo::InitBoardInfo();
+  FillBoardStrings();
+  overclock::CheckOcSettingsChanged();
+  lumo.root = BuildScreenTree();
+  if (lumo.root == nullptr) return false;
+  lumo.root->wantsEvents = 1;
+  if (LayoutItemData* data = lumo.root->item->Layout()) data->cancel = OnLumoEscape;
+  lumo.bootList = FindNodeByKey(lumo.root, KEY_LUMO_BOOT_LIST);
+  lumo.fanList = FindNodeByKey(lumo.root, KEY_LUMO_FAN_LIST);
+  lumo.preset = FindNodeByKey(lumo.root, KEY_LUMO_PRESET);
+  if (lumo.bootList != nullptr) {
+    lumo.bootList->wantsEvents = 1;
+    lumo.bootList->dataKind = 0;
+    if (LayoutItemData* data = lumo.bootList->item->Layout()) data->onValue = OnBootPriorityDrop;
+  }
+  if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
+  for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
+    if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
+  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED})
+    if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
+  BuildFanRows();
+  RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
+  RegisterItemText(ITEM_LUMO_PRESET, PresetText);
+  lumo.chosenPreset = kPresetNotChosen;
+  lumo.shownBefore = false;
+  return true;
+}
+
+bool ShowLumoMode() {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.root == nullptr) return false;
+  InstallHotKeyListener(ConfirmModalRunning);
+  if (lumo.shownBefore) FreeBootEntries();
+  BuildBootPriorityList();
+  overclock::CheckOcSettingsChanged();
+  NavigationState& nav = Navigation();
+  nav.currentFormRoot = lumo.root;
+  nav.currentFormPage = nullptr;
+  nav.currentItem = lumo.root->item;
+  lumo.root->RaiseRefresh(REFRESH_VALUE);
+  ShowPage(lumo.root, nullptr);
+  NumberBootEntries();
+  PlaceFanRows();
+  PrepareTemperatureGraph();
+  fans::LoadFanCurves();
+  ShowFanCurve();
+  ReadSensors();
+  FillBoardStrings();
+  ShowMemoryProfile();
+  UpdateFanIcons(true);
+  ShowTuningPreset();
+  MarkNodesForRefresh(lumo.root);
+  RefreshNodeTree(lumo.root);
+  if (PageNode* first = lumo.bootList != nullptr ? lumo.bootList->firstChild : nullptr)
+    if (gui::CElement* element = NodeElement(first))
+      gui::CApplication::Instance().SetFocus(element);
+  lumo.shownBefore = true;
+  lumo.shown = true;
+  platform::Trace("lumo: Lumo Mode shown\n");
+  return true;
+}
+
+void LeaveLumoMode() {
+  LumoState& lumo = gLumo.Get();
+  UpdateFanIcons(false);
+  SyncLumoBootOrder();
+  if (lumo.chosenPreset != kPresetNotChosen) overclock::SetSetupByte(lumo.chosenPreset);
+  lumo.shown = false;
+  ShowAdvancedMode();
+  platform::Trace("lumo: Advanced Mode shown\n");
+}
+
+void OnLumoRefresh() {
+  if (!LumoModeIsShown()) return;
+  ReadSensors();
+  AddTemperatureSample();
+  UpdateFanIcons(true);
+  RefreshNodeTree(gLumo->root);
+}
+
+void SyncLumoBootOrder() {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.newBootOrder.empty()) return;
+  const std::span<const uint16_t> cached = CachedBootOrder();
+  if (cached.size() == lumo.newBootOrder.size())
+    forms::SetVariableValue(forms::kBootOrderVariable, 0, cached.size_bytes(),
+                            lumo.newBootOrder.data());
+  lumo.newBootOrder.clear();
+}
+
+void SwitchSetupMode() {
+  if (LumoModeIsShown()) {
+    LeaveLumoMode();
+    return;
+  }
+  if (Navigation().shownPage == AdvancedModeRoot() && AdvancedModeRoot() != nullptr) ShowLumoMode();
+}
+
+bool ShowFirstSetupScreen() {
+  std::span<uint8_t> setup = features::CachedVariable(u"Setup", features::kBoardSetupGuid);
+  const bool lumoFirst = setup.size() > kSetupStartInLumoMode && setup[kSetupStartInLumoMode] != 0;
+  if (lumoFirst && ShowLumoMode()) return true;
+  return ShowAdvancedMode();
+}
+
+}  // namespace screens

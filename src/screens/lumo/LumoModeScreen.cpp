@@ -1,0 +1,334 @@
+#include "screens/lumo/LumoModeScreen.h"
+
+#include <array>
+
+#include "LumoStrings.h"
+#include "gui/images/ImagePackageProtocol.h"
+#include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/SensorGraph.h"
+#include "gui/widgets/ValueText.h"
+#include "gui/widgets/VerticalDragListContainer.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/lumo/LumoMode.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+namespace s = strings;
+
+// The theme of the setup screens: a dark ground, panels a step lighter, one accent.
+constexpr uint32_t kGround = 0xFF15181D;
+constexpr uint32_t kBar = 0xFF1E2228;
+constexpr uint32_t kPanel = 0xFF1A1E24;
+constexpr uint32_t kButton = 0xFF26303A;
+constexpr uint32_t kButtonHover = 0xFF2F3B47;
+constexpr uint32_t kAccent = 0xFF1CECFE;
+constexpr uint32_t kText = 0xFFFFFFFF;
+constexpr uint32_t kQuiet = 0xFFA9B1BA;
+constexpr uint32_t kNone = 0;
+
+constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
+                        int32_t caption = 0, ItemCallback activate = nullptr) {
+  return {activate, caption, caption != 0 ? static_cast<int32_t>(VALUE_TYPE_STRING) : 0,
+          layout,   parent,  id,
+          key};
+}
+constexpr LayoutRow Panel(int32_t parent, int32_t id, uint32_t key) {
+  return Row(LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
+}
+constexpr LayoutRow Label(int32_t parent, int32_t id, uint32_t key, int32_t caption) {
+  return Row(LAYOUT_TYPE_LABEL, parent, id, key, caption);
+}
+constexpr LayoutRow Button(int32_t parent, int32_t id, uint32_t key, int32_t caption,
+                           ItemCallback activate) {
+  return Row(LAYOUT_TYPE_BUTTON, parent, id, key, caption, activate);
+}
+
+// Each DRAM and storage line is a grey label and a white value.
+constexpr int32_t kDimmLabels[] = {s::STR_LUMO_DIMM_LABEL_1, s::STR_LUMO_DIMM_LABEL_2,
+                                   s::STR_LUMO_DIMM_LABEL_3, s::STR_LUMO_DIMM_LABEL_4};
+constexpr int32_t kDimmValues[] = {s::STR_LUMO_DIMM_VALUE_1, s::STR_LUMO_DIMM_VALUE_2,
+                                   s::STR_LUMO_DIMM_VALUE_3, s::STR_LUMO_DIMM_VALUE_4};
+constexpr int32_t kStorageLabels[] = {s::STR_LUMO_STORAGE_LABEL_1, s::STR_LUMO_STORAGE_LABEL_2,
+                                      s::STR_LUMO_STORAGE_LABEL_3, s::STR_LUMO_STORAGE_LABEL_4,
+                                      s::STR_LUMO_STORAGE_LABEL_5, s::STR_LUMO_STORAGE_LABEL_6,
+                                      s::STR_LUMO_STORAGE_LABEL_7};
+constexpr int32_t kStorageValues[] = {s::STR_LUMO_STORAGE_VALUE_1, s::STR_LUMO_STORAGE_VALUE_2,
+                                      s::STR_LUMO_STORAGE_VALUE_3, s::STR_LUMO_STORAGE_VALUE_4,
+                                      s::STR_LUMO_STORAGE_VALUE_5, s::STR_LUMO_STORAGE_VALUE_6,
+                                      s::STR_LUMO_STORAGE_VALUE_7};
+
+constexpr auto kFixedRows = std::to_array<LayoutRow>({
+    Panel(0, NODE_LUMO_ROOT, KEY_LUMO_ROOT),
+    // Top bar: the mode's name.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_TOP_BAR, KEY_LUMO_TOP_BAR),
+    Label(NODE_LUMO_TOP_BAR, NODE_LUMO_TITLE, KEY_LUMO_TITLE, s::STR_LUMO_MODE_TITLE),
+    // Information.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_INFO_PANEL, KEY_LUMO_PANEL_INFO),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_INFO_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_INFORMATION),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_BOARD_LINE, KEY_LUMO_BOARD_LINE, s::STR_LUMO_BOARD_LINE),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_PROCESSOR, KEY_LUMO_PROCESSOR, s::STR_LUMO_PROCESSOR),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_SPEED, KEY_LUMO_SPEED, s::STR_LUMO_CPU_SPEED),
+    Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_MEMORY, KEY_LUMO_MEMORY, s::STR_LUMO_MEMORY),
+    // CPU temperature with its history.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_TEMPERATURE_PANEL, KEY_LUMO_PANEL_TEMPERATURE),
+    Label(NODE_LUMO_TEMPERATURE_PANEL, NODE_LUMO_TEMPERATURE_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_CPU_TEMPERATURE),
+    Row(LAYOUT_TYPE_SENSOR_GRAPH, NODE_LUMO_TEMPERATURE_PANEL, NODE_LUMO_TEMPERATURE_GRAPH,
+        KEY_LUMO_TEMPERATURE_GRAPH),
+    Label(NODE_LUMO_TEMPERATURE_PANEL, NODE_LUMO_TEMPERATURE_VALUE, KEY_LUMO_TEMPERATURE_VALUE,
+          s::STR_LUMO_CPU_TEMPERATURE_VALUE),
+    // CPU voltage and board temperature.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_VOLTAGE_PANEL, KEY_LUMO_PANEL_VOLTAGE),
+    Label(NODE_LUMO_VOLTAGE_PANEL, NODE_LUMO_VOLTAGE_TITLE, KEY_LUMO_SENSOR_CAPTION,
+          s::STR_LUMO_CPU_VOLTAGE),
+    Label(NODE_LUMO_VOLTAGE_PANEL, NODE_LUMO_VOLTAGE_VALUE, KEY_LUMO_VOLTAGE_VALUE,
+          s::STR_LUMO_CPU_VOLTAGE_VALUE),
+    Label(NODE_LUMO_VOLTAGE_PANEL, NODE_LUMO_BOARD_TEMPERATURE_TITLE,
+          KEY_LUMO_BOARD_TEMPERATURE_CAPTION, s::STR_LUMO_BOARD_TEMPERATURE),
+    Label(NODE_LUMO_VOLTAGE_PANEL, NODE_LUMO_BOARD_TEMPERATURE_VALUE,
+          KEY_LUMO_BOARD_TEMPERATURE_VALUE, s::STR_LUMO_BOARD_TEMPERATURE_VALUE),
+    // Memory.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_DRAM_PANEL, KEY_LUMO_PANEL_DRAM),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DRAM_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_DRAM_STATUS),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 0, LumoLineLabelKey(0), kDimmLabels[0]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 1, LumoLineValueKey(0), kDimmValues[0]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 2, LumoLineLabelKey(1), kDimmLabels[1]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 3, LumoLineValueKey(1), kDimmValues[1]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 4, LumoLineLabelKey(2), kDimmLabels[2]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 5, LumoLineValueKey(2), kDimmValues[2]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 6, LumoLineLabelKey(3), kDimmLabels[3]),
+    Label(NODE_LUMO_DRAM_PANEL, NODE_LUMO_DIMM_FIRST + 7, LumoLineValueKey(3), kDimmValues[3]),
+    // Memory profile.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_RAVO_PANEL, KEY_LUMO_PANEL_RAVO),
+    Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_RAVO),
+    Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_VALUE, KEY_LUMO_RAVO_VALUE,
+          s::STR_LUMO_PROFILE_VALUE),
+    // Storage: the list is left out when `Setup` says so.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_STORAGE_PANEL, KEY_LUMO_PANEL_STORAGE),
+    Label(NODE_LUMO_STORAGE_PANEL, NODE_LUMO_STORAGE_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_SATA_INFORMATION),
+    Panel(NODE_LUMO_STORAGE_PANEL, NODE_LUMO_STORAGE_LIST, KEY_LUMO_STORAGE_LIST),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 0, LumoLineLabelKey(4),
+          kStorageLabels[0]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 1, LumoLineValueKey(4),
+          kStorageValues[0]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 2, LumoLineLabelKey(5),
+          kStorageLabels[1]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 3, LumoLineValueKey(5),
+          kStorageValues[1]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 4, LumoLineLabelKey(6),
+          kStorageLabels[2]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 5, LumoLineValueKey(6),
+          kStorageValues[2]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 6, LumoLineLabelKey(7),
+          kStorageLabels[3]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 7, LumoLineValueKey(7),
+          kStorageValues[3]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 8, LumoLineLabelKey(8),
+          kStorageLabels[4]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 9, LumoLineValueKey(8),
+          kStorageValues[4]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 10, LumoLineLabelKey(9),
+          kStorageLabels[5]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 11, LumoLineValueKey(9),
+          kStorageValues[5]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 12, LumoLineLabelKey(10),
+          kStorageLabels[6]),
+    Label(NODE_LUMO_STORAGE_LIST, NODE_LUMO_STORAGE_FIRST + 13, LumoLineValueKey(10),
+          kStorageValues[6]),
+    // Fans: one row per fan is made by code; the graph shows the CPU FAN's curve in force.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_FAN_PANEL, KEY_LUMO_PANEL_FAN),
+    Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_FAN_PROFILE),
+    Panel(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_LIST, KEY_LUMO_FAN_LIST),
+    Row(LAYOUT_TYPE_SENSOR_GRAPH, NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_GRAPH, KEY_LUMO_FAN_GRAPH),
+    // Lumo System Tuning.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_TUNING_PANEL, KEY_LUMO_PANEL_TUNING),
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_TUNING),
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_HINT, KEY_LUMO_TUNING_HINT,
+          s::STR_LUMO_TUNING_HINT),
+    Row(LAYOUT_TYPE_BUTTON, NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET_PREVIOUS,
+        KEY_LUMO_PRESET_PREVIOUS, 0, OnTuningPrevious),
+    Button(NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET, KEY_LUMO_PRESET, s::STR_LUMO_PRESET_NORMAL,
+           OnTuningNext),
+    Row(LAYOUT_TYPE_BUTTON, NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET_NEXT, KEY_LUMO_PRESET_NEXT, 0,
+        OnTuningNext),
+    // Boot priority: one entry per shown boot option, made by code.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_BOOT_PANEL, KEY_LUMO_PANEL_BOOT),
+    Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_TITLE, KEY_LUMO_PANEL_TITLE,
+          s::STR_LUMO_BOOT_PRIORITY),
+    Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_HINT, KEY_LUMO_BOOT_HINT, s::STR_LUMO_BOOT_HINT),
+    Row(LAYOUT_TYPE_VERTICAL_DRAG_LIST_CONTAINER, NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_LIST,
+        KEY_LUMO_BOOT_LIST),
+    // The ways out.
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_BOTTOM_BAR, KEY_LUMO_BOTTOM_BAR),
+    Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_SAVE_EXIT, KEY_LUMO_SAVE_EXIT,
+           s::STR_LUMO_SAVE_EXIT_BUTTON, OnLumoSaveExitButton),
+    Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_ADVANCED, KEY_LUMO_ADVANCED, s::STR_LUMO_ADVANCED_BUTTON,
+           OnLumoAdvancedButton),
+});
+
+// One styled box: its place and size, then its look.
+struct Box {
+  uint32_t key;
+  int32_t x, y, width, height;
+  int32_t fontSize = 0;
+  uint32_t text = kNone;
+  uint32_t background = kNone;
+  uint32_t focusText = kNone;
+  uint32_t focusBackground = kNone;
+  uint32_t hoverBackground = kNone;
+  int32_t imageId = 0;
+  int32_t alignStart = 0;    // 1: text from the left
+  int32_t listSpacing = -1;  // drag lists: a column with this space between its entries
+};
+
+constexpr Box Container(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h,
+                        uint32_t background = kNone) {
+  return {key, x, y, w, h, 0, kNone, background};
+}
+constexpr Box Text(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t size,
+                   uint32_t colour) {
+  return {key, x, y, w, h, size, colour};
+}
+constexpr Box Action(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t size,
+                     int32_t image = 0) {
+  return {key, x, y, w, h, size, kText, kButton, kAccent, kButtonHover, kButtonHover, image};
+}
+
+constexpr int32_t kLineHeight = 22;
+constexpr int32_t kLineTop = 38;
+
+constexpr auto kBoxes = std::to_array<Box>({
+    Container(KEY_LUMO_ROOT, 0, 0, 1024, 768, kGround),
+    Container(KEY_LUMO_TOP_BAR, 0, 0, 1024, 64, kBar),
+    Text(KEY_LUMO_TITLE, 24, 18, 400, 30, 22, kAccent),
+    // Left column, first row: 16 + 340 | 10 | 170 | 10 | 170.
+    Container(KEY_LUMO_PANEL_INFO, 16, 76, 340, 132, kPanel),
+    Text(KEY_LUMO_PANEL_TITLE, 14, 8, 300, 24, 16, kAccent),
+    Text(KEY_LUMO_BOARD_LINE, 14, 36, 320, 20, 14, kText),
+    Text(KEY_LUMO_PROCESSOR, 14, 58, 320, 34, 12, kText),
+    Text(KEY_LUMO_SPEED, 14, 92, 320, 18, 13, kQuiet),
+    Text(KEY_LUMO_MEMORY, 14, 110, 320, 18, 13, kQuiet),
+    Container(KEY_LUMO_PANEL_TEMPERATURE, 366, 76, 170, 132, kPanel),
+    Container(KEY_LUMO_TEMPERATURE_GRAPH, 12, 36, 146, 60),
+    Text(KEY_LUMO_TEMPERATURE_VALUE, 14, 100, 146, 26, 20, kText),
+    Container(KEY_LUMO_PANEL_VOLTAGE, 546, 76, 170, 132, kPanel),
+    Text(KEY_LUMO_SENSOR_CAPTION, 14, 10, 150, 18, 13, kQuiet),
+    Text(KEY_LUMO_VOLTAGE_VALUE, 14, 30, 150, 28, 20, kText),
+    Text(KEY_LUMO_BOARD_TEMPERATURE_CAPTION, 14, 70, 150, 18, 13, kQuiet),
+    Text(KEY_LUMO_BOARD_TEMPERATURE_VALUE, 14, 90, 150, 28, 20, kText),
+    // Second row: memory and its profile beside the storage ports.
+    Container(KEY_LUMO_PANEL_DRAM, 16, 218, 340, 134, kPanel),
+    Container(KEY_LUMO_PANEL_RAVO, 16, 362, 340, 80, kPanel),
+    Text(KEY_LUMO_RAVO_VALUE, 14, 40, 310, 24, 16, kText),
+    Container(KEY_LUMO_PANEL_STORAGE, 366, 218, 350, 224, kPanel),
+    Container(KEY_LUMO_STORAGE_LIST, 0, 0, 350, 224),
+    // Third row: the fans.
+    Container(KEY_LUMO_PANEL_FAN, 16, 452, 700, 246, kPanel),
+    Container(KEY_LUMO_FAN_LIST, 14, 40, 180, 200),
+    Container(KEY_LUMO_FAN_GRAPH, 210, 40, 470, 190, 0xFF111419),
+    // Right column.
+    Container(KEY_LUMO_PANEL_TUNING, 726, 76, 282, 200, kPanel),
+    Text(KEY_LUMO_TUNING_HINT, 14, 36, 254, 60, 12, kQuiet),
+    Action(KEY_LUMO_PRESET_PREVIOUS, 14, 120, 36, 44, 0, IMAGE_ARROW_PREVIOUS),
+    Action(KEY_LUMO_PRESET, 58, 120, 166, 44, 17),
+    Action(KEY_LUMO_PRESET_NEXT, 232, 120, 36, 44, 0, IMAGE_ARROW_NEXT),
+    Container(KEY_LUMO_PANEL_BOOT, 726, 286, 282, 412, kPanel),
+    Text(KEY_LUMO_BOOT_HINT, 14, 34, 254, 18, 12, kQuiet),
+    {KEY_LUMO_BOOT_LIST, 8, 60, 266, 344, 0, kNone, kNone, kNone, kNone, kNone, 0, 0, 8},
+    Container(KEY_LUMO_BOTTOM_BAR, 0, 708, 1024, 60, kBar),
+    Action(KEY_LUMO_SAVE_EXIT, 614, 14, 190, 32, 14),
+    Action(KEY_LUMO_ADVANCED, 814, 14, 194, 32, 14),
+});
+
+// The lines of the DRAM (0 to 3) and storage (4 to 10) panels.
+constexpr Box LineLabel(uint32_t line) {
+  const int32_t row = static_cast<int32_t>(line < kLumoDimmLines ? line : line - kLumoDimmLines);
+  return Text(LumoLineLabelKey(line), 14, kLineTop + kLineHeight * row, 96, 20, 13, kQuiet);
+}
+constexpr Box LineValue(uint32_t line) {
+  const int32_t row = static_cast<int32_t>(line < kLumoDimmLines ? line : line - kLumoDimmLines);
+  const int32_t width = line < kLumoDimmLines ? 226 : 236;
+  return Text(LumoLineValueKey(line), 108, kLineTop + kLineHeight * row, width, 20, 13, kText);
+}
+
+constexpr size_t kAttributesPerBox = 16;
+constexpr size_t kLines = kLumoDimmLines + kLumoStorageLines;
+
+template <size_t N>
+constexpr size_t AppendBox(std::array<LayoutAttributeRow, N>& out, size_t n, const Box& box) {
+  out[n++] = AttrInt(box.key, ATTR_X, box.x);
+  out[n++] = AttrInt(box.key, ATTR_Y, box.y);
+  out[n++] = AttrInt(box.key, ATTR_WIDTH, box.width);
+  out[n++] = AttrInt(box.key, ATTR_HEIGHT, box.height);
+  if (box.fontSize != 0) out[n++] = AttrInt(box.key, ATTR_FONT_SIZE, box.fontSize);
+  if (box.text != kNone) out[n++] = AttrColor(box.key, ATTR_TEXT_COLOR, box.text);
+  if (box.background != kNone) out[n++] = AttrColor(box.key, ATTR_BACKGROUND_COLOR, box.background);
+  if (box.focusText != kNone) {
+    out[n++] = AttrColor(box.key, ATTR_FOCUS_TEXT_COLOR, box.focusText);
+    out[n++] = AttrColor(box.key, ATTR_HOVER_FOCUS_TEXT_COLOR, box.focusText);
+  }
+  if (box.focusBackground != kNone)
+    out[n++] = AttrColor(box.key, ATTR_FOCUS_BACKGROUND_COLOR, box.focusBackground);
+  if (box.hoverBackground != kNone) {
+    out[n++] = AttrColor(box.key, ATTR_HOVER_BACKGROUND_COLOR, box.hoverBackground);
+    out[n++] = AttrColor(box.key, ATTR_HOVER_FOCUS_BACKGROUND_COLOR, box.hoverBackground);
+  }
+  if (box.imageId != 0) {
+    out[n++] = AttrGuid(box.key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID);
+    out[n++] = AttrInt(box.key, ATTR_IMAGE_ID, box.imageId);
+  }
+  if (box.listSpacing >= 0) {
+    out[n++] = AttrInt(box.key, ATTR_WIDGET_PARAM_FIRST, DRAG_LIST_COLUMN);
+    out[n++] = AttrInt(box.key, ATTR_WIDGET_PARAM_FIRST + 7, box.listSpacing);
+  }
+  if (box.alignStart != 0) {
+    out[n++] = AttrInt(box.key, ATTR_TEXT_OPTION, 0);
+    out[n++] = AttrInt(box.key, ATTR_PADDING_X, 12);
+  }
+  out[n++] = AttrEnd(box.key);
+  return n;
+}
+
+constexpr auto kStyle = [] {
+  std::array<LayoutAttributeRow, (std::size(kBoxes) + 2 * kLines) * kAttributesPerBox + 1> out{};
+  size_t n = 0;
+  for (const Box& box : kBoxes) n = AppendBox(out, n, box);
+  for (uint32_t line = 0; line < kLines; ++line) {
+    n = AppendBox(out, n, LineLabel(line));
+    n = AppendBox(out, n, LineValue(line));
+  }
+  out[n] = kAttributeTableEnd;
+  return out;
+}();
+
+// Fan rows and boot entries, placed by their containers.
+constexpr auto kRowBoxes = std::to_array<Box>({
+    Container(KEY_LUMO_FAN_ROW, 0, 0, 180, 52),
+    {KEY_LUMO_FAN_ICON, 0, 6, 36, 36, 0, kNone, kNone, kNone, kNone, kNone, IMAGE_FAN_STILL},
+    Text(KEY_LUMO_FAN_NAME, 46, 4, 130, 18, 13, kQuiet),
+    Text(KEY_LUMO_FAN_SPEED, 46, 22, 130, 24, 17, kText),
+    {KEY_LUMO_BOOT_ENTRY, 0, 0, 266, 40, 14, kText, kButton, kAccent, kButtonHover, kButtonHover, 0,
+     1},
+});
+
+constexpr auto kRowStyle = [] {
+  std::array<LayoutAttributeRow, std::size(kRowBoxes) * kAttributesPerBox + 1> out{};
+  size_t n = 0;
+  for (const Box& box : kRowBoxes) n = AppendBox(out, n, box);
+  out[n] = kAttributeTableEnd;
+  return out;
+}();
+
+}  // namespace
+
+std::span<const LayoutRow> LumoModeRows() { return kFixedRows; }
+std::span<const LayoutAttributeRow> LumoModeStyle() { return kStyle; }
+std::span<const LayoutAttributeRow> LumoRowStyle() { return kRowStyle; }
+
+}  // namespace screens

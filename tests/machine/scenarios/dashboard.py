@@ -1,0 +1,86 @@
+"""Lumo Mode: the board ships with setup opening on the dashboard; F7 switches to the Advanced
+Mode and back; a boot entry dragged to the top of the boot priority list reaches BootOrder with
+F10."""
+import time
+
+from machine import scenario
+
+GROUND = (0x15, 0x18, 0x1D)
+PANEL = (0x1A, 0x1E, 0x24)
+DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+
+
+def _enter_lumo_mode(m):
+    m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+    m.key("delete")
+    m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
+    entries = int(m.wait_for_trace(r"^lumo: boot priority entries ([0-9A-F]+)$",
+                                   timeout=120).group(1), 16)
+    m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
+    m.wait_for_trace(r"^lumo: setup shown$", timeout=60)
+    # The dashboard's boot priority panel stands at the right.
+    m.wait_for_screen(lambda s: s.pixel(s.width * 1000 // 1024, s.height * 300 // 768) == PANEL,
+                      timeout=30)
+    return entries
+
+
+@scenario(timeout=400)
+def factory_state_opens_lumo_mode_and_f7_switches_both_ways(run):
+    with run.machine() as m:
+        _enter_lumo_mode(m)
+        time.sleep(2)
+        m.screenshot("lumo-mode")
+        m.key("f7")
+        m.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PANEL, timeout=30)
+        m.screenshot("lumo-advanced")
+        m.key("f7")
+        m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
+        time.sleep(1)
+        m.screenshot("lumo-again")
+
+
+def _at(screen, x, y):
+    """A point of the 1024 x 768 design on this screen."""
+    return x * screen.width // 1024, y * screen.height // 768
+
+
+# The boot priority entries: 40 high from y 346 of the design, centred at x 867.
+ENTRY_X = 867
+FIRST_ENTRY_Y = 366
+ENTRY_STEP = 40
+
+
+@scenario(timeout=400)
+def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
+    m = run.machine()
+    with m:
+        entries = _enter_lumo_mode(m)
+        assert entries >= 2, f"only {entries} boot entries shown"
+        screen = m.wait_for_screen(lambda s: True, timeout=10)
+        x, first = _at(screen, ENTRY_X, FIRST_ENTRY_Y)
+        _, second = _at(screen, ENTRY_X, FIRST_ENTRY_Y + ENTRY_STEP)
+        time.sleep(1)
+        m.screenshot("boot-priority-before")
+        # The second entry, pressed and moved above the first in small steps.
+        m.move(x, second)
+        time.sleep(0.3)
+        m.button_down()
+        time.sleep(0.3)
+        for y in range(second, first - ENTRY_STEP // 2, -6):
+            m.move(x, y)
+            time.sleep(0.1)
+        m.button_up()
+        m.wait_for_trace(r"^lumo: boot priority reordered$", timeout=30)
+        time.sleep(1)
+        m.screenshot("boot-priority-dragged")
+        m.key("f10")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                          timeout=30, name="save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+    order = m.variable("BootOrder")
+    assert order is not None, "no BootOrder"
+    numbers = [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
+    # The board's two options, Boot0001 first as the board writes them, change places.
+    assert numbers[:2] == [2, 1], f"BootOrder after the drag: {numbers}"
