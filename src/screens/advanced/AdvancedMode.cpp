@@ -18,10 +18,12 @@
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/Widget.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
+#include "screens/forms/DynamicRows.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/model/AttributeList.h"
@@ -70,6 +72,7 @@ struct AdvancedState {
   uint16_t mainPageId = 0;
   uint16_t currentFormId = kStartFormId;
   bool noAnimation = false;
+  PageItem* lastTab = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
 };
 AdvancedState gAdvanced;
@@ -237,6 +240,14 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
   }
 }
 
+// A row of a dynamic list, styled at once: lists are expanded again on pages already styled.
+void AppendDynamicRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
+  AppendControlRow(list, control, formId);
+  PageNode* row = list->firstChild;
+  while (row != nullptr && row->nextSibling != nullptr) row = row->nextSibling;
+  if (row != nullptr) ApplyAttributeTable(row, FormPageStyle());
+}
+
 void AppendSubPageHeader(PageNode* list, SETUP_PAGE_RECORD* page) {
   auto* headerItem = OwnedItem(new PageItem{});
   headerItem->kind = ITEM_CONTROL_ROW;
@@ -265,8 +276,11 @@ void BuildFormPage(SETUP_PAGE_RECORD* page) {
   for (uint32_t i = 0; i < page->controlCount; ++i) {
     SETUP_CONTROL_RECORD* control = forms::GetControl(page->controlOffsets[i]);
     if (control == nullptr || control->hiiHandle == nullptr) continue;
-    // Templates of the engine's dynamic lists have no row of their own.
-    if (forms::GetConditionQuestionId(*control) == 0xFFFF) continue;
+    // Templates of the engine's dynamic lists stand for one row per entry of their list.
+    if (forms::GetConditionQuestionId(*control) == kDynamicTemplateEntry) {
+      ExpandDynamicControl(list, *control, page->formId, AppendDynamicRow);
+      continue;
+    }
     AppendControlRow(list, control, page->formId);
   }
   AppendChildNode(gAdvanced.pageArea, pageNode);
@@ -310,6 +324,10 @@ void ShowFormPage(PageNode* page, bool slide) {
   nav.currentFormPage = page;
   nav.currentEnginePage = record->pageId;
   MarkNodesForRefresh(page);
+  // Entries of the page's lists may have come or gone since it was last shown.
+  PageNode* list = FindNodeByKey(page, KEY_ITEM_LIST);
+  if (RefreshDynamicRows(list, AppendDynamicRow) && NodeElement(page) != nullptr)
+    page->RaiseRefresh(REFRESH_REBUILD);
   if (NodeElement(page) == nullptr) {
     CreateNodeWidgets(page);
     BindNodeWidgets(page, BIND_ATTRIBUTES);
@@ -325,10 +343,14 @@ void ShowFormPage(PageNode* page, bool slide) {
   }
   const uint16_t shownBefore = gAdvanced.currentFormId;
   gAdvanced.currentFormId = record->formId;
+  platform::TraceHex("lumo: form page shown, form ", record->formId);
   if (slide && !gAdvanced.noAnimation && shownBefore != record->formId && page->widget != nullptr &&
       ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoPageSlides).value_or(1) ==
           0) {
-    if (auto* container = static_cast<CPageContainer*>(page->widget)) container->StartSlide();
+    if (auto* container = static_cast<CPageContainer*>(page->widget)) {
+      container->StartSlide();
+      platform::Trace("lumo: form page slides in\n");
+    }
   }
 }
 
@@ -341,6 +363,7 @@ void OnTabActivated(PageItem* item) {
     page = FindFormPageNode(data->lastPageId);
   }
   if (page == nullptr) return;
+  gAdvanced.lastTab = item;
   ShowFormPage(page, /*slide*/ true);
 }
 
@@ -360,6 +383,8 @@ void OnRowFocus(PageItem* row, bool gained) {
   }
   help->SetValueType(VALUE_TYPE_STRING);
   help->SetText(std::move(text));
+  if (gained && control != nullptr)
+    platform::TraceHex("lumo: row focused, question ", control->keyA);
 }
 
 void OnPageTick() {
@@ -399,9 +424,11 @@ bool ShowSessionScreens() { return ShowAdvancedMode(); }
 }  // namespace
 
 PageNode* AdvancedModeRoot() { return gAdvanced.root; }
+PageItem* LastActivatedTab() { return gAdvanced.lastTab; }
 
 bool BuildAdvancedMode() {
   gAdvanced.currentPage = gAdvanced.previousPage = nullptr;
+  gAdvanced.lastTab = nullptr;
   if (!BuildFrame()) return false;
   BuildTabList();
   for (uint16_t formId : {kMainFormId, kStartFormId}) {
@@ -514,6 +541,7 @@ void InstallAdvancedMode() {
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
+  RegisterConfirmActions();
 }
 
 }  // namespace screens

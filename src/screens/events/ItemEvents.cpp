@@ -9,6 +9,7 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/WidgetMessages.h"
 #include "platform/Firmware.h"
+#include "screens/events/SubmenuAction.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/model/NodeTree.h"
 #include "screens/navigation/PageNavigation.h"
@@ -108,6 +109,7 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
   bool changed = false;
   switch (forms::ControlKind(*control)) {
     case SETUP_CONTROL_KIND::SUBMENU:
+      if (OnSubmenuAction(*control)) return;
       if (control->targetPageId != forms::kNoTargetPage && gScreens.goToForm != nullptr)
         gScreens.goToForm(control->targetPageId);
       return;

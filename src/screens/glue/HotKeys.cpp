@@ -4,6 +4,7 @@
 #include "gui/runtime/Application.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/advanced/ModeSwitch.h"
 #include "screens/navigation/PageNavigation.h"
 
 namespace screens {
@@ -20,9 +21,25 @@ void OnF10Key() {
 
 void Nothing() {}
 
+// The Advanced Mode's question keys: help, previous values and the optimized defaults.
+constexpr uint16_t kScanF1 = 0x0B;
+constexpr uint16_t kScanF2 = 0x0C;
+constexpr uint16_t kScanF5 = 0x0F;
+constexpr uint16_t kScanF7 = 0x11;
+
+bool OnAdvancedMode() {
+  return AdvancedModeRoot() != nullptr && Navigation().shownPage == AdvancedModeRoot();
+}
+void OnF2Key() {
+  if (OnAdvancedMode()) OpenConfirmLoadPrevious();
+}
+void OnF5Key() {
+  if (OnAdvancedMode()) OpenConfirmLoadDefaults();
+}
+
 constexpr HOT_KEY_ROW kHotKeys[] = {
-    {kScanF10, 0, 0, OnF10Key},
-    {kScanF11, 0, 0, Nothing},
+    {kScanF10, 0, 0, OnF10Key}, {kScanF11, 0, 0, Nothing}, {kScanF1, 0, 0, OpenGeneralHelp},
+    {kScanF2, 0, 0, OnF2Key},   {kScanF5, 0, 0, OnF5Key},  {kScanF7, 0, 0, OnModeSwitchKey},
 };
 
 constexpr uint16_t kScanF12 = 0x16;
