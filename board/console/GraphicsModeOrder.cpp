@@ -55,8 +55,7 @@ struct ModeSize {
 bool SizeOf(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t mode, ModeSize* size) {
   UINTN infoSize = 0;
   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* info = nullptr;
-  if (EFI_ERROR(output->QueryMode(output, mode, &infoSize, &info)) || info == nullptr)
-    return false;
+  if (EFI_ERROR(output->QueryMode(output, mode, &infoSize, &info)) || info == nullptr) return false;
   *size = {info->HorizontalResolution, info->VerticalResolution};
   platform::BootServices().FreePool(info);
   return true;

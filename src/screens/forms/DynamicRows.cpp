@@ -28,7 +28,7 @@ using forms::SETUP_PAGE_RECORD;
 constexpr uint32_t kFormSetListVariable = 4;
 constexpr uint32_t kDriverFormsList = 14;
 constexpr uint32_t kBootNowList = 1;
-constexpr size_t kEqQuestionValueAt = 4;  // EQ_ID_VAL: op, length, question id, value
+constexpr size_t kEqQuestionValueAt = 4;   // EQ_ID_VAL: op, length, question id, value
 constexpr size_t kEqListFirstValueAt = 6;  // EQ_ID_VAL_LIST: op, length, question, count, values
 constexpr size_t kMaxScopeDepth = 64;
 constexpr size_t kPackageHeaderSize = 4;
@@ -182,7 +182,8 @@ PageNode* AnchorOf(const std::vector<DynamicRun>& runs, size_t index) {
 std::vector<uint32_t> Signature(const std::vector<PageNode*>& rows) {
   std::vector<uint32_t> signature;
   for (const PageNode* row : rows) {
-    const auto* control = row->item != nullptr ? row->item->Source<SETUP_CONTROL_RECORD>() : nullptr;
+    const auto* control =
+        row->item != nullptr ? row->item->Source<SETUP_CONTROL_RECORD>() : nullptr;
     if (control == nullptr) continue;
     signature.push_back(static_cast<uint32_t>(control->targetPageId) << 16 | control->prompt);
   }
