@@ -21,6 +21,8 @@
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/advanced/FrameButtons.h"
+#include "screens/advanced/HardwareMonitorPanel.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
@@ -73,6 +75,7 @@ struct AdvancedState {
   uint16_t currentFormId = kStartFormId;
   bool noAnimation = false;
   PageItem* lastTab = nullptr;
+  PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
 };
 AdvancedState gAdvanced;
@@ -88,7 +91,20 @@ uint32_t FrameKind(int32_t nodeId) {
       return ITEM_TAB_LIST;
     case NODE_VERSION_LINE:
     case NODE_TITLE:
+    case NODE_MONITOR_TITLE:
       return ITEM_CAPTION;
+    case NODE_CLOCK:
+    case NODE_LAST_MODIFIED_BUTTON:
+    case NODE_LUMO_MODE_BUTTON:
+      return ITEM_BUTTON;
+    case NODE_LANGUAGE_BUTTON:
+    case NODE_FAVORITE_BUTTON:
+    case NODE_VENTO_BUTTON:
+    case NODE_HOT_KEYS_BUTTON:
+    case NODE_FAQ_BUTTON:
+      return ITEM_HOVER_BUTTON;
+    case NODE_MONITOR_COLUMN:
+      return ITEM_MONITOR_COLUMN;
     default:
       return ITEM_KIND_NONE;
   }
@@ -389,7 +405,9 @@ void OnRowFocus(PageItem* row, bool gained) {
 
 void OnPageTick() {
   NavigationState& nav = Navigation();
-  if (nav.shownPage != gAdvanced.root || nav.currentFormPage == nullptr) return;
+  if (nav.shownPage != gAdvanced.root) return;
+  OnHardwareMonitorTick(gAdvanced.monitorBody);
+  if (nav.currentFormPage == nullptr) return;
   bool changed = false;
   ForEachNode(nav.currentFormPage, [&](PageNode* node) {
     PageItem* item = node->item;
@@ -411,6 +429,16 @@ bool BuildFrame() {
   gAdvanced.pageArea = FindNodeByKey(gAdvanced.root, KEY_PAGE_AREA);
   gAdvanced.helpLine = FindNodeByKey(gAdvanced.root, KEY_HELP_LINE);
   if (PageNode* frame = FindNodeByKey(gAdvanced.root, KEY_PAGE_FRAME)) frame->wantsEvents = 1;
+  // The frame's buttons report to their callbacks; the hover-aware ones also when the pointer
+  // comes and goes.
+  ForEachNode(gAdvanced.root, [](PageNode* node) {
+    LayoutItemData* data = node->item != nullptr ? node->item->Layout() : nullptr;
+    if (data == nullptr || data->activate == nullptr) return;
+    node->wantsEvents = 1;
+    if (node->item->kind == ITEM_HOVER_BUTTON) data->notify = OnFrameButtonHover;
+  });
+  gAdvanced.monitorBody = FindNodeByKey(gAdvanced.root, KEY_MONITOR_BODY);
+  BuildHardwareMonitorPanel(gAdvanced.monitorBody);
   return gAdvanced.tabList != nullptr && gAdvanced.pageArea != nullptr;
 }
 

@@ -229,10 +229,14 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
     case ITEM_EVENT_FOCUS:
       Navigation().currentItem = ItemOf(reinterpret_cast<uintptr_t>(argument));
       return;
-    case ITEM_EVENT_FOCUS_GAINED:
-    case ITEM_EVENT_FOCUS_LOST:
     case ITEM_EVENT_POINTER_IN:
     case ITEM_EVENT_POINTER_OUT:
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && item->kind == ITEM_HOVER_BUTTON && data->notify != nullptr)
+        data->notify(item, argument);
+      return;
+    case ITEM_EVENT_FOCUS_GAINED:
+    case ITEM_EVENT_FOCUS_LOST:
     case ITEM_EVENT_EDIT:
     case ITEM_EVENT_PRESS:
       return;

@@ -30,8 +30,8 @@ std::vector<uint8_t> Package(std::vector<uint8_t> opcodes) {
 
 // SUPPRESS_IF (EQ_ID_VAL question 0x1234 == 0xFFFF), then the question, then what follows.
 std::vector<uint8_t> TemplateOpcodes(std::vector<uint8_t> question, std::vector<uint8_t> after) {
-  std::vector<uint8_t> ops = {ifr::SUPPRESS_IF, 2 | kScope, ifr::EQ_ID_VAL, 6, 0x34, 0x12,
-                              0xFF, 0xFF};
+  std::vector<uint8_t> ops = {
+      ifr::SUPPRESS_IF, 2 | kScope, ifr::EQ_ID_VAL, 6, 0x34, 0x12, 0xFF, 0xFF};
   ops.insert(ops.end(), question.begin(), question.end());
   ops.insert(ops.end(), after.begin(), after.end());
   return ops;
