@@ -31,12 +31,14 @@ ALIGNMENT = 8
 ATTRIBUTES = {"non-volatile": 0x1, "boot-service": 0x2, "runtime": 0x4}
 STORE_FLAGS = {"read-only": 0x0002, "cache-only": 0x0004, "efi-variable": 0x1000,
                "name-value": 0x2000}
+# Special var stores: a list kind (by var-store id), or a firmware file or file paths to start.
+SPECIAL_FLAGS = {"list": 0x1, "firmware-file": 0x2, "file-paths": 0x4}
 
 VARIABLE_KEYS = {"index", "name", "vendor", "size", "attributes", "varStoreId", "flags"}
 FORM_SET_KEYS = {"guid", "class", "subclass", "packageLength"}
 PAGE_KEYS = {"formSet", "formId", "title", "screenTitle", "parent"}
 TOP_KEYS = {"rootFormSet", "screenStrings", "vendors", "variableCount", "padding", "variables",
-            "formSets", "pages"}
+            "formSets", "pages", "specialStores"}
 
 
 class SourceError(Exception):
@@ -77,7 +79,7 @@ def bits_of(names, table, where):
     return value
 
 
-def variable_record(entry, vendors, where):
+def variable_record(entry, vendors, where, flag_names=STORE_FLAGS):
     name = entry.get("name", "")
     if len(name) >= NAME_CAPACITY:
         raise SourceError(f"{where}: name {name!r} is longer than {NAME_CAPACITY - 1} characters")
@@ -92,7 +94,7 @@ def variable_record(entry, vendors, where):
         encoded,  # struct pads with NULs to 80 bytes
         bits_of(entry.get("attributes", []), ATTRIBUTES, where),
         number(entry.get("varStoreId", 0), f"{where}.varStoreId", 32),
-        bits_of(entry.get("flags", []), STORE_FLAGS, where),
+        bits_of(entry.get("flags", []), flag_names, where),
         0, 0, 0,  # var-store info, reserved, HII handle (bound at run time)
         number(entry.get("size", 0), f"{where}.size", 16),
         bytes(6))
@@ -115,6 +117,19 @@ def variable_records(source, vendors):
                 [i + 1 for i in by_index])
     pad = variable_record(padding, vendors, "padding")
     return [by_index.get(i, pad) for i in range(count)]
+
+
+def special_store_records(source, vendors):
+    """The var-store list: records that tell the engine which stores' questions stand for the
+    entries of its lists and actions, matched by vendor GUID."""
+    records = []
+    for i, entry in enumerate(source.get("specialStores", [])):
+        where = f"specialStores[{i}]"
+        check_keys(entry, {"name", "vendor", "varStoreId", "flags"}, where)
+        if "vendor" not in entry:
+            raise SourceError(f"{where}: no vendor")
+        records.append(variable_record(entry, vendors, where, SPECIAL_FLAGS))
+    return records
 
 
 def form_set_info(entry, where):
@@ -163,6 +178,7 @@ def read_source(source):
         "screen": screen,
         "pages": pages,
         "variables": variable_records(source, vendors),
+        "specialStores": special_store_records(source, vendors),
         "formSets": form_sets,
         "packageLengths": package_lengths,
     }
@@ -197,7 +213,7 @@ def build_section(parts):
     variables = layout.listed(parts["variables"])
     package_table = layout.part(b"".join(struct.pack("<II", length, 0)
                                          for length in parts["packageLengths"]))
-    var_stores = layout.listed([])
+    var_stores = layout.listed(parts["specialStores"])
     # Form-set records lie back to back from the first one.
     form_sets = layout.part(bytes(4 + 4 * len(parts["formSets"])))
     first = layout.part(b"".join(parts["formSets"]))

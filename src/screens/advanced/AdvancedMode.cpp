@@ -5,6 +5,7 @@
 
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/support/HiiString.h"
+#include "features/boardinfo/BoardInfo.h"
 #include "forms/cache/ConditionSource.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/conditions/QuestionChecks.h"
@@ -18,10 +19,14 @@
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/Widget.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/advanced/FrameButtons.h"
+#include "screens/advanced/HardwareMonitorPanel.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
+#include "screens/forms/DynamicRows.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/lumo/LumoMode.h"
@@ -72,6 +77,8 @@ struct AdvancedState {
   uint16_t mainPageId = 0;
   uint16_t currentFormId = kStartFormId;
   bool noAnimation = false;
+  PageItem* lastTab = nullptr;
+  PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
 };
 AdvancedState gAdvanced;
@@ -87,7 +94,20 @@ uint32_t FrameKind(int32_t nodeId) {
       return ITEM_TAB_LIST;
     case NODE_VERSION_LINE:
     case NODE_TITLE:
+    case NODE_MONITOR_TITLE:
       return ITEM_CAPTION;
+    case NODE_CLOCK:
+    case NODE_LAST_MODIFIED_BUTTON:
+    case NODE_LUMO_MODE_BUTTON:
+      return ITEM_BUTTON;
+    case NODE_LANGUAGE_BUTTON:
+    case NODE_FAVORITE_BUTTON:
+    case NODE_VENTO_BUTTON:
+    case NODE_HOT_KEYS_BUTTON:
+    case NODE_FAQ_BUTTON:
+      return ITEM_HOVER_BUTTON;
+    case NODE_MONITOR_COLUMN:
+      return ITEM_MONITOR_COLUMN;
     default:
       return ITEM_KIND_NONE;
   }
@@ -239,6 +259,14 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
   }
 }
 
+// A row of a dynamic list, styled at once: lists are expanded again on pages already styled.
+void AppendDynamicRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
+  AppendControlRow(list, control, formId);
+  PageNode* row = list->firstChild;
+  while (row != nullptr && row->nextSibling != nullptr) row = row->nextSibling;
+  if (row != nullptr) ApplyAttributeTable(row, FormPageStyle());
+}
+
 void AppendSubPageHeader(PageNode* list, SETUP_PAGE_RECORD* page) {
   auto* headerItem = OwnedItem(new PageItem{});
   headerItem->kind = ITEM_CONTROL_ROW;
@@ -267,8 +295,11 @@ void BuildFormPage(SETUP_PAGE_RECORD* page) {
   for (uint32_t i = 0; i < page->controlCount; ++i) {
     SETUP_CONTROL_RECORD* control = forms::GetControl(page->controlOffsets[i]);
     if (control == nullptr || control->hiiHandle == nullptr) continue;
-    // Templates of the engine's dynamic lists have no row of their own.
-    if (forms::GetConditionQuestionId(*control) == 0xFFFF) continue;
+    // Templates of the engine's dynamic lists stand for one row per entry of their list.
+    if (forms::GetConditionQuestionId(*control) == kDynamicTemplateEntry) {
+      ExpandDynamicControl(list, *control, page->formId, AppendDynamicRow);
+      continue;
+    }
     AppendControlRow(list, control, page->formId);
   }
   AppendChildNode(gAdvanced.pageArea, pageNode);
@@ -312,6 +343,10 @@ void ShowFormPage(PageNode* page, bool slide) {
   nav.currentFormPage = page;
   nav.currentEnginePage = record->pageId;
   MarkNodesForRefresh(page);
+  // Entries of the page's lists may have come or gone since it was last shown.
+  PageNode* list = FindNodeByKey(page, KEY_ITEM_LIST);
+  if (RefreshDynamicRows(list, AppendDynamicRow) && NodeElement(page) != nullptr)
+    page->RaiseRefresh(REFRESH_REBUILD);
   if (NodeElement(page) == nullptr) {
     CreateNodeWidgets(page);
     BindNodeWidgets(page, BIND_ATTRIBUTES);
@@ -327,10 +362,14 @@ void ShowFormPage(PageNode* page, bool slide) {
   }
   const uint16_t shownBefore = gAdvanced.currentFormId;
   gAdvanced.currentFormId = record->formId;
+  platform::TraceHex("lumo: form page shown, form ", record->formId);
   if (slide && !gAdvanced.noAnimation && shownBefore != record->formId && page->widget != nullptr &&
       ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoPageSlides).value_or(1) ==
           0) {
-    if (auto* container = static_cast<CPageContainer*>(page->widget)) container->StartSlide();
+    if (auto* container = static_cast<CPageContainer*>(page->widget)) {
+      container->StartSlide();
+      platform::Trace("lumo: form page slides in\n");
+    }
   }
 }
 
@@ -343,6 +382,7 @@ void OnTabActivated(PageItem* item) {
     page = FindFormPageNode(data->lastPageId);
   }
   if (page == nullptr) return;
+  gAdvanced.lastTab = item;
   ShowFormPage(page, /*slide*/ true);
 }
 
@@ -362,11 +402,15 @@ void OnRowFocus(PageItem* row, bool gained) {
   }
   help->SetValueType(VALUE_TYPE_STRING);
   help->SetText(std::move(text));
+  if (gained && control != nullptr)
+    platform::TraceHex("lumo: row focused, question ", control->keyA);
 }
 
 void OnPageTick() {
   NavigationState& nav = Navigation();
-  if (nav.shownPage != gAdvanced.root || nav.currentFormPage == nullptr) return;
+  if (nav.shownPage != gAdvanced.root) return;
+  OnHardwareMonitorTick(gAdvanced.monitorBody);
+  if (nav.currentFormPage == nullptr) return;
   bool changed = false;
   ForEachNode(nav.currentFormPage, [&](PageNode* node) {
     PageItem* item = node->item;
@@ -388,6 +432,16 @@ bool BuildFrame() {
   gAdvanced.pageArea = FindNodeByKey(gAdvanced.root, KEY_PAGE_AREA);
   gAdvanced.helpLine = FindNodeByKey(gAdvanced.root, KEY_HELP_LINE);
   if (PageNode* frame = FindNodeByKey(gAdvanced.root, KEY_PAGE_FRAME)) frame->wantsEvents = 1;
+  // The frame's buttons report to their callbacks; the hover-aware ones also when the pointer
+  // comes and goes.
+  ForEachNode(gAdvanced.root, [](PageNode* node) {
+    LayoutItemData* data = node->item != nullptr ? node->item->Layout() : nullptr;
+    if (data == nullptr || data->activate == nullptr) return;
+    node->wantsEvents = 1;
+    if (node->item->kind == ITEM_HOVER_BUTTON) data->notify = OnFrameButtonHover;
+  });
+  gAdvanced.monitorBody = FindNodeByKey(gAdvanced.root, KEY_MONITOR_BODY);
+  BuildHardwareMonitorPanel(gAdvanced.monitorBody);
   return gAdvanced.tabList != nullptr && gAdvanced.pageArea != nullptr;
 }
 
@@ -408,9 +462,11 @@ void OnSessionTick() {
 }  // namespace
 
 PageNode* AdvancedModeRoot() { return gAdvanced.root; }
+PageItem* LastActivatedTab() { return gAdvanced.lastTab; }
 
 bool BuildAdvancedMode() {
   gAdvanced.currentPage = gAdvanced.previousPage = nullptr;
+  gAdvanced.lastTab = nullptr;
   if (!BuildFrame()) return false;
   BuildTabList();
   for (uint16_t formId : {kMainFormId, kStartFormId}) {
@@ -508,8 +564,21 @@ bool ShowAdvancedMode() {
   return true;
 }
 
+namespace {
+
+// The hardware monitor's value of a sensor: the board information's text without its label.
+bool MonitorValueText(uint32_t sensorId, std::u16string& text) {
+  const features::boardinfo::BoardText board = features::boardinfo::GetBoardInfoText(sensorId);
+  if (!board.present) return false;
+  text = features::boardinfo::SplitBoardText(board.text).value;
+  return true;
+}
+
+}  // namespace
+
 void InstallAdvancedMode() {
   RegisterBuiltWidgetClasses();
+  InstallBoardInfoTextSource(MonitorValueText);
   RegisterItemText(ITEM_TAB, TabText);
   RegisterItemText(ITEM_BACK_BUTTON, BackButtonText);
   InstallItemEventCallback(OnItemEvent);
@@ -523,6 +592,7 @@ void InstallAdvancedMode() {
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
+  RegisterConfirmActions();
 }
 
 }  // namespace screens

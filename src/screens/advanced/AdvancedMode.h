@@ -26,6 +26,8 @@ void BuildFormPages(uint32_t first, uint32_t end);
 PageNode* FindFormPageNode(uint16_t pageId);
 PageNode* FindFormPageNodeByFormId(uint16_t formId);
 void FocusTabOfForm(uint16_t formId);
+// The tab item last activated; null before the first.
+PageItem* LastActivatedTab();
 
 // Esc in the page area: the parent page, or the question whether to leave without saving.
 void OnAdvancedModeEscape();

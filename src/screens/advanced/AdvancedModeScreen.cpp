@@ -7,6 +7,7 @@
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/TextField.h"
 #include "gui/widgets/ValueText.h"
+#include "screens/advanced/FrameButtons.h"
 #include "screens/forms/ControlRows.h"
 
 namespace screens {
@@ -35,6 +36,19 @@ constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key
                         int32_t caption = 0, int32_t valueType = 0) {
   return {nullptr, caption, valueType, layout, parent, id, key};
 }
+constexpr LayoutRow ButtonRow(ItemCallback activate, int32_t parent, int32_t id, uint32_t key,
+                              int32_t caption) {
+  return {activate, caption, VALUE_TYPE_STRING, LAYOUT_TYPE_BUTTON, parent, id, key};
+}
+
+// A frame button: white text, the accent on hover and focus, its width from the design.
+#define FRAME_BUTTON(key, width)                                                                \
+  AttrInt(key, ATTR_WIDTH, width), AttrInt(key, ATTR_HEIGHT, 24),                               \
+      AttrInt(key, ATTR_FONT_SIZE, 14), AttrColor(key, ATTR_TEXT_COLOR, kText),                 \
+      AttrColor(key, ATTR_HOVER_TEXT_COLOR, kAccent),                                           \
+      AttrColor(key, ATTR_FOCUS_TEXT_COLOR, kAccent),                                           \
+      AttrColor(key, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent), AttrInt(key, ATTR_REPORT_HOVER, 1), \
+      AttrEnd(key)
 
 constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ADVANCED_ROOT, KEY_ADVANCED_ROOT),
@@ -49,6 +63,32 @@ constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_HORIZONTAL_LIST_CONTAINER, NODE_PAGE_FRAME, NODE_TAB_LIST, KEY_TAB_LIST),
     Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_PAGE_FRAME, NODE_PAGE_AREA, KEY_PAGE_AREA),
     Row(LAYOUT_TYPE_LABEL, NODE_PAGE_FRAME, NODE_HELP_LINE, KEY_HELP_LINE, 0, VALUE_TYPE_STRING),
+    // The top bar: the clock, and the shortcuts at its right.
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_TOP_BAR, NODE_CLOCK_BOX, KEY_CLOCK_BOX),
+    {OnClock, 0, 0, LAYOUT_TYPE_CLOCK, NODE_CLOCK_BOX, NODE_CLOCK, KEY_CLOCK},
+    Row(LAYOUT_TYPE_HORIZONTAL_LIST_CONTAINER, NODE_TOP_BAR, NODE_SHORTCUTS, KEY_SHORTCUTS),
+    ButtonRow(OnLanguageButton, NODE_SHORTCUTS, NODE_LANGUAGE_BUTTON, KEY_LANGUAGE_BUTTON,
+              strings::STR_LANGUAGE_NAME),
+    ButtonRow(OnFavoriteButton, NODE_SHORTCUTS, NODE_FAVORITE_BUTTON, KEY_FAVORITE_BUTTON,
+              strings::STR_FRAME_FAVORITE),
+    ButtonRow(OnVentoButton, NODE_SHORTCUTS, NODE_VENTO_BUTTON, KEY_VENTO_BUTTON,
+              strings::STR_FRAME_VENTO),
+    ButtonRow(OnHotKeysButton, NODE_SHORTCUTS, NODE_HOT_KEYS_BUTTON, KEY_HOT_KEYS_BUTTON,
+              strings::STR_FRAME_HOT_KEYS),
+    // The bottom bar.
+    Row(LAYOUT_TYPE_HORIZONTAL_LIST_CONTAINER, NODE_ADVANCED_ROOT, NODE_BOTTOM_BAR, KEY_BOTTOM_BAR),
+    ButtonRow(OnLastModifiedButton, NODE_BOTTOM_BAR, NODE_LAST_MODIFIED_BUTTON,
+              KEY_LAST_MODIFIED_BUTTON, strings::STR_FRAME_LAST_MODIFIED),
+    Row(LAYOUT_TYPE_LINE, NODE_BOTTOM_BAR, NODE_BOTTOM_DIVIDER, KEY_BOTTOM_DIVIDER),
+    ButtonRow(OnLumoModeButtonRow, NODE_BOTTOM_BAR, NODE_LUMO_MODE_BUTTON, KEY_LUMO_MODE_BUTTON,
+              strings::STR_FRAME_LUMO_MODE),
+    ButtonRow(OnFaqButton, NODE_BOTTOM_BAR, NODE_FAQ_BUTTON, KEY_FAQ_BUTTON,
+              strings::STR_FRAME_FAQ),
+    // The Hardware Monitor column; its cells are made by code.
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_ADVANCED_ROOT, NODE_MONITOR_COLUMN, KEY_MONITOR_COLUMN),
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_MONITOR_COLUMN, NODE_MONITOR_BODY, KEY_MONITOR_BODY),
+    Row(LAYOUT_TYPE_LABEL, NODE_MONITOR_BODY, NODE_MONITOR_TITLE, KEY_MONITOR_TITLE,
+        strings::STR_MONITOR_TITLE, VALUE_TYPE_STRING),
 };
 
 constexpr LayoutAttributeRow kStyle[] = {
@@ -97,25 +137,81 @@ constexpr LayoutAttributeRow kStyle[] = {
 
     AttrInt(KEY_TAB_LIST, ATTR_X, 44),
     AttrInt(KEY_TAB_LIST, ATTR_Y, 0),
-    AttrInt(KEY_TAB_LIST, ATTR_WIDTH, 936),
+    AttrInt(KEY_TAB_LIST, ATTR_WIDTH, 793),
     AttrInt(KEY_TAB_LIST, ATTR_HEIGHT, 29),
     AttrInt(KEY_TAB_LIST, ATTR_NAV_MODE, NAV_ROW),
     AttrEnd(KEY_TAB_LIST),
 
     AttrInt(KEY_PAGE_AREA, ATTR_X, 0),
     AttrInt(KEY_PAGE_AREA, ATTR_Y, 30),
-    AttrInt(KEY_PAGE_AREA, ATTR_WIDTH, 1024),
+    AttrInt(KEY_PAGE_AREA, ATTR_WIDTH, 837),
     AttrInt(KEY_PAGE_AREA, ATTR_HEIGHT, 466),
     AttrColor(KEY_PAGE_AREA, ATTR_BACKGROUND_COLOR, kPanel),
     AttrEnd(KEY_PAGE_AREA),
 
     AttrInt(KEY_HELP_LINE, ATTR_X, 50),
     AttrInt(KEY_HELP_LINE, ATTR_Y, 514),
-    AttrInt(KEY_HELP_LINE, ATTR_WIDTH, 930),
+    AttrInt(KEY_HELP_LINE, ATTR_WIDTH, 777),
     AttrInt(KEY_HELP_LINE, ATTR_HEIGHT, 60),
     AttrInt(KEY_HELP_LINE, ATTR_FONT_SIZE, 14),
     AttrColor(KEY_HELP_LINE, ATTR_TEXT_COLOR, kQuietText),
     AttrEnd(KEY_HELP_LINE),
+
+    AttrInt(KEY_CLOCK_BOX, ATTR_X, 18),
+    AttrInt(KEY_CLOCK_BOX, ATTR_Y, 43),
+    AttrInt(KEY_CLOCK_BOX, ATTR_WIDTH, 170),
+    AttrInt(KEY_CLOCK_BOX, ATTR_HEIGHT, 30),
+    AttrEnd(KEY_CLOCK_BOX),
+    AttrInt(KEY_CLOCK, ATTR_X, 0),
+    AttrInt(KEY_CLOCK, ATTR_Y, 0),
+    AttrInt(KEY_CLOCK, ATTR_WIDTH, 170),
+    AttrInt(KEY_CLOCK, ATTR_HEIGHT, 30),
+    AttrInt(KEY_CLOCK, ATTR_FONT_SIZE, 16),
+    AttrColor(KEY_CLOCK, ATTR_TEXT_COLOR, kText),
+    AttrEnd(KEY_CLOCK),
+
+    AttrInt(KEY_SHORTCUTS, ATTR_X, 508),
+    AttrInt(KEY_SHORTCUTS, ATTR_Y, 46),
+    AttrInt(KEY_SHORTCUTS, ATTR_WIDTH, 510),
+    AttrInt(KEY_SHORTCUTS, ATTR_HEIGHT, 24),
+    AttrEnd(KEY_SHORTCUTS),
+    FRAME_BUTTON(KEY_LANGUAGE_BUTTON, 110),
+    FRAME_BUTTON(KEY_FAVORITE_BUTTON, 130),
+    FRAME_BUTTON(KEY_VENTO_BUTTON, 150),
+    FRAME_BUTTON(KEY_HOT_KEYS_BUTTON, 110),
+
+    AttrInt(KEY_BOTTOM_BAR, ATTR_X, 0),
+    AttrInt(KEY_BOTTOM_BAR, ATTR_Y, 708),
+    AttrInt(KEY_BOTTOM_BAR, ATTR_WIDTH, 1024),
+    AttrInt(KEY_BOTTOM_BAR, ATTR_HEIGHT, 29),
+    AttrColor(KEY_BOTTOM_BAR, ATTR_BACKGROUND_COLOR, kBar),
+    AttrEnd(KEY_BOTTOM_BAR),
+    FRAME_BUTTON(KEY_LAST_MODIFIED_BUTTON, 150),
+    AttrInt(KEY_BOTTOM_DIVIDER, ATTR_WIDTH, 1),
+    AttrInt(KEY_BOTTOM_DIVIDER, ATTR_HEIGHT, 24),
+    AttrColor(KEY_BOTTOM_DIVIDER, ATTR_BACKGROUND_COLOR, kSeparator),
+    AttrEnd(KEY_BOTTOM_DIVIDER),
+    FRAME_BUTTON(KEY_LUMO_MODE_BUTTON, 150),
+    FRAME_BUTTON(KEY_FAQ_BUTTON, 150),
+
+    AttrInt(KEY_MONITOR_COLUMN, ATTR_X, 844),
+    AttrInt(KEY_MONITOR_COLUMN, ATTR_Y, 80),
+    AttrInt(KEY_MONITOR_COLUMN, ATTR_WIDTH, 180),
+    AttrInt(KEY_MONITOR_COLUMN, ATTR_HEIGHT, 608),
+    AttrEnd(KEY_MONITOR_COLUMN),
+    AttrInt(KEY_MONITOR_BODY, ATTR_X, 0),
+    AttrInt(KEY_MONITOR_BODY, ATTR_Y, 0),
+    AttrInt(KEY_MONITOR_BODY, ATTR_WIDTH, 178),
+    AttrInt(KEY_MONITOR_BODY, ATTR_HEIGHT, 604),
+    AttrColor(KEY_MONITOR_BODY, ATTR_BACKGROUND_COLOR, kPanel),
+    AttrEnd(KEY_MONITOR_BODY),
+    AttrInt(KEY_MONITOR_TITLE, ATTR_X, 8),
+    AttrInt(KEY_MONITOR_TITLE, ATTR_Y, 8),
+    AttrInt(KEY_MONITOR_TITLE, ATTR_WIDTH, 162),
+    AttrInt(KEY_MONITOR_TITLE, ATTR_HEIGHT, 22),
+    AttrInt(KEY_MONITOR_TITLE, ATTR_FONT_SIZE, 15),
+    AttrColor(KEY_MONITOR_TITLE, ATTR_TEXT_COLOR, kAccent),
+    AttrEnd(KEY_MONITOR_TITLE),
     kAttributeTableEnd,
 };
 
@@ -261,6 +357,8 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrEnd(KEY_SEPARATOR),
     kAttributeTableEnd,
 };
+
+#undef FRAME_BUTTON
 
 }  // namespace
 

@@ -1,14 +1,21 @@
 #include "screens/advanced/ConfirmDialog.h"
 
 #include "LumoStrings.h"
+#include "engine/hooks/HookDispatch.h"
+#include "engine/hooks/HookIds.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/defaults/UserDefaults.h"
 #include "forms/records/FormTables.h"
+#include "forms/save/SaveActions.h"
 #include "forms/save/SaveState.h"
+#include "forms/special/SpecialActions.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ValueText.h"
+#include "platform/Trace.h"
+#include "screens/advanced/AdvancedMode.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/model/DesignScale.h"
@@ -158,6 +165,16 @@ void Back() {
   ShowPage(nav.currentFormRoot, nav.currentItem);
 }
 
+// Back, focusing the tab of the page when the Advanced Mode is the screen: its values changed
+// underneath the row that had the focus.
+void BackToTab() {
+  NavigationState& nav = Navigation();
+  PageItem* focus = nav.currentItem;
+  if (nav.currentFormRoot == AdvancedModeRoot() && LastActivatedTab() != nullptr)
+    focus = LastActivatedTab();
+  ShowPage(nav.currentFormRoot, focus);
+}
+
 void Leave() { gui::CApplication::Instance().quit = 1; }
 
 // Throws the edits away: the cache is read from storage again.
@@ -181,7 +198,33 @@ void SaveAndLeave(bool reset) {
   Leave();
 }
 
-void OnConfirmOk(PageItem*) {
+// Saves and stays; a refused or failed save keeps the edits, the user was told.
+void SaveValues() {
+  if (!EFI_ERROR(SaveAllSetupVariables())) gSavedInVisit = true;
+  Back();
+}
+
+void LoadPrevious() {
+  forms::LoadPreviousValues(false, CONFIRM_LOAD_PREVIOUS);
+  MarkScreensForRefresh();
+  BackToTab();
+}
+
+void LoadOptimizedDefaults() {
+  RunHookWithArgs(HOOK_LOAD_DEFAULTS_REQUEST, forms::LoadDefaultsRequest,
+                  &forms::gStdDefaultsCache.Get(), 0);
+  MarkScreensForRefresh();
+  BackToTab();
+}
+
+void ResetWithoutSaving() {
+  forms::gResetNeeded.Get() = true;
+  gSavedInVisit = false;
+  Leave();
+}
+
+void OnConfirmOk(PageItem* item) {
+  if (item == reinterpret_cast<PageItem*>(~uintptr_t{0})) return;
   switch (gCode) {
     case CONFIRM_SAVE_AND_EXIT:
       SaveAndLeave(false);
@@ -193,6 +236,27 @@ void OnConfirmOk(PageItem*) {
       Discard();
       Leave();
       return;
+    case CONFIRM_SAVE_VALUES:
+      SaveValues();
+      return;
+    case CONFIRM_LOAD_PREVIOUS:
+      LoadPrevious();
+      return;
+    case CONFIRM_LOAD_OPTIMIZED:
+      LoadOptimizedDefaults();
+      return;
+    case CONFIRM_SAVE_USER_DEFAULTS:
+      forms::SaveUserDefaults();
+      Back();
+      return;
+    case CONFIRM_RESTORE_USER_DEFAULTS:
+      forms::RestoreUserDefaults();
+      MarkScreensForRefresh();
+      BackToTab();
+      return;
+    case CONFIRM_RESET_WITHOUT_SAVING:
+      ResetWithoutSaving();
+      return;
     case CONFIRM_LEAVE_MODAL:
       gModalOk = true;
       EndConfirmModal();
@@ -203,7 +267,8 @@ void OnConfirmOk(PageItem*) {
   }
 }
 
-void OnConfirmCancel(PageItem*) {
+void OnConfirmCancel(PageItem* item) {
+  if (item == reinterpret_cast<PageItem*>(~uintptr_t{0})) return;
   if (gCode == CONFIRM_LEAVE_MODAL) {
     EndConfirmModal();
     return;
@@ -251,6 +316,7 @@ void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
   SetCaption(NODE_CONFIRM_OK, strings::STR_BUTTON_OK);
   SetCaption(NODE_CONFIRM_CANCEL, strings::STR_BUTTON_CANCEL);
   gCode = code;
+  platform::TraceHex("lumo: question asked, code ", code);
   PageNode* ok = Node(NODE_CONFIRM_OK);
   ShowPage(gRoot, ok != nullptr ? ok->item : nullptr);
 }
@@ -264,6 +330,70 @@ void OpenConfirmSaveReset() {
   OpenConfirmDialog(strings::STR_CONFIRM_SAVE_RESET_TITLE, strings::STR_CONFIRM_SAVE_RESET_TEXT,
                     CONFIRM_SAVE_AND_RESET);
 }
+
+void OpenConfirmSaveExit() {
+  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
+                    CONFIRM_SAVE_AND_EXIT);
+}
+
+void OpenConfirmSaveValues() {
+  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_VALUES_TITLE, strings::STR_CONFIRM_SAVE_VALUES_TEXT,
+                    CONFIRM_SAVE_VALUES);
+}
+
+void OpenConfirmLoadPrevious() {
+  OpenConfirmDialog(strings::STR_CONFIRM_PREVIOUS_TITLE, strings::STR_CONFIRM_PREVIOUS_TEXT,
+                    CONFIRM_LOAD_PREVIOUS);
+}
+
+void OpenConfirmLoadDefaults() {
+  OpenConfirmDialog(strings::STR_CONFIRM_DEFAULTS_TITLE, strings::STR_CONFIRM_DEFAULTS_TEXT,
+                    CONFIRM_LOAD_OPTIMIZED);
+}
+
+void OpenConfirmSaveUserDefaults() {
+  OpenConfirmDialog(strings::STR_CONFIRM_USER_SAVE_TITLE, strings::STR_CONFIRM_SAVE_VALUES_TEXT,
+                    CONFIRM_SAVE_USER_DEFAULTS);
+}
+
+void OpenConfirmRestoreUserDefaults() {
+  OpenConfirmDialog(strings::STR_CONFIRM_USER_RESTORE_TITLE, strings::STR_CONFIRM_USER_RESTORE_TEXT,
+                    CONFIRM_RESTORE_USER_DEFAULTS);
+}
+
+void OpenConfirmReset() {
+  OpenConfirmDialog(strings::STR_CONFIRM_RESET_TITLE, strings::STR_CONFIRM_RESET_TEXT,
+                    CONFIRM_RESET_WITHOUT_SAVING);
+}
+
+void OpenGeneralHelp() {
+  if (AdvancedModeRoot() == nullptr || Navigation().shownPage != AdvancedModeRoot()) return;
+  OpenConfirmDialog(strings::STR_HELP_TITLE, strings::STR_HELP_KEYS, CONFIRM_CLOSE);
+}
+
+void RegisterConfirmActions() {
+  using forms::SetSpecialActionHandler;
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_SAVE_AND_EXIT, OpenConfirmSaveExit);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_EXIT, OpenConfirmExit);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_SAVE_VALUES, OpenConfirmSaveValues);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_LOAD_PREVIOUS, OpenConfirmLoadPrevious);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_LOAD_OPTIMIZED, OpenConfirmLoadDefaults);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_SAVE_USER_DEFAULTS, OpenConfirmSaveUserDefaults);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_RESTORE_USER_DEFAULTS,
+                          OpenConfirmRestoreUserDefaults);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_SAVE_RESET_PAGE, OpenConfirmSaveReset);
+  SetSpecialActionHandler(forms::SPECIAL_ACTION_RESET, OpenConfirmReset);
+}
+
+void MarkScreensForRefresh() {
+  NavigationState& nav = Navigation();
+  if (PageNode* root = AdvancedModeRoot()) {
+    MarkNodesForRefresh(root);
+    if (nav.currentFormPage != nullptr) RefreshPageConditions(nav.currentFormPage, true);
+  }
+}
+
+uint32_t ConfirmDialogCode() { return gCode; }
 
 void ShowNoticeModal(uint16_t titleId, uint16_t textId) {
   if (gRoot == nullptr) return;

@@ -11,7 +11,13 @@ namespace screens {
 enum CONFIRM_ACTION : uint32_t {
   CONFIRM_SAVE_AND_EXIT = 1,
   CONFIRM_EXIT_WITHOUT_SAVING = 2,
+  CONFIRM_SAVE_VALUES = 3,
+  CONFIRM_LOAD_PREVIOUS = 4,
+  CONFIRM_LOAD_OPTIMIZED = 5,
+  CONFIRM_SAVE_USER_DEFAULTS = 6,
+  CONFIRM_RESTORE_USER_DEFAULTS = 7,
   CONFIRM_SAVE_AND_RESET = 9,
+  CONFIRM_RESET_WITHOUT_SAVING = 10,
   CONFIRM_CLOSE = 20,
   CONFIRM_LEAVE_MODAL = 22,
 };
@@ -23,6 +29,21 @@ PageNode* ConfirmDialogRoot();
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code);
 void OpenConfirmExit();
 void OpenConfirmSaveReset();
+void OpenConfirmSaveExit();
+void OpenConfirmSaveValues();
+void OpenConfirmLoadPrevious();
+void OpenConfirmLoadDefaults();
+void OpenConfirmSaveUserDefaults();
+void OpenConfirmRestoreUserDefaults();
+void OpenConfirmReset();
+// The key list; only while the Advanced Mode is shown.
+void OpenGeneralHelp();
+// Gives the whole-setup actions of the setup pages' action rows to these questions.
+void RegisterConfirmActions();
+// Raises the refresh of every screen that shows setup values, after values changed underneath.
+void MarkScreensForRefresh();
+// The question the dialog shows now.
+uint32_t ConfirmDialogCode();
 // Shows a notice and waits in a modal loop until it is closed.
 void ShowNoticeModal(uint16_t titleId, uint16_t textId);
 

@@ -9,6 +9,7 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/WidgetMessages.h"
 #include "platform/Firmware.h"
+#include "screens/events/SubmenuAction.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/model/NodeTree.h"
 #include "screens/navigation/PageNavigation.h"
@@ -108,6 +109,7 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
   bool changed = false;
   switch (forms::ControlKind(*control)) {
     case SETUP_CONTROL_KIND::SUBMENU:
+      if (OnSubmenuAction(*control)) return;
       if (control->targetPageId != forms::kNoTargetPage && gScreens.goToForm != nullptr)
         gScreens.goToForm(control->targetPageId);
       return;
@@ -229,10 +231,14 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
     case ITEM_EVENT_FOCUS:
       Navigation().currentItem = ItemOf(reinterpret_cast<uintptr_t>(argument));
       return;
-    case ITEM_EVENT_FOCUS_GAINED:
-    case ITEM_EVENT_FOCUS_LOST:
     case ITEM_EVENT_POINTER_IN:
     case ITEM_EVENT_POINTER_OUT:
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && item->kind == ITEM_HOVER_BUTTON && data->notify != nullptr)
+        data->notify(item, argument);
+      return;
+    case ITEM_EVENT_FOCUS_GAINED:
+    case ITEM_EVENT_FOCUS_LOST:
     case ITEM_EVENT_EDIT:
     case ITEM_EVENT_PRESS:
       return;

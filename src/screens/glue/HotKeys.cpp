@@ -11,9 +11,12 @@
 namespace screens {
 namespace {
 
+constexpr uint16_t kScanF1 = 0x0B;
+constexpr uint16_t kScanF2 = 0x0C;
+constexpr uint16_t kScanF5 = 0x0F;
+constexpr uint16_t kScanF7 = 0x11;
 constexpr uint16_t kScanF10 = 0x14;
 constexpr uint16_t kScanF11 = 0x15;
-constexpr uint16_t kScanF7 = 0x11;
 
 // F10: save the changes and reset, asked first; on the Advanced Mode and on Lumo Mode, whose
 // dragged boot order and tuning preset are taken into the settings first.
@@ -28,10 +31,20 @@ void OnF10Key() {
 
 void Nothing() {}
 
+// The Advanced Mode's question keys: help, previous values and the optimized defaults.
+bool OnAdvancedMode() {
+  return AdvancedModeRoot() != nullptr && Navigation().shownPage == AdvancedModeRoot();
+}
+void OnF2Key() {
+  if (OnAdvancedMode()) OpenConfirmLoadPrevious();
+}
+void OnF5Key() {
+  if (OnAdvancedMode()) OpenConfirmLoadDefaults();
+}
+
 constexpr HOT_KEY_ROW kHotKeys[] = {
-    {kScanF10, 0, 0, OnF10Key},
-    {kScanF11, 0, 0, Nothing},
-    {kScanF7, 0, 0, SwitchSetupMode},
+    {kScanF10, 0, 0, OnF10Key}, {kScanF11, 0, 0, Nothing}, {kScanF1, 0, 0, OpenGeneralHelp},
+    {kScanF2, 0, 0, OnF2Key},   {kScanF5, 0, 0, OnF5Key},  {kScanF7, 0, 0, SwitchSetupMode},
 };
 
 constexpr uint16_t kScanF12 = 0x16;

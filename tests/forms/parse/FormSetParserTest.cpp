@@ -113,11 +113,15 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   EXPECT_EQ(OpcodeByte(tuning[9]->conditionOpcode), ifr::INCONSISTENT_IF);
   EXPECT_EQ(tuning[9]->ifrOpcode, 0u);
 
-  // Advanced: links to its sub-forms, and a check box that is off by default.
+  // Advanced: links to its sub-forms, the template row of the other drivers' forms (a link
+  // under a condition that compares the count's question), and a check box off by default.
   auto advanced = Controls(5);
   EXPECT_EQ(advanced[0]->targetPageId, 6);
   EXPECT_EQ(advanced[1]->targetPageId, 7);
-  SETUP_CONTROL_RECORD& optionRom = *advanced[4];
+  EXPECT_EQ(ControlKind(*advanced[3]), SETUP_CONTROL_KIND::SUBMENU);
+  EXPECT_EQ(OpcodeByte(advanced[3]->conditionOpcode), ifr::SUPPRESS_IF);
+  EXPECT_EQ(VariableName(*GetVariable(advanced[2]->variableIndex)), u"DynamicPageCount");
+  SETUP_CONTROL_RECORD& optionRom = *advanced[6];
   EXPECT_EQ(ControlKind(optionRom), SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR);
   EXPECT_EQ(optionRom.valueWidth, 1);  // off is a default that Load Defaults restores
   EXPECT_EQ(Standard(optionRom), 0);

@@ -1,0 +1,34 @@
+// The buttons of the Advanced Mode's frame: the shortcuts of the top bar (language, My Favorite,
+// Vento Control, the hot keys), the bottom bar (Last Modified, the switch to the Lumo Mode, the
+// FAQ) and the tooltips that the hot-key and language buttons show while the pointer rests on
+// them. Screens of their own (the language popup, Vento Control, Last Modified) install their
+// openers; a button whose screen is not there does nothing.
+#pragma once
+
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+struct FrameButtonScreens {
+  void (*languagePopup)(PageItem* button) = nullptr;  // placed under the button
+  void (*favorites)() = nullptr;
+  void (*ventoControl)() = nullptr;
+  void (*lastModified)() = nullptr;
+  void (*dateTime)() = nullptr;
+};
+void InstallFrameButtonScreens(const FrameButtonScreens& screens);
+
+void OnLanguageButton(PageItem* item);
+void OnFavoriteButton(PageItem* item);
+void OnVentoButton(PageItem* item);
+void OnHotKeysButton(PageItem* item);
+void OnLastModifiedButton(PageItem* item);
+void OnLumoModeButtonRow(PageItem* item);
+// The FAQ notice.
+void OnFaqButton(PageItem* item);
+void OnClock(PageItem* item);
+// The pointer entered (argument 0) or left (1) a hover-aware button of the frame.
+void OnFrameButtonHover(PageItem* item, void* argument);
+
+
+}  // namespace screens
