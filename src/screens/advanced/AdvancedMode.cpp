@@ -22,6 +22,7 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
+#include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/model/AttributeList.h"
@@ -514,6 +515,7 @@ void InstallAdvancedMode() {
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
+  InstallEditorNotices();
 }
 
 }  // namespace screens
