@@ -88,8 +88,8 @@ void CCursorWindow::OnPointerLeave(int32_t x, int32_t y, uint32_t buttons, CElem
 // Only a press on the title bar drags; one on the picture belongs to the service.
 void CCursorWindow::OnPointerDown(int32_t x, int32_t y, uint32_t buttons, CElement* hit) {
   dragOn = overTitle_ ? 1 : 0;
-  CWidget::OnPointerDown(x, y, buttons, hit);
   pressed_ = true;
+  CWidget::OnPointerDown(x, y, buttons, hit);
 }
 
 void CCursorWindow::OnPointerUp(int32_t x, int32_t y, uint32_t buttons, CElement* hit) {
