@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "gui/cursor/CursorServiceProtocol.h"
+#include "gui/widgets/CursorServiceProtocol.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"

@@ -29,6 +29,16 @@ class ImagePackageTest(unittest.TestCase):
         self.assertEqual(mkimages.parse_image("2390/5=frame.svg@64x48"),
                          (2390, 5, "frame.svg", 64, 48))
 
+    def test_animation_arguments_and_frames(self):
+        self.assertEqual(mkimages.parse_animation("2385+28=corner.svg@370x80"),
+                         (2385, 28, "corner.svg", 370, 80))
+        self.assertIsNone(mkimages.parse_animation("2390/5=frame.svg@64x48"))
+        template = '<path stroke-dashoffset="{{lerp 60 -420}}" x="{{lerp 0 10}}"/>'
+        self.assertEqual(mkimages.frame_text(template, 0, 4),
+                         '<path stroke-dashoffset="60.000" x="0.000"/>')
+        self.assertEqual(mkimages.frame_text(template, 2, 4),
+                         '<path stroke-dashoffset="-180.000" x="5.000"/>')
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -27,13 +27,36 @@ void BlendMaskedSpan(Pixel* dst, const uint8_t* coverage, int count, Pixel color
   }
 }
 
+// Cached pictures are mostly runs: opaque ones are copied, clear ones skipped, and a pixel that
+// repeats the one before over the same destination repeats its result (a translucent panel
+// over a plain ground), so most pixels cost a comparison.
 void BlendPixelSpan(Pixel* dst, const Pixel* src, int count, uint32_t alpha) {
   if (alpha == 0) return;
-  for (int i = 0; i < count; ++i) {
-    Pixel s = src[i];
-    if (s == 0) continue;
-    if (alpha != 255) s = ScalePixel(s, alpha);
-    dst[i] = AlphaOf(s) == 255 ? s : SourceOver(dst[i], s);
+  Pixel lastSource = 0;
+  Pixel lastDestination = 0;
+  Pixel lastResult = 0;
+  bool remembered = false;
+  for (int i = 0; i < count;) {
+    const Pixel s = src[i];
+    if (alpha == 255 && AlphaOf(s) == 255) {
+      dst[i] = s;
+      for (++i; i < count && AlphaOf(src[i]) == 255; ++i) dst[i] = src[i];
+      continue;
+    }
+    if (s == 0) {
+      ++i;
+      continue;
+    }
+    const Pixel d = dst[i];
+    if (!remembered || s != lastSource || d != lastDestination) {
+      const Pixel scaled = alpha == 255 ? s : ScalePixel(s, alpha);
+      lastResult = AlphaOf(scaled) == 255 ? scaled : SourceOver(d, scaled);
+      lastSource = s;
+      lastDestination = d;
+      remembered = true;
+    }
+    dst[i] = lastResult;
+    ++i;
   }
 }
 

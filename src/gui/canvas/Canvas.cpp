@@ -5,6 +5,7 @@
 #include "gui/canvas/Blend.h"
 #include "gui/canvas/BlurMask.h"
 #include "gui/canvas/PixelSource.h"
+#include "gui/canvas/Utf16.h"
 
 #include FT_OUTLINE_H
 
@@ -338,7 +339,8 @@ void Canvas::DrawMask(const Mask& mask, int32_t dx, int32_t dy, const Paint& pai
     blender.CoverageRow(y + dy, b.left + dx, b.Width(), mask.Row(y));
 }
 
-bool Canvas::DrawBitmapFast(const Bitmap& bitmap, float x, float y, const Paint* paint) {
+bool Canvas::DrawBitmapFast(const Bitmap& bitmap, const IRect& part, float x, float y,
+                            const Paint* paint) {
   const Matrix& m = state_.matrix;
   if (!m.IsTranslate() || ClipMask() != nullptr) return false;
   if (paint != nullptr && paint->colorMatrix && !paint->colorMatrix->IsIdentity()) return false;
@@ -348,17 +350,18 @@ bool Canvas::DrawBitmapFast(const Bitmap& bitmap, float x, float y, const Paint*
   const auto left = static_cast<int32_t>(fx);
   const auto top = static_cast<int32_t>(fy);
   const IRect area =
-      IRect{left, top, left + bitmap.Width(), top + bitmap.Height()}.Intersect(state_.clip);
+      IRect{left, top, left + part.Width(), top + part.Height()}.Intersect(state_.clip);
   const uint32_t alpha = paint != nullptr ? AlphaOf(paint->color) : 255;
   for (int32_t row = area.top; row < area.bottom; ++row)
-    BlendPixelSpan(target_->Row(row) + area.left, bitmap.Row(row - top) + (area.left - left),
-                   area.Width(), alpha);
+    BlendPixelSpan(target_->Row(row) + area.left,
+                   bitmap.Row(row - top + part.top) + (area.left - left + part.left), area.Width(),
+                   alpha);
   return true;
 }
 
 void Canvas::DrawBitmap(const Bitmap& bitmap, float x, float y, const Paint* paint) {
   if (target_ == nullptr || bitmap.IsEmpty()) return;
-  if (DrawBitmapFast(bitmap, x, y, paint)) return;
+  if (DrawBitmapFast(bitmap, bitmap.Bounds(), x, y, paint)) return;
   const auto w = static_cast<float>(bitmap.Width());
   const auto h = static_cast<float>(bitmap.Height());
   DrawBitmapRect(bitmap, {0, 0, w, h}, {x, y, x + w, y + h}, paint);
@@ -380,9 +383,13 @@ void Canvas::DrawBitmapRect(const Bitmap& bitmap, const Rect& source, const Rect
                  destination.top + (src.top - source.top) * scaleY,
                  destination.left + (src.right - source.left) * scaleX,
                  destination.top + (src.bottom - source.top) * scaleY};
-  if (src == whole && dst.Width() == src.Width() && dst.Height() == src.Height() &&
-      DrawBitmapFast(bitmap, dst.left, dst.top, paint))
-    return;
+  // A part in whole pixels drawn at its own size is a copy of rows.
+  if (dst.Width() == src.Width() && dst.Height() == src.Height() && IsIntegral(src.left) &&
+      IsIntegral(src.top) && IsIntegral(src.right) && IsIntegral(src.bottom)) {
+    const IRect part{static_cast<int32_t>(src.left), static_cast<int32_t>(src.top),
+                     static_cast<int32_t>(src.right), static_cast<int32_t>(src.bottom)};
+    if (DrawBitmapFast(bitmap, part, dst.left, dst.top, paint)) return;
+  }
   auto toLocal = state_.matrix.Invert();
   if (!toLocal) return;
   // Canvas pixels → local coordinates → bitmap pixels.
@@ -441,14 +448,10 @@ void Canvas::DrawRotatedGlyph(const GlyphKey& key, float x, float y, const Paint
 void Canvas::DrawText(const Font& font, std::u16string_view text, float x, float y,
                       const Paint& paint) {
   float pen = x;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00) + 0x10000;
-      ++i;
-    }
-    pen += static_cast<float>(DrawGlyph(font, c, pen, y, paint)) / 65536.0f;
+  for (size_t i = 0; i < text.size();) {
+    const Utf16Character c = DecodeUtf16(text, i);
+    i += c.units;
+    pen += static_cast<float>(DrawGlyph(font, c.code, pen, y, paint)) / 65536.0f;
   }
 }
 

@@ -82,7 +82,10 @@ class Canvas {
   void DrawShape(const Path& path, const Paint& paint);
   void DrawRotatedGlyph(const GlyphKey& key, float x, float y, const Paint& paint);
   bool FillRectFast(const Rect& r, const Paint& paint);
-  bool DrawBitmapFast(const Bitmap& bitmap, float x, float y, const Paint* paint);
+  // A part of the bitmap copied pixel for pixel at (x, y), when the matrix only moves by whole
+  // pixels and nothing but the clip rectangle limits it; false leaves it to the general path.
+  bool DrawBitmapFast(const Bitmap& bitmap, const IRect& part, float x, float y,
+                      const Paint* paint);
   const Mask* ClipMask() const { return state_.mask < 0 ? nullptr : &masks_[state_.mask]; }
 
   Bitmap* target_ = nullptr;

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "gui/cursor/CursorWindow.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
 #include "gui/runtime/Screen.h"
+#include "gui/widgets/CursorWindow.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 
 namespace gui {
+
+using widgets::CCursorWindow;
 
 namespace {
 
@@ -101,6 +103,7 @@ void ForgetService() {
   gCursorService->Stop(gCursorService);
   gCursorService->SetGraphicsOutput(gCursorService, nullptr, 0);
   gCursorService = nullptr;
+  if (gCursorWindow != nullptr) gCursorWindow->SetService(nullptr);
 }
 
 }  // namespace
@@ -139,7 +142,20 @@ EFI_STATUS EnsureCursorService() {
     gCursorWindow = window;
     gCursorWindowElement = element;
   }
+  gCursorWindow->SetService(gCursorService);
   return EFI_SUCCESS;
+}
+
+void ConnectCursorGlue() {
+  widgets::ConnectEditorCursor({ShowCursorForEditor, HideCursorForEditor, CursorWindowPressed});
+}
+
+bool CursorWindowShowing() {
+  return gCursorService != nullptr && gCursorWindowElement != nullptr && gCursorService->Shown;
+}
+
+void RaiseCursorWindow() {
+  if (CursorWindowShowing()) gCursorWindowElement->BringToFront();
 }
 
 void ShowCursorWindow() {

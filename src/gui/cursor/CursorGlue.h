@@ -7,28 +7,32 @@
 
 #include <cstdint>
 
-#include "gui/cursor/CursorServiceProtocol.h"
+#include "gui/widgets/CursorServiceProtocol.h"
+#include "gui/widgets/EditorCursor.h"
+
+namespace gui::widgets {
+class CCursorWindow;
+}
 
 namespace gui {
 
-class CCursorWindow;
 class CElement;
 
 // The located service, or none.
 CURSOR_SERVICE_PROTOCOL* CursorService();
-CCursorWindow* CursorWindow();
+widgets::CCursorWindow* CursorWindow();
+
+// Gives the text editors the window while they are edited (ShowCursorForEditor and
+// HideCursorForEditor below); the front end connects it when it starts.
+void ConnectCursorGlue();
 
 EFI_STATUS EnsureCursorService();
+// True while the service's window is up on the screen (shown by the toggle or by an editor).
+bool CursorWindowShowing();
+// Raises the shown window above the pages; nothing when it is hidden or was never made.
+void RaiseCursorWindow();
 void ShowCursorWindow();
 EFI_STATUS ToggleMouseCursor();
-// What a text editor is given to type: the window's input mode while it is edited.
-enum EDITOR_INPUT_MODE : uint8_t {
-  EDITOR_INPUT_NONE = 0,
-  EDITOR_INPUT_DECIMAL = 1,
-  EDITOR_INPUT_HEX = 2,
-  EDITOR_INPUT_TEXT = 3,
-};
-
 // Decimal digits ask the service for line input, hexadecimal digits and text for text input;
 // other modes for none.
 EFI_STATUS ShowCursorForEditor(uint8_t mode);

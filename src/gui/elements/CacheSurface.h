@@ -23,10 +23,18 @@ class CCacheSurface {
   // Every pixel is opaque: set from the element's property, kept for the compositor.
   bool opaque = false;
 
+  // The smallest rectangle that holds every pixel that is not clear, as found by the last
+  // MeasureInk (the whole bitmap until then): the compositor copies nothing outside it.
+  const canvas::IRect& Ink() const { return ink_; }
+  // Scans the picture after it was drawn; `full` says it is covered already (an opaque
+  // background), which needs no scan.
+  void MeasureInk(bool full);
+
  private:
   CCacheSurface() = default;
   canvas::Bitmap bitmap_;
   canvas::Canvas canvas_;
+  canvas::IRect ink_;
 };
 
 }  // namespace gui

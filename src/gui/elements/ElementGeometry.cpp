@@ -26,14 +26,17 @@ void CElement::RefreshAbsoluteY() {
 
 void CElement::SetX(int32_t x) {
   const bool changed = x != x_;
-  Invalidate();
+  // Setting the same place again repaints nothing: animations and layouts do it every pass.
+  if (changed) Invalidate();
   x_ = x;
   absoluteX_ = positionOrigin_ != nullptr ? positionOrigin_->absoluteX_ + x_ : x_;
-  Invalidate();
-  for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
-    child->RefreshAbsoluteX();
+  if (changed) {
+    Invalidate();
+    for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
+      child->RefreshAbsoluteX();
+    }
+    InvalidateLayeredAncestors(parent_);
   }
-  InvalidateLayeredAncestors(parent_);
   NotifyListeners(ELEMENT_EVENT_X_CHANGED);
   if (controller_ != nullptr) controller_->OnXChanged();
   if (changed && parent_ != nullptr) parent_->UpdateSize(!excludeFromLayout_);
@@ -41,14 +44,17 @@ void CElement::SetX(int32_t x) {
 
 void CElement::SetY(int32_t y) {
   const bool changed = y != y_;
-  Invalidate();
+  // Setting the same place again repaints nothing: animations and layouts do it every pass.
+  if (changed) Invalidate();
   y_ = y;
   absoluteY_ = positionOrigin_ != nullptr ? positionOrigin_->absoluteY_ + y_ : y_;
-  Invalidate();
-  for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
-    child->RefreshAbsoluteY();
+  if (changed) {
+    Invalidate();
+    for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
+      child->RefreshAbsoluteY();
+    }
+    InvalidateLayeredAncestors(parent_);
   }
-  InvalidateLayeredAncestors(parent_);
   NotifyListeners(ELEMENT_EVENT_Y_CHANGED);
   if (controller_ != nullptr) controller_->OnYChanged();
   if (changed && parent_ != nullptr) parent_->UpdateSize(!excludeFromLayout_);
@@ -56,13 +62,14 @@ void CElement::SetY(int32_t y) {
 
 void CElement::SetWidth(int32_t width) {
   const bool changed = width != width_;
-  Invalidate();
+  if (changed) Invalidate();
   width_ = width;
   if (layout_ != nullptr) layout_->Layout(this);
   if (parent_ != nullptr) parent_->Relayout();
-  FreeCacheSurface();
+  // The same size keeps its picture: only a new size needs a new surface and a redraw.
+  if (changed) FreeCacheSurface();
   ApplyAlignment();
-  RequestRender();
+  if (changed) RequestRender();
   NotifyListeners(ELEMENT_EVENT_WIDTH_CHANGED);
   if (controller_ != nullptr) controller_->OnWidthChanged();
   if (changed && parent_ != nullptr) parent_->UpdateSize(!excludeFromLayout_);
@@ -71,13 +78,14 @@ void CElement::SetWidth(int32_t width) {
 
 void CElement::SetHeight(int32_t height) {
   const bool changed = height != height_;
-  Invalidate();
+  if (changed) Invalidate();
   height_ = height;
   if (layout_ != nullptr) layout_->Layout(this);
   if (parent_ != nullptr) parent_->Relayout();
-  FreeCacheSurface();
+  // The same size keeps its picture: only a new size needs a new surface and a redraw.
+  if (changed) FreeCacheSurface();
   ApplyAlignment();
-  RequestRender();
+  if (changed) RequestRender();
   NotifyListeners(ELEMENT_EVENT_HEIGHT_CHANGED);
   if (controller_ != nullptr) controller_->OnHeightChanged();
   if (changed && parent_ != nullptr) parent_->UpdateSize(!excludeFromLayout_);

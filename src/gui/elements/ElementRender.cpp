@@ -84,6 +84,8 @@ void CElement::RenderOwn() {
   }
   if (controller_ != nullptr) controller_->Paint(*cacheSurface_);
   canvas.RestoreToCount(saved);
+  // Most pictures are a text or a frame on clear pixels: the compositor skips the clear rest.
+  cacheSurface_->MeasureInk(scale_ == 1.0f && (backgroundColor_ >> 24) == 0xFF);
   Invalidate();
   dirty_ = false;
   InvalidateLayeredAncestors(this);
@@ -113,7 +115,13 @@ void CElement::Composite(canvas::Canvas& target, std::span<const canvas::Rect> r
                   static_cast<float>(absoluteY_ + pivotY_ - dy));
   }
   if (!layered_) {
-    if (cacheSurface_) DrawCached(target, cacheSurface_->Bitmap(), rects, bounds, dx, dy, true);
+    if (cacheSurface_ && !cacheSurface_->Ink().IsEmpty()) {
+      const canvas::IRect& ink = cacheSurface_->Ink();
+      const canvas::Rect inked = canvas::Rect::FromSize(
+          static_cast<float>(absoluteX_ + ink.left), static_cast<float>(absoluteY_ + ink.top),
+          static_cast<float>(ink.Width()), static_cast<float>(ink.Height()));
+      DrawCached(target, cacheSurface_->Bitmap(), rects, bounds.Intersect(inked), dx, dy, true);
+    }
     for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
       child->Composite(target, rects, clip, dx, dy);
     }

@@ -36,6 +36,13 @@ uint32_t CTimerList::AddCallbackTimer(ITimerCallback* object, int32_t period) {
   return TIMER_ID_NONE;
 }
 
+void CTimerList::RemoveCallbackTimer(uint32_t id, const ITimerCallback* object) {
+  if (id == TIMER_ID_NONE || (id & TIMER_ID_FLAG) == 0) return;
+  const uint32_t row = id & ~TIMER_ID_FLAG;
+  if (row >= callbackTimers.size() || callbackTimers[row].object != object) return;
+  callbackTimers[row].used = 0;
+}
+
 namespace {
 
 // Counts one tick down; true when the timer fires now.

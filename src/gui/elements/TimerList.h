@@ -43,9 +43,11 @@ class CTimerList : public ITicker {
 
   static CTimerList& Instance();
 
-  // The row's id (TIMER_ID_FLAG + row), or TIMER_ID_NONE when every row is in use. Owners stop
-  // a timer by clearing the used byte of row (id & ~TIMER_ID_FLAG).
+  // The row's id (TIMER_ID_FLAG + row), or TIMER_ID_NONE when every row is in use.
   uint32_t AddCallbackTimer(ITimerCallback* object, int32_t period);
+  // Stops the object's callback timer of that id; ids that name no row of the object's
+  // (TIMER_ID_NONE, an element timer's row, a row taken over since) change nothing.
+  void RemoveCallbackTimer(uint32_t id, const ITimerCallback* object);
   void Tick() override;
   // Stops the timers of an element that is being destroyed.
   void Forget(const CElement* element);

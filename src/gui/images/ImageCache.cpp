@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "gui/images/ImageDecode.h"
+#include "gui/runtime/vfs/VfsFile.h"
 
 namespace gui {
 
@@ -65,6 +66,9 @@ CPlaceholderImage& GetPlaceholderImage() {
     caches.placeholder = new CPlaceholderImage();
     // The placeholder goes through the path cache like any file, so it is decoded once.
     caches.placeholder->image_ = LoadImageFromFile(*caches.placeholder, kPlaceholderPath);
+    // A board without the file on a volume gets the driver's own picture.
+    if (caches.placeholder->image_ == nullptr)
+      caches.placeholder->image_ = LoadImageFromFile(*caches.placeholder, VFS_BUILTIN_PLACEHOLDER);
   }
   return *caches.placeholder;
 }

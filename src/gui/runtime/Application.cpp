@@ -33,6 +33,7 @@ CApplication& CApplication::Instance() {
 
 void CApplication::Reset() {
   quit = modalExit = 0;
+  modalDepth = 0;
   keyRecord = {};
   layoutPending = paintPending = animationPending = 0;
   pointerX = pointerY = 0;
@@ -94,11 +95,13 @@ void CApplication::Run() {
 void CApplication::RunModal() {
   const uint8_t outer = modalExit;
   modalExit = 0;
+  ++modalDepth;
   do {
     CommonPass();
     CUpdateQueue::Instance().Flush();
     if (gModalSinglePass == 1) modalExit = 1;
   } while (modalExit == 0);
+  --modalDepth;
   modalExit = outer;
 }
 

@@ -67,6 +67,8 @@ class CApplication {
   // Fields other modules read and write directly.
   uint8_t quit = 0;
   uint8_t modalExit = 0;
+  // How many modal loops run now; a modal pass switches no pages.
+  uint32_t modalDepth = 0;
   KEY_CODE_RECORD keyRecord{};
   uint8_t layoutPending = 0;
   uint8_t paintPending = 0;

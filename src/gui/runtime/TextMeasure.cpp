@@ -31,15 +31,6 @@ int64_t Limit(float width) { return static_cast<int64_t>(width * 65536.0f); }
 
 }  // namespace
 
-TextCharacter CharacterAt(std::u16string_view text, size_t at) {
-  if (at >= text.size()) return {};
-  const char16_t unit = text[at];
-  if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-      text[at + 1] <= 0xDFFF)
-    return {static_cast<char32_t>(((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00) + 0x10000), 2};
-  return {unit, 1};
-}
-
 int64_t MeasureTextWidthFixed(std::u16string_view text, const TextPaint& paint) {
   WidthWalker walker(paint);
   for (size_t i = 0; i < text.size();) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gui/canvas/Utf16.h"
 #include "gui/runtime/TextPaint.h"
 
 namespace gui {
@@ -12,13 +13,11 @@ namespace gui {
 // Any code unit from 1 to 32.
 constexpr bool IsSpaceLike(char32_t c) { return c >= 1 && c <= 32; }
 
-// The character at `at` and how many units it takes: a high surrogate with a low one after it
-// is one character of two units; a lone surrogate is a character of its own.
-struct TextCharacter {
-  char32_t code = 0;
-  size_t units = 0;
-};
-TextCharacter CharacterAt(std::u16string_view text, size_t at);
+// The character at `at` and how many units it takes (canvas::DecodeUtf16).
+using TextCharacter = canvas::Utf16Character;
+constexpr TextCharacter CharacterAt(std::u16string_view text, size_t at) {
+  return canvas::DecodeUtf16(text, at);
+}
 
 // The 16.16 width of a text.
 int64_t MeasureTextWidthFixed(std::u16string_view text, const TextPaint& paint);

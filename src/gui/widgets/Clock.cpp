@@ -72,10 +72,7 @@ CClock::CClock(CElement* parent) : CWidget(parent) {
   timerId_ = CTimerList::Instance().AddCallbackTimer(this, 1);
 }
 
-CClock::~CClock() {
-  if ((timerId_ & TIMER_ID_FLAG) != 0 && timerId_ != TIMER_ID_NONE)
-    CTimerList::Instance().callbackTimers[timerId_ & ~TIMER_ID_FLAG].used = 0;
-}
+CClock::~CClock() { CTimerList::Instance().RemoveCallbackTimer(timerId_, this); }
 
 // Hovering the button is no press of the clock.
 void CClock::OnButton(uint64_t userData, int32_t* code, int32_t*) {

@@ -6,6 +6,7 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/DesignScale.h"
 #include "gui/widgets/FocusedElement.h"
+#include "gui/widgets/ListViewport.h"
 #include "gui/widgets/ScrollView.h"
 
 namespace gui::widgets {
@@ -134,21 +135,11 @@ void CHorizontalListContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
 }
 
 void CHorizontalListContainer::OnWidthChanged() {
-  CElement* element = GetElement();
-  if (element == nullptr || content_ == nullptr) return;
-  const int32_t width = element->GetWidth() - 2 * frame.paddingX;
-  Client()->SetWidth(width);
-  if (!content_->GetAutoWidth()) content_->SetWidth(width);
-  view_->Viewport()->SetWidth(width);
+  if (content_ != nullptr) FitListWidth(*this, *content_, *view_);
 }
 
 void CHorizontalListContainer::OnHeightChanged() {
-  CElement* element = GetElement();
-  if (element == nullptr || content_ == nullptr) return;
-  const int32_t height = element->GetHeight() - 2 * frame.paddingY;
-  Client()->SetHeight(height);
-  if (!content_->GetAutoHeight()) content_->SetHeight(height);
-  view_->Viewport()->SetHeight(height);
+  if (content_ != nullptr) FitListHeight(*this, *content_, *view_);
 }
 
 }  // namespace gui::widgets

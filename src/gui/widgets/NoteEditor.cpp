@@ -4,10 +4,10 @@
 
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
-#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/TextMeasure.h"
 #include "gui/widgets/DesignScale.h"
+#include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -39,14 +39,14 @@ CNoteEditor::CNoteEditor(CElement* parent) : CWidget(parent) {
 }
 
 void CNoteEditor::OnReleaseOutside(int32_t, int32_t, uint32_t, CElement*) {
-  if (GetState() == WIDGET_STATE_NORMAL && !CursorWindowPressed()) HideCursorForEditor();
+  if (GetState() == WIDGET_STATE_NORMAL && !EditorCursorPressed()) HideEditorCursor();
 }
 
 void CNoteEditor::OnClick(int32_t x, int32_t y, uint32_t, CElement*) {
   if (GetState() != WIDGET_STATE_NORMAL) return;
   PlaceCaret(x, y);
   Show();
-  ShowCursorForEditor(EDITOR_INPUT_TEXT);
+  ShowEditorCursor(EDITOR_INPUT_TEXT);
   UpdateVisualState();
 }
 
@@ -158,7 +158,7 @@ void CNoteEditor::OnFocusOut() {
   label_->caretVisible = false;
   label_->GetElement()->MarkDirty();
   UpdateVisualState();
-  HideCursorForEditor();
+  HideEditorCursor();
 }
 
 // Into the value buffer the owner handed over when the text and its terminator fit; otherwise

@@ -18,11 +18,7 @@ CPageContainer::CPageContainer(CElement* parent) : CWidget(parent) {
 CPageContainer::~CPageContainer() { StopRefreshTimer(); }
 
 void CPageContainer::StopRefreshTimer() {
-  if (refreshTimer_ != 0 && refreshTimer_ != TIMER_ID_NONE && (refreshTimer_ & TIMER_ID_FLAG)) {
-    auto& timers = CTimerList::Instance().callbackTimers;
-    const uint32_t row = refreshTimer_ & ~TIMER_ID_FLAG;
-    if (row < timers.size() && timers[row].object == this) timers[row].used = 0;
-  }
+  CTimerList::Instance().RemoveCallbackTimer(refreshTimer_, this);
   refreshTimer_ = 0;
 }
 

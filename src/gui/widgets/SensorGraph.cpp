@@ -30,8 +30,7 @@ void CopyValue(const LAYOUT_ATTRIBUTE& a, std::array<uint8_t, N>& out) {
 CSensorGraph::~CSensorGraph() {
   CTimerList& timers = CTimerList::Instance();
   if ((timerId & TIMER_ID_FLAG) != 0) {
-    const uint32_t row = timerId & ~TIMER_ID_FLAG;
-    if (timerId != TIMER_ID_NONE && row < MAX_CALLBACK_TIMERS) timers.callbackTimers[row].used = 0;
+    timers.RemoveCallbackTimer(timerId, this);
   } else if (timerId != 0 && timerId < MAX_ELEMENT_TIMERS) {
     timers.elementTimers[timerId].used = 0;
   }

@@ -1,9 +1,9 @@
 #include "gui/widgets/TextField.h"
 
 #include "engine/input/KeyMap.h"
-#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Element.h"
 #include "gui/widgets/DesignScale.h"
+#include "gui/widgets/EditorCursor.h"
 #include "gui/widgets/LabelStyle.h"
 #include "gui/widgets/ValueText.h"
 
@@ -42,7 +42,7 @@ void CTextField::SendEnter() { OnKey(KEYCODE_ENTER); }
 
 void CTextField::OnReleaseOutside(int32_t, int32_t, uint32_t, CElement*) {
   if (GetState() != WIDGET_STATE_NORMAL) return;
-  if (!CursorWindowPressed()) HideCursorForEditor();
+  if (!EditorCursorPressed()) HideEditorCursor();
   if (commitOnLeave != 0 && modified_ != 0) SendEnter();
   modified_ = 0;
   UpdateVisualState();
@@ -58,7 +58,7 @@ void CTextField::OnClick(int32_t, int32_t, uint32_t, CElement*) {
     if (range_.format == NUMBER_FORMAT_SIGNED || range_.format == NUMBER_FORMAT_UNSIGNED)
       mode = EDITOR_INPUT_DECIMAL;
   }
-  ShowCursorForEditor(mode);
+  ShowEditorCursor(mode);
   UpdateVisualState();
 }
 
@@ -91,7 +91,7 @@ void CTextField::OnFocusOut() {
     modified_ = 0;
   }
   UpdateVisualState();
-  HideCursorForEditor();
+  HideEditorCursor();
 }
 
 void CTextField::OnWidthChanged() {
@@ -324,7 +324,7 @@ bool CTextField::Commit() {
       entry_.RestoreSaved();
     }
   }
-  HideCursorForEditor();
+  HideEditorCursor();
   modified_ = 0;
   return handled;
 }

@@ -17,11 +17,11 @@ struct PICTURE_ATTRIBUTES {
   uint32_t name, package, id;
 };
 constexpr PICTURE_ATTRIBUTES kPictureAttributes[SWITCH_PICTURES] = {
-    {501, 539, 549}, {502, 540, 550},  // normal
-    {507, 547, 557}, {508, 548, 558},  // focused
-    {503, 541, 551}, {504, 542, 552},  // disabled
-    {505, 543, 555}, {506, 544, 556},  // hovered
-    {509, 545, 553}, {510, 546, 554},  // hovered and focused
+    {501, 539, ATTR_SWITCH_NORMAL_ON_ID},          {502, 540, ATTR_SWITCH_NORMAL_OFF_ID},
+    {507, 547, ATTR_SWITCH_FOCUSED_ON_ID},         {508, 548, ATTR_SWITCH_FOCUSED_OFF_ID},
+    {503, 541, ATTR_SWITCH_DISABLED_ON_ID},        {504, 542, ATTR_SWITCH_DISABLED_OFF_ID},
+    {505, 543, ATTR_SWITCH_HOVERED_ON_ID},         {506, 544, ATTR_SWITCH_HOVERED_OFF_ID},
+    {509, 545, ATTR_SWITCH_HOVERED_FOCUSED_ON_ID}, {510, 546, ATTR_SWITCH_HOVERED_FOCUSED_OFF_ID},
 };
 
 }  // namespace

@@ -15,6 +15,17 @@
 namespace gui::widgets {
 
 inline constexpr uint32_t ATTR_SWITCH_LABELS = 398;
+// The image-package ids of the ten pictures.
+inline constexpr uint32_t ATTR_SWITCH_NORMAL_ON_ID = 549;
+inline constexpr uint32_t ATTR_SWITCH_NORMAL_OFF_ID = 550;
+inline constexpr uint32_t ATTR_SWITCH_DISABLED_ON_ID = 551;
+inline constexpr uint32_t ATTR_SWITCH_DISABLED_OFF_ID = 552;
+inline constexpr uint32_t ATTR_SWITCH_HOVERED_FOCUSED_ON_ID = 553;
+inline constexpr uint32_t ATTR_SWITCH_HOVERED_FOCUSED_OFF_ID = 554;
+inline constexpr uint32_t ATTR_SWITCH_HOVERED_ON_ID = 555;
+inline constexpr uint32_t ATTR_SWITCH_HOVERED_OFF_ID = 556;
+inline constexpr uint32_t ATTR_SWITCH_FOCUSED_ON_ID = 557;
+inline constexpr uint32_t ATTR_SWITCH_FOCUSED_OFF_ID = 558;
 
 enum SWITCH_LABELS : int32_t {
   SWITCH_LABELS_NONE = 0,

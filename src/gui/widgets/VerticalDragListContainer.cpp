@@ -79,12 +79,17 @@ void CVerticalDragListContainer::SetText(ValueBuffer text) {
                       record.kind == DATA_KIND_OPTION_LIST && record.ids != nullptr;
   CWidget::SetText(std::move(text));
   if (!isList) return;
-  // Ids dealt by place fit only a list with one row per entry. When entries have no row (a
-  // hidden boot option), dealing by place would give rows other options' numbers and a drop
-  // would corrupt the order: the rows then keep the numbers their builder gave them.
+  // Rows that their builder numbered carry their own option's number: dealing the list's ids
+  // by place would give them other options' numbers when an entry has no row (a hidden boot
+  // option), and a drop would then corrupt the order. Only unnumbered rows, one for each
+  // entry, take the ids by place.
   uint32_t rows = 0;
-  for (const CElement* c = content_->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) ++rows;
-  if (rows != record.count) return;
+  bool numbered = true;
+  for (const CElement* c = content_->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) {
+    ++rows;
+    if (c->GetId() == 0) numbered = false;
+  }
+  if (numbered || rows != record.count) return;
   uint8_t i = 0;
   for (CElement* c = content_->GetFirstChild(); c != nullptr; c = c->GetNextSibling(), ++i)
     c->SetId(record.ids[i]);

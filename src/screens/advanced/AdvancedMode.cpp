@@ -27,6 +27,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
+#include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/lumo/LumoMode.h"
@@ -593,6 +594,7 @@ void InstallAdvancedMode() {
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
   RegisterConfirmActions();
+  InstallEditorNotices();
 }
 
 }  // namespace screens

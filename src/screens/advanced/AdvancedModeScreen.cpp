@@ -1,11 +1,13 @@
 #include "screens/advanced/AdvancedModeScreen.h"
 
 #include "LumoStrings.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/TextField.h"
+#include "gui/widgets/ToggleSwitch.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/forms/ControlRows.h"
@@ -329,6 +331,23 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_CHECKBOX_VALUE, ATTR_X, 540),
     AttrInt(KEY_CHECKBOX_VALUE, ATTR_WIDTH, 60),
     AttrInt(KEY_CHECKBOX_VALUE, ATTR_HEIGHT, 28),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_NORMAL_ON_ID, gui::ART_SWITCH_NORMAL_ON),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_NORMAL_OFF_ID, gui::ART_SWITCH_NORMAL_OFF),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_DISABLED_ON_ID, gui::ART_SWITCH_DISABLED_ON),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_DISABLED_OFF_ID, gui::ART_SWITCH_DISABLED_OFF),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_HOVERED_FOCUSED_ON_ID,
+            gui::ART_SWITCH_HOVERED_FOCUSED_ON),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_HOVERED_FOCUSED_OFF_ID,
+            gui::ART_SWITCH_HOVERED_FOCUSED_OFF),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_HOVERED_ON_ID, gui::ART_SWITCH_HOVERED_ON),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_HOVERED_OFF_ID, gui::ART_SWITCH_HOVERED_OFF),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_FOCUSED_ON_ID, gui::ART_SWITCH_FOCUSED_ON),
+    AttrInt(KEY_CHECKBOX_VALUE, ATTR_SWITCH_FOCUSED_OFF_ID, gui::ART_SWITCH_FOCUSED_OFF),
+    AttrColor(KEY_CHECKBOX_VALUE, ATTR_TEXT_COLOR, kQuietText),
+    AttrColor(KEY_CHECKBOX_VALUE, ATTR_FOCUS_TEXT_COLOR, kText),
+    AttrColor(KEY_CHECKBOX_VALUE, ATTR_HOVER_TEXT_COLOR, kText),
+    AttrColor(KEY_CHECKBOX_VALUE, ATTR_HOVER_FOCUS_TEXT_COLOR, kText),
+    AttrColor(KEY_CHECKBOX_VALUE, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
     AttrEnd(KEY_CHECKBOX_VALUE),
     AttrInt(KEY_DATE_VALUE, ATTR_X, 540),
     AttrInt(KEY_DATE_VALUE, ATTR_WIDTH, 250),

@@ -304,6 +304,7 @@ void BuildConfirmDialog() {
   gRoot->wantsEvents = 1;
   if (PageNode* ok = Node(NODE_CONFIRM_OK)) ok->wantsEvents = 1;
   if (PageNode* cancel = Node(NODE_CONFIRM_CANCEL)) cancel->wantsEvents = 1;
+  MarkOverlayPage(gRoot);
   InstallSaveErrorReport(ReportSaveFailure);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/support/StatusCode.h"
 #include "forms/cache/VariableCache.h"
 #include "gui/canvas/GlyphCache.h"
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
@@ -113,8 +114,17 @@ void StartPointerDevice(POINTER_DEVICE_PROTOCOL* device, uint32_t width, uint32_
   device->SetSpeed(device, POINTER_SPEED_NORMAL);
 }
 
+// Clicks inside the firmware cursor's window are the service's: the reader then reports the
+// position alone.
+bool InsideCursorWindow(int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return false;
+  return gui::CursorWindowContains(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+}
+
 void ShutdownFrontEnd() {
   if (gPointerDevice != nullptr) gPointerDevice->Stop(gPointerDevice);
+  gui::ShutdownCursorService();
+  CPointerInput::SetCursorHitTest(nullptr);
   gui::CApplication::Instance().pointerDevice = nullptr;
   gPointerInput.reset();
   gPointerDevice = nullptr;
@@ -183,6 +193,8 @@ EFI_STATUS RunFrontEnd() {
   if (gPointerDevice == nullptr) return EFI_NOT_FOUND;
   StartPointerDevice(gPointerDevice, width, height);
   gPointerInput = std::make_unique<CPointerInput>(gPointerDevice, width, height);
+  CPointerInput::SetCursorHitTest(InsideCursorWindow);
+  gui::ConnectCursorGlue();
   gui::CApplication::Instance().pointerDevice = gPointerInput.get();
 
   auto* images = platform::LocateProtocol<IMAGE_PACKAGE_PROTOCOL>(IMAGE_PACKAGE_PROTOCOL_GUID);

@@ -1,7 +1,9 @@
 #include "screens/navigation/PageNavigation.h"
 
+#include <array>
 #include <cstring>
 
+#include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
@@ -21,6 +23,47 @@ namespace {
 using namespace gui::widgets;
 
 platform::PerBinding<NavigationState> gNavigation;
+
+// The dialogs and the front page; a few are enough.
+constexpr size_t kMaxOverlayPages = 8;
+struct OverlayPages {
+  std::array<const PageNode*, kMaxOverlayPages> pages{};
+};
+platform::PerBinding<OverlayPages> gOverlayPages;
+
+bool IsOverlayPage(const PageNode* page) {
+  for (const PageNode* overlay : gOverlayPages.Get().pages)
+    if (overlay != nullptr && overlay == page) return true;
+  return false;
+}
+
+// The firmware cursor's window is put away while an overlay page is up and comes back when a
+// page under it is shown again; on other pages a shown window stays above the page.
+void PresentCursorWindow(const PageNode* page) {
+  NavigationState& state = gNavigation.Get();
+  const bool overlay = IsOverlayPage(page);
+  if (state.cursorPutAway) {
+    if (overlay) return;
+    gui::ToggleMouseCursor();
+    state.cursorPutAway = false;
+    return;
+  }
+  if (!gui::CursorWindowShowing()) return;
+  if (overlay) {
+    state.cursorPutAway = !EFI_ERROR(gui::ToggleMouseCursor());
+  } else {
+    gui::RaiseCursorWindow();
+  }
+}
+
+void RunDeferredPageSwitch() {
+  NavigationState& state = gNavigation.Get();
+  PageNode* page = state.deferredPage;
+  PageItem* focus = state.deferredFocus;
+  state.deferredPage = nullptr;
+  state.deferredFocus = nullptr;
+  ShowPage(page, focus);
+}
 
 // The page timer ticks the shown page once a second (every ten 100 ms ticks).
 constexpr int32_t kPageTimerPeriod = 10;
@@ -118,10 +161,36 @@ void ShowPage(PageNode* page, PageItem* focus) {
   for (gui::IKeyListener* listener : app.keyListeners)
     if (listener != nullptr) listener->EnsureFocus();
   if (before != nullptr && state.pageChanged) before->Invalidate();
+  PresentCursorWindow(page);
   state.shownPage = page;
   state.shownItem = page->item;
   state.pageChanged = false;
   display.pageRoot = NodeElement(page);
+}
+
+void RequestPageSwitch(PageNode* page, PageItem* focus) {
+  if (page == nullptr) return;
+  gui::CApplication& app = gui::CApplication::Instance();
+  // A modal loop switches no pages: the dialog's own page must change now.
+  if (app.modalDepth != 0) {
+    ShowPage(page, focus);
+    return;
+  }
+  NavigationState& state = gNavigation.Get();
+  state.deferredPage = page;
+  state.deferredFocus = focus;
+  app.showDeferredPage = RunDeferredPageSwitch;
+  gui::gPageSwitchPending = 1;
+}
+
+void MarkOverlayPage(PageNode* page) {
+  auto& pages = gOverlayPages.Get().pages;
+  if (page == nullptr || IsOverlayPage(page)) return;
+  for (const PageNode*& slot : pages) {
+    if (slot != nullptr) continue;
+    slot = page;
+    return;
+  }
 }
 
 void RefreshNodeTree(PageNode* node) {

@@ -20,11 +20,23 @@ struct NavigationState {
   int32_t pageTimer = -1;
   bool pageTimerTaken = false;
   bool fixedPagesNeedRefresh = false;
+  // Set while an overlay page is shown and the firmware cursor's window was put away for it.
+  bool cursorPutAway = false;
+  // A switch asked for while widgets are handling an event, run by the main loop.
+  PageNode* deferredPage = nullptr;
+  PageItem* deferredFocus = nullptr;
 };
 NavigationState& Navigation();
 
 // Shows the page (a null page is ignored) and focuses the item's node when one is given.
 void ShowPage(PageNode* page, PageItem* focus);
+// Shows the page at the main loop's next pass, after the event being handled has finished
+// with its widgets; a later request replaces an earlier one. Inside a modal loop, which
+// switches no pages, the page is shown at once.
+void RequestPageSwitch(PageNode* page, PageItem* focus);
+// Pages that lie over the others (dialogs, the front page): the firmware cursor's window goes
+// away while one is shown and comes back after it.
+void MarkOverlayPage(PageNode* page);
 // Applies and clears the pending refresh levels of the subtree.
 void RefreshNodeTree(PageNode* node);
 // Raises refresh levels after values changed: value widgets rebind, changed texts are shown.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/cursor/CursorWindow.h"
 #include "gui/elements/MainWindow.h"
 #include "gui/images/ImageCache.h"
 #include "gui/input/PointerController.h"
+#include "gui/widgets/CursorWindow.h"
 #include "tests/gui/elements/ElementFixture.h"
 
 namespace gui::test {
@@ -145,6 +145,17 @@ class CursorGlueTest : public ElementFixture {
               EFI_SUCCESS);
   }
   std::vector<std::string> Calls() { return std::exchange(fake_.calls, {}); }
+  // The pointer as the application hands it on: its position first, then every listener, the
+  // pointer controller and a drag that holds the pointer alike.
+  void PointerAt(int32_t x, int32_t y) {
+    CApplication& app = CApplication::Instance();
+    app.pointerX = static_cast<uint32_t>(x);
+    app.pointerY = static_cast<uint32_t>(y);
+    CPointerController::Instance().OnPointerMove(x, y, 0);
+    for (size_t i = 1; i < app.pointerListeners.size(); ++i)
+      if (IPointerListener* listener = app.pointerListeners[i])
+        listener->OnPointerMove(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0);
+  }
   CElement* Frame() { return CursorWindow()->GetElement(); }
   const canvas::Bitmap* Picture() { return CursorWindow()->GetClientElement()->GetImage(); }
   EFI_STATUS Blt(std::vector<uint32_t>* pixels, EFI_GRAPHICS_OUTPUT_BLT_OPERATION op, UINTN x,
@@ -189,6 +200,20 @@ TEST_F(CursorGlueTest, TheToggleShowsAndRaisesThenHidesAndLowers) {
   EXPECT_TRUE(Frame()->GetVisible());  // kept in the tree, behind the pages
   ASSERT_EQ(ToggleMouseCursor(), EFI_SUCCESS);
   EXPECT_EQ(Calls(), CallList{"show"});  // started once
+}
+
+// The editors of the widget library reach the glue only once the front end connected it.
+TEST_F(CursorGlueTest, EditorsReachTheWindowThroughTheConnection) {
+  InstallService();
+  widgets::ShowEditorCursor(EDITOR_INPUT_DECIMAL);
+  EXPECT_EQ(Calls(), CallList{});
+  ConnectCursorGlue();
+  widgets::ShowEditorCursor(EDITOR_INPUT_DECIMAL);
+  EXPECT_EQ(Calls(), (CallList{"output 1", "start", "mode 1", "show"}));
+  EXPECT_FALSE(widgets::EditorCursorPressed());
+  widgets::HideEditorCursor();
+  EXPECT_EQ(Calls(), (CallList{"hide", "mode 0"}));
+  widgets::ConnectEditorCursor({});
 }
 
 TEST_F(CursorGlueTest, AnEditorHidesOnlyAWindowThatItShowed) {
@@ -251,18 +276,18 @@ TEST_F(CursorGlueTest, WhileTheTitleDragsTheWindowThePointerIsTheFrontEnds) {
   CPointerController& pointer = CPointerController::Instance();
   pointer.SetRoot(root_);
   // A press on the picture does not drag.
-  pointer.OnPointerMove(150, 100, 0);
+  PointerAt(150, 100);
   pointer.OnLeftDown(150, 100, 0);
   EXPECT_FALSE(CursorWindow()->DragEnabled());
   pointer.OnLeftUp(150, 100, 0);
   // A press on the title does, until the release.
-  pointer.OnPointerMove(150, 40, 0);
+  PointerAt(150, 40);
   pointer.OnLeftDown(150, 40, 0);
   EXPECT_TRUE(CursorWindow()->DragEnabled());
   pointer_.x = 150;
   pointer_.y = 100;
   EXPECT_FALSE(CursorWindowContains(150, 100));
-  pointer.OnPointerMove(100, 20, 0);  // 50 left and 20 up
+  PointerAt(100, 20);  // 50 left and 20 up
   EXPECT_EQ(Frame()->GetX(), 48);
   EXPECT_EQ(Frame()->GetY(), 10);
   Calls();
@@ -278,14 +303,14 @@ TEST_F(CursorGlueTest, ADroppedWindowIsKeptInsideTheScreen) {
   CPointerController::Reset();
   CPointerController& pointer = CPointerController::Instance();
   pointer.SetRoot(root_);
-  pointer.OnPointerMove(150, 40, 0);
+  PointerAt(150, 40);
   pointer.OnLeftDown(150, 40, 0);
-  pointer.OnPointerMove(50, 40, 0);  // half off the left edge
+  PointerAt(50, 40);  // half off the left edge
   pointer.OnLeftUp(50, 40, 0);
   EXPECT_EQ(Frame()->GetX(), 0);
-  pointer.OnPointerMove(50, 40, 0);
+  PointerAt(50, 40);
   pointer.OnLeftDown(50, 40, 0);
-  pointer.OnPointerMove(1000, 40, 0);
+  PointerAt(1000, 40);
   pointer.OnLeftUp(1000, 40, 0);
   EXPECT_EQ(Frame()->GetX(), 1024 - 204);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gui/elements/CacheSurface.h"
 #include "tests/gui/elements/ElementFixture.h"
 
 namespace gui::test {
@@ -37,6 +38,52 @@ TEST_F(ElementRender, AMoveRepaintsOnlyItsOldAndNewRectangles) {
   Pass();
   EXPECT_EQ(ScreenAt(5, 5), 0u);
   EXPECT_EQ(ScreenAt(55, 5), kRed);
+}
+
+// Layouts and animations set the same place and size again every pass: that repaints nothing
+// and keeps the picture.
+TEST_F(ElementRender, SettingTheSamePlaceOrSizeRepaintsNothing) {
+  CElement* box = Box(root_, 5, 5, 10, 10, kRed);
+  Pass();
+  box->SetX(5);
+  box->SetY(5);
+  box->SetWidth(10);
+  box->SetHeight(10);
+  EXPECT_EQ(CDisplay::Instance().Dirty().Count(), 0);
+  EXPECT_FALSE(CDisplay::Instance().PaintRequested());
+  box->SetWidth(12);
+  EXPECT_GT(CDisplay::Instance().Dirty().Count(), 0);
+  Pass();
+  EXPECT_EQ(ScreenAt(16, 8), kRed);
+}
+
+// Only the part of a picture that holds colour is copied; a redraw that puts the colour
+// elsewhere is found there.
+class Stamp final : public CController {
+ public:
+  void Paint(CCacheSurface& surface) override {
+    canvas::Paint paint;
+    paint.color = kBlue;
+    surface.Canvas().DrawRect(Rect::FromSize(x, 2, 4, 4), paint);
+  }
+  float x = 2;
+};
+
+TEST_F(ElementRender, AClearPartOfAPictureIsSkippedAndFollowsTheRedraw) {
+  Box(root_, 0, 0, 40, 20, kRed);
+  CElement* over = Box(root_, 0, 0, 40, 20, 0);
+  over->SetNeedsSurface(true);
+  auto* stamp = new Stamp;
+  over->SetController(stamp);
+  stamp->Release();
+  Pass();
+  EXPECT_EQ(ScreenAt(3, 3), kBlue);
+  EXPECT_EQ(ScreenAt(30, 3), kRed);  // the clear rest leaves what lies below
+  stamp->x = 30;
+  over->MarkDirty();
+  Pass();
+  EXPECT_EQ(ScreenAt(31, 3), kBlue);
+  EXPECT_EQ(ScreenAt(3, 3), kRed);
 }
 
 TEST_F(ElementRender, ATranslucentElementIsBlendedOnceUnderOverlappingInvalidations) {

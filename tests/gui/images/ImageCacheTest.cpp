@@ -47,7 +47,9 @@ class ImageCacheTest : public ::testing::Test {
 TEST_F(ImageCacheTest, FilesAreDecodedOnceAndFailuresGiveThePlaceholderUncached) {
   volume_.AddFile(u"logo.png", SolidPng(4, 3, 0x102030));
   CPlaceholderImage& holder = GetPlaceholderImage();
-  EXPECT_EQ(holder.Image(), nullptr);  // no invalid.png
+  // Without an invalid.png on the volume the placeholder is the driver's own picture.
+  ASSERT_NE(holder.Image(), nullptr);
+  EXPECT_EQ(holder.Image()->Width(), 32);
   const canvas::Bitmap* first = LoadImageFromFile(holder, u"file://logo.png");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Width(), 4);
@@ -55,8 +57,8 @@ TEST_F(ImageCacheTest, FilesAreDecodedOnceAndFailuresGiveThePlaceholderUncached)
   const uint32_t decodes = ImageDecodeCount();
   EXPECT_EQ(LoadImageFromFile(holder, u"file://logo.png"), first);
   EXPECT_EQ(ImageDecodeCount(), decodes);
-  EXPECT_EQ(LoadImageFromFile(holder, u"file://missing.png"), nullptr);
-  EXPECT_EQ(LoadImageFromFile(holder, u"file://missing.png"), nullptr);
+  EXPECT_EQ(LoadImageFromFile(holder, u"file://missing.png"), holder.Image());
+  EXPECT_EQ(LoadImageFromFile(holder, u"file://missing.png"), holder.Image());
   EXPECT_EQ(ImageDecodeCount(), decodes + 2);  // tried again each time
   // A path longer than any fixed entry is kept whole.
   const std::u16string longName = std::u16string(300, u'a') + u".png";
@@ -136,7 +138,7 @@ TEST_F(ImageCacheTest, PixelImagesReplaceTheirPictureInPlace) {
   EXPECT_EQ(LoadImageFromResource(holder, kVolumeImage, 0), fromVolume);
   EXPECT_EQ(Colour(fromVolume), 0xFF0000FFu);
   // A byte count that does not match the size is refused and the cached picture stays.
-  EXPECT_EQ(LoadImageFromPixels(holder, red.data(), 24, 2, 2, kOtherPackage), nullptr);
+  EXPECT_EQ(LoadImageFromPixels(holder, red.data(), 24, 2, 2, kOtherPackage), holder.Image());
   EXPECT_EQ(Colour(first), 0xFF0000FFu);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/KeyMap.h"
+#include "gui/widgets/DragOrder.h"
 #include "gui/widgets/HorizontalDragContainer.h"
 #include "gui/widgets/VerticalDragListContainer.h"
 #include "tests/gui/widgets/WidgetFixture.h"
@@ -155,6 +156,34 @@ TEST_F(DragLists, RowsKeepTheirOwnNumbersWhenTheIdsDoNotFit) {
   Press(rows_[1], 5, 5);
   Release(rows_[1]);
   EXPECT_EQ(gReported, (std::vector<uint16_t>{7, 9}));
+}
+
+// Rows that were numbered by their builder keep their numbers even when the list has as many
+// entries as there are rows: one entry without a row must not shift the others.
+TEST_F(DragLists, NumberedRowsAreNotRenumberedByPlace) {
+  auto* list = MakeList(3, {});
+  const uint16_t own[] = {7, 9, 4};
+  for (size_t i = 0; i < 3; ++i) rows_[i]->GetElement()->SetId(own[i]);
+  const uint16_t order[] = {3, 7, 9};  // 3 is hidden; 4 is not in the order yet
+  DRAG_ID_LIST record{DATA_KIND_OPTION_LIST, 3, order};
+  list->SetText(ValueBuffer::FromBytes(&record, sizeof(record)));
+  Press(rows_[0], 5, 5);
+  Release(rows_[0]);
+  EXPECT_EQ(gReported, (std::vector<uint16_t>{7, 9, 4}));
+}
+
+TEST(DragOrder, EntriesWithoutARowKeepTheirPlaces) {
+  const struct {
+    std::vector<uint16_t> whole, dropped, merged;
+  } cases[] = {
+      {{1, 2, 3}, {3, 1, 2}, {3, 1, 2}},              // every entry has a row
+      {{5, 1, 6, 2, 3}, {3, 2, 1}, {5, 3, 6, 2, 1}},  // 5 and 6 have none
+      {{1, 0xFFFF, 2}, {2, 1}, {2, 0xFFFF, 1}},       // an unused slot stays
+      {{1, 2}, {2, 8, 1}, {2, 1}},                    // 8 names no entry
+      {{1, 2, 1}, {2, 1}, {2, 1, 1}},                 // a repeated entry keeps its value
+      {{}, {1}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MergeDragOrder(c.whole, c.dropped), c.merged);
 }
 
 // More rows than ten are carried whole, and a hidden row keeps its place in the child list.

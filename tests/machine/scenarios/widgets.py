@@ -112,3 +112,34 @@ def controls_take_keys_on_the_screen(run):
         _press(m, "down", "ret")
         m.wait_for_trace(r"^controls probe: list event 9$", timeout=30)
         m.wait_for_trace(r"^controls probe: argument 18$", timeout=30)  # row 24, not wrapped
+
+
+# In the setup screens: a number out of its range is refused with the "ERROR" box, and after
+# Ok the page is back with the field focused and its old value.
+SETUP_PAGE_AREA = (0x1A, 0x1E, 0x24)
+SETUP_DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+
+
+@scenario(timeout=400)
+def a_refused_number_in_setup_shows_the_error_and_keeps_the_value(run):
+    with run.machine() as m:
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        m.key("delete")
+        m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+        page = m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == SETUP_PAGE_AREA,
+                                 timeout=30)
+        sx, sy = page.width / 1024, page.height / 768
+        # The Lumo Tuner tab, then the Memory Frequency field (2133 to 6400).
+        m.click(int(343 * sx), int(96 * sy))
+        time.sleep(1)
+        m.click(int(634 * sx), int(303 * sy))
+        time.sleep(1)
+        m.screenshot("setup-field-edited")
+        _press(m, "backspace", "backspace", "backspace", "backspace")
+        _type(m, "9999")
+        m.key("ret")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == SETUP_DIALOG_BAND,
+                          timeout=20, name="setup-number-refused")
+        m.key("ret")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == SETUP_PAGE_AREA,
+                          timeout=20, name="setup-value-kept")

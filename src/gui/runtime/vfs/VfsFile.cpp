@@ -12,6 +12,8 @@
 // The built-in font, generated from the subset Latin font at build time.
 extern const uint8_t kBuiltinFontData[];
 extern const size_t kBuiltinFontSize;
+extern const uint8_t kBuiltinPlaceholderData[];
+extern const size_t kBuiltinPlaceholderSize;
 
 namespace gui {
 namespace {
@@ -86,8 +88,9 @@ VfsFile* NewFile() {
 }  // namespace
 
 std::span<const VfsBuiltinFile> VfsBuiltinFiles() {
-  static const std::array<VfsBuiltinFile, 1> files = {
-      VfsBuiltinFile{u"DroidSans.ttf", {kBuiltinFontData, kBuiltinFontSize}}};
+  static const std::array<VfsBuiltinFile, 2> files = {
+      VfsBuiltinFile{u"DroidSans.ttf", {kBuiltinFontData, kBuiltinFontSize}},
+      VfsBuiltinFile{VFS_BUILTIN_PLACEHOLDER, {kBuiltinPlaceholderData, kBuiltinPlaceholderSize}}};
   return files;
 }
 

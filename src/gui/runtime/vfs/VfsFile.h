@@ -28,7 +28,9 @@ struct VfsBuiltinFile {
   std::u16string_view name;
   std::span<const uint8_t> data;
 };
-// The files built into the driver: the front end's built-in font.
+// The files built into the driver: the front end's built-in font and the picture shown for
+// one that cannot be read.
+inline constexpr std::u16string_view VFS_BUILTIN_PLACEHOLDER = u"invalid.png";
 std::span<const VfsBuiltinFile> VfsBuiltinFiles();
 
 VfsFile* VfsOpen(std::u16string_view name, uint64_t mode);

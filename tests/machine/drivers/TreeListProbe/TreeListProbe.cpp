@@ -12,6 +12,7 @@
 #include "gui/elements/Label.h"
 #include "gui/elements/MainWindow.h"
 #include "gui/elements/PointerSprite.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/input/FocusDispatcher.h"
 #include "gui/input/PointerController.h"
@@ -120,6 +121,10 @@ CTreeNodeContainer* AddNode(CElement* parent, uint64_t number, const char16_t* t
   e->SetAutoHeight(true);
   node->frame.paddingX = node->frame.paddingY = 0;
   node->expandable = expandable ? 1 : 0;
+  node->collapsedIconId = ART_TREE_COLLAPSED;
+  node->expandedIconId = ART_TREE_EXPANDED;
+  node->actionIconId = ART_TREE_ACTION;
+  node->actionHoverIconId = ART_TREE_ACTION_HOVERED;
   // The font size gives the title its row height.
   static const int32_t kFontSize = 18;
   static const LAYOUT_ATTRIBUTE kAttributes = {ATTR_FONT_SIZE, sizeof(kFontSize), nullptr,

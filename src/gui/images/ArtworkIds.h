@@ -1,0 +1,41 @@
+// The ids of the front end's own artwork in its image package (the board builds the package
+// from resources/art with these numbers). Screens name these in their attribute rows.
+#pragma once
+
+#include <cstdint>
+
+namespace gui {
+
+// The two front-page corner animations, 28 frames each; frame i of the lower-left one is id
+// ART_CORNER_LOWER_LEFT + i, of the upper-right one ART_CORNER_UPPER_RIGHT + i.
+inline constexpr uint16_t ART_CORNER_FRAMES = 28;
+inline constexpr uint16_t ART_CORNER_LOWER_LEFT = 2385;
+inline constexpr uint16_t ART_CORNER_UPPER_RIGHT = 2415;
+
+// The switch, 60 x 28: an on and an off picture for each look.
+inline constexpr uint16_t ART_SWITCH_NORMAL_ON = 2570;
+inline constexpr uint16_t ART_SWITCH_NORMAL_OFF = 2571;
+inline constexpr uint16_t ART_SWITCH_FOCUSED_ON = 2572;
+inline constexpr uint16_t ART_SWITCH_FOCUSED_OFF = 2573;
+inline constexpr uint16_t ART_SWITCH_DISABLED_ON = 2574;
+inline constexpr uint16_t ART_SWITCH_DISABLED_OFF = 2575;
+inline constexpr uint16_t ART_SWITCH_HOVERED_ON = 2576;
+inline constexpr uint16_t ART_SWITCH_HOVERED_OFF = 2577;
+inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_ON = 2578;
+inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_OFF = 2579;
+
+// The check box, 20 x 20. The focused picture is a ring with a see-through inside: it is
+// also the focus mark over a ticked box.
+inline constexpr uint16_t ART_CHECK_BOX_UNTICKED = 2580;
+inline constexpr uint16_t ART_CHECK_BOX_FOCUSED = 2581;
+inline constexpr uint16_t ART_CHECK_BOX_TICKED = 2582;
+inline constexpr uint16_t ART_CHECK_BOX_TICKED_HOVERED = 2583;
+
+// The tree rows' icons, 20 x 20: the expander closed and open, the row's action and the same
+// under the pointer.
+inline constexpr uint16_t ART_TREE_COLLAPSED = 2584;
+inline constexpr uint16_t ART_TREE_EXPANDED = 2585;
+inline constexpr uint16_t ART_TREE_ACTION = 2586;
+inline constexpr uint16_t ART_TREE_ACTION_HOVERED = 2587;
+
+}  // namespace gui
