@@ -1,6 +1,7 @@
 #include "forms/health/DriverHealth.h"
 
 #include <iterator>
+#include <vector>
 
 #include "LumoStrings.h"
 #include "engine/post/PostScreenProtocol.h"
@@ -70,10 +71,12 @@ std::u16string FormatHandles(const char16_t* format, EFI_HANDLE first, EFI_HANDL
   return text;
 }
 
-// The first code of the driver's list of languages.
-std::string FirstLanguage(const char* languages) {
-  std::string code;
-  for (const char* c = languages; c != nullptr && *c != 0 && *c != ';'; ++c) code += *c;
+// The first code of the driver's list of languages, NUL-terminated. A vector, not a string:
+// the string's out-of-line parts are not in the firmware's C++ library.
+std::vector<char> FirstLanguage(const char* languages) {
+  std::vector<char> code;
+  for (const char* c = languages; c != nullptr && *c != 0 && *c != ';'; ++c) code.push_back(*c);
+  code.push_back('\0');
   return code;
 }
 
@@ -128,7 +131,7 @@ std::u16string GetDriverHealthText(uint32_t n) {
   char16_t* name = nullptr;
   if (names != nullptr &&
       !EFI_ERROR(
-          names->GetDriverName(names, FirstLanguage(names->SupportedLanguages).c_str(), &name)) &&
+          names->GetDriverName(names, FirstLanguage(names->SupportedLanguages).data(), &name)) &&
       name != nullptr)
     return WithStatus(name, failed, status);
   auto* path = platform::HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(driver.handle,

@@ -3,7 +3,8 @@
 // data it parses every form set, loads the variable cache and runs the text screen at the
 // geometry it was built for (TEXT_PROBE_COLUMNS x TEXT_PROBE_ROWS), reporting on the debug port
 // the page shown and the row selected after every turn that changed them, so that a scenario
-// can press keys and look at the screen.
+// can press keys and look at the screen. Beside the board's forms it publishes a form set of
+// its own with a question of every kind the board's forms lack, kept in a variable of its own.
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
 #include "engine/text/TextScreen.h"
+#include "forms/cache/ControlValueSize.h"
 #include "forms/cache/DateTimeValue.h"
 #include "forms/cache/DayOfWeek.h"
 #include "forms/cache/VariableCache.h"
@@ -36,7 +38,17 @@
 
 namespace {
 
+constexpr uint8_t kTextProbeForms[] = {
+#include "TextProbeForms.inc"
+};
+constexpr EFI_GUID kTextProbeStoreGuid = {
+    0xC2E4A6B8, 0x1D3F, 0x4A5C, {0x8E, 0x7B, 0x9F, 0x0D, 0x2C, 0x4E, 0x6A, 0x81}};
+constexpr char16_t kTextProbeStore[] = u"TextProbe";
+constexpr UINTN kTextProbeStoreSize = 64;
+
 uint32_t gShownPage = 0xFFFFFFFF;
+bool gShownPopup = false;
+bool gShownReset = false;
 uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
 uint64_t gShownValue = 0;
@@ -63,6 +75,29 @@ void RegisterOwnStrings(EFI_HANDLE image) {
     SetEngineHiiHandle(handle);
 }
 
+// The probe's own form set, published as another driver would; its variable starts at zeros.
+void PublishProbeForms() {
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  UINTN size = 0;
+  EFI_RUNTIME_SERVICES& runtime = platform::RuntimeServices();
+  if (runtime.GetVariable(kTextProbeStore, &vendor, nullptr, &size, nullptr) == EFI_NOT_FOUND) {
+    uint8_t zeros[kTextProbeStoreSize] = {};
+    runtime.SetVariable(kTextProbeStore, &vendor,
+                        EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(zeros),
+                        zeros);
+  }
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  EFI_HII_HANDLE handle = nullptr;
+  EFI_STATUS status =
+      database == nullptr
+          ? EFI_NOT_FOUND
+          : database->NewPackageList(
+                database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kTextProbeForms),
+                nullptr, &handle);
+  platform::TraceHex("text probe: own forms, status ", status);
+}
+
 // Pages without a title of their own show the setup utility's title and version lines.
 void SetDefaultScreenStrings() {
   engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
@@ -83,12 +118,24 @@ void ReportTurn(uint32_t page) {
   const bool option =
       list != nullptr && row < list->controlCount &&
       list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object;
-  if (numeric || option) {
+  // Any other question of a variable: the first bytes of its value.
+  const bool stored = list != nullptr && row < list->controlCount &&
+                      list->controls[row]->control.variableIndex != 0 &&
+                      forms::GetControlValueSize(list->controls[row]->control) != 0;
+  if (numeric || option || stored) {
     const forms::SETUP_CONTROL_RECORD& record = list->controls[row]->control;
-    const uint16_t width =
-        forms::ifr::GetQuestionWidth(reinterpret_cast<const uint8_t*>(record.ifrOpcode));
+    const uint16_t width = forms::GetControlValueSize(record);
     forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record),
                             std::min<uint16_t>(width, sizeof(cached)), &cached, false);
+  }
+  const bool popup = HasOpenControlPopup(CurrentPageObject());
+  if (popup != gShownPopup) {
+    platform::TraceHex("text probe: popup open ", popup);
+    gShownPopup = popup;
+  }
+  if (forms::gResetNeeded.Get() && !gShownReset) {
+    platform::Trace("text probe: reset needed\n");
+    gShownReset = true;
   }
   // A selected date: the day of the week it falls on, and its month.
   const bool date = list != nullptr && row < list->controlCount &&
@@ -105,7 +152,7 @@ void ReportTurn(uint32_t page) {
     platform::TraceHex("text probe: month ", cached & 0xFF);
   }
   gShownValue = cached;
-  if (numeric || option) platform::TraceHex("text probe: cached value ", cached);
+  if (numeric || option || stored) platform::TraceHex("text probe: cached value ", cached);
   gShownPage = page;
   gShownRow = row;
   gShownFirst = first;
@@ -120,6 +167,7 @@ void ReportTurn(uint32_t page) {
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   RegisterOwnStrings(image);
   platform::TraceHex("text probe: strings ", EngineHiiHandle() != nullptr);
+  PublishProbeForms();
   EFI_STATUS status = AllocateScreenBuffers(nullptr);
   if (!EFI_ERROR(status)) status = engine::LoadSetupData(image);
   if (!EFI_ERROR(status)) status = engine::IndexSetupData();
