@@ -36,7 +36,7 @@ EFI_STATUS CheckHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, cons
   HDD_SECURITY_DEVICE* drive = GetHddSecurityDevice(CurrentHddDrive());
   if (drive == nullptr) return EFI_UNSUPPORTED;
   return EFI_ERROR(UnlockHddWithPassword(text, *drive, master ? 0 : 1)) ? EFI_UNSUPPORTED
-                                                                         : EFI_SUCCESS;
+                                                                        : EFI_SUCCESS;
 }
 
 EFI_STATUS SetHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, const char16_t* text) {

@@ -107,8 +107,7 @@ EFI_STATUS GetHeight(TUI_CONTROL* control, TUI_OBJECT* frameObject, uint16_t* he
   const TUI_FRAME* frame = frameObject != nullptr ? AsFrame(frameObject) : nullptr;
   const int64_t left = frame != nullptr ? frame->layout.left : 0;
   const int64_t room = int64_t{s->valueColumn} - left - ControlIndent();
-  const uint16_t lines =
-      WrappedLineCount(prompt.get(), room > 0 ? static_cast<uint64_t>(room) : 1);
+  const uint16_t lines = WrappedLineCount(prompt.get(), room > 0 ? static_cast<uint64_t>(room) : 1);
   *height = std::max<uint16_t>({lines, s->optionCount, 1});
   return EFI_SUCCESS;
 }
@@ -267,9 +266,9 @@ void CommitOrder(TUI_OPTION_SELECTOR* s) {
   const uint8_t size = ValueSize(c);
   const bool positional = IsPositionalOrder(c);
   const size_t element = positional ? sizeof(uint16_t) : size;
-  const size_t width = positional ? size_t{s->optionCount} * sizeof(uint16_t)
-                                  : std::max<size_t>(size_t{MaxContainers(c)} * size,
-                                                     size_t{s->optionCount} * size);
+  const size_t width =
+      positional ? size_t{s->optionCount} * sizeof(uint16_t)
+                 : std::max<size_t>(size_t{MaxContainers(c)} * size, size_t{s->optionCount} * size);
   std::vector<uint8_t> data(width, 0);
   for (uint16_t i = 0; i < s->optionCount && (i + 1u) * element <= width; ++i)
     std::memcpy(data.data() + i * element, &s->options[i].value, element);
@@ -277,13 +276,13 @@ void CommitOrder(TUI_OPTION_SELECTOR* s) {
     auto* record = static_cast<NOTIFY_VALUE_RECORD*>(object->notifyCookie);
     record->variableIndex = c.control.variableIndex;
     record->offset = forms::ifr::GetVariableOffset(c.control);
-    record->width = static_cast<uint32_t>(
-        positional ? width : size_t{MaxContainers(c)} * size);
+    record->width = static_cast<uint32_t>(positional ? width : size_t{MaxContainers(c)} * size);
     record->data = data.data();
   }
   forms::gOrderedListItemCount.Get() = s->optionCount;
   forms::RememberPreviousValue(&c.control);
-  if (object->notify != nullptr) object->notify(object->notifyContext, object, object->notifyCookie);
+  if (object->notify != nullptr)
+    object->notify(object->notifyContext, object, object->notifyCookie);
   if ((c.control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0)
     forms::CallQuestionCallback(c.control, c.control.questionId, 0, EFI_BROWSER_ACTION_CHANGING);
 }

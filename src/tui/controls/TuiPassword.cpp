@@ -44,7 +44,8 @@ size_t Length(const char16_t* text) {
 
 TUI_PASSWORD* AsPassword(TUI_OBJECT* object) { return reinterpret_cast<TUI_PASSWORD*>(object); }
 
-void ShowMessage(EFI_STRING_ID title, EFI_STRING_ID text, uint8_t type, uint64_t* result = nullptr) {
+void ShowMessage(EFI_STRING_ID title, EFI_STRING_ID text, uint8_t type,
+                 uint64_t* result = nullptr) {
   const ENGINE_MESSAGE_RECORD message{.title = title, .hiiHandle = OwnHiiHandle(), .text = text};
   const uint64_t answer = ShowMessageBox(&message, type);
   if (result != nullptr) *result = answer & 0xFF;
@@ -126,8 +127,7 @@ EFI_STATUS ChangePassword(TUI_OBJECT* object) {
   const uint64_t maximum = forms::ifr::GetMaximumValue(Opcode(*c));
   bool clearing = false;
   while (true) {
-    if (PromptPasswordText(c, strings::STR_TEXT_CREATE_NEW_PASSWORD, &texts.created) !=
-        EFI_SUCCESS)
+    if (PromptPasswordText(c, strings::STR_TEXT_CREATE_NEW_PASSWORD, &texts.created) != EFI_SUCCESS)
       return EFI_SUCCESS;
     if (IsUpperCasedVariable(variable)) ConvertToUpperCase(texts.created, Length(texts.created));
     if (variable == forms::kHddSecurityVariable || !isSet || Length(texts.created) != 0) break;
@@ -189,8 +189,8 @@ EFI_STATUS Draw(TUI_OBJECT* object) {
       HiiGetString(c.control.hiiHandle, forms::ifr::GetPromptStringId(Opcode(c)), nullptr));
   if (prompt == nullptr) return EFI_OUT_OF_RESOURCES;
   const uint8_t colourA = grayed ? kGrayedText : c.colourA;
-  const uint8_t attribute = c.focused != 0 ? password->focusedColourA | password->focusedColourB
-                                           : colourA | c.colourB;
+  const uint8_t attribute =
+      c.focused != 0 ? password->focusedColourA | password->focusedColourB : colourA | c.colourB;
   if (c.height < 2) {
     if (TextColumnsOf(prompt.get()) > c.width)
       prompt.get()[GetCharsFittingWidth(prompt.get(), c.width)] = 0;
@@ -220,8 +220,8 @@ EFI_STATUS HandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
 }
 
 EFI_STATUS GetHeight(TUI_CONTROL* control, TUI_OBJECT* frame, uint16_t* height) {
-  PoolPtr<char16_t> prompt(HiiGetString(
-      control->control.hiiHandle, forms::ifr::GetPromptStringId(Opcode(*control)), nullptr));
+  PoolPtr<char16_t> prompt(HiiGetString(control->control.hiiHandle,
+                                        forms::ifr::GetPromptStringId(Opcode(*control)), nullptr));
   if (prompt == nullptr) return EFI_OUT_OF_RESOURCES;
   const uint64_t width = frame != nullptr ? AsFrame(frame)->layout.width : control->width + 2u;
   *height = WrappedLineCount(prompt.get(), width > 2 ? width - 2 : 1);

@@ -230,9 +230,8 @@ EFI_STATUS GetHeight(TUI_CONTROL* control, TUI_OBJECT* frameObject, uint16_t* he
   ReadValue(*s);
   const int64_t valueRoom = frameWidth - s->valueOffset - 4;
   const int64_t promptRoom = int64_t{s->valueOffset} - left - 2;
-  PoolPtr<char16_t> prompt(
-      HiiGetString(control->control.hiiHandle, forms::ifr::GetPromptStringId(Opcode(*control)),
-                   nullptr));
+  PoolPtr<char16_t> prompt(HiiGetString(control->control.hiiHandle,
+                                        forms::ifr::GetPromptStringId(Opcode(*control)), nullptr));
   const uint16_t valueLines =
       s->value != nullptr && s->value[0] != u'\0'
           ? WrappedLineCount(s->value, valueRoom > 0 ? static_cast<uint64_t>(valueRoom) : 1)

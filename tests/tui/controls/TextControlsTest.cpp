@@ -20,6 +20,7 @@
 #include "tests/engine/text/TextScreenFixture.h"
 #include "tests/forms/records/FormTablesFixture.h"
 #include "tests/tui/KeyQueue.h"
+#include "tui/TuiEditPopup.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiMessageBox.h"
 #include "tui/controls/TuiOrderedList.h"
@@ -91,9 +92,9 @@ class TextControlsTest : public TextScreenTest {
     const forms::SETUP_PAGE_RECORD* page = forms::GetPage(1);
     ASSERT_NE(page, nullptr);
     for (uint32_t i = 0; i < page->controlCount; ++i) {
-      ASSERT_EQ(TUI_FRAME_METHODS_TABLE.AddControl(
-                    frame, forms::GetControl(page->controlOffsets[i])),
-                EFI_SUCCESS);
+      ASSERT_EQ(
+          TUI_FRAME_METHODS_TABLE.AddControl(frame, forms::GetControl(page->controlOffsets[i])),
+          EFI_SUCCESS);
     }
   }
   void TearDown() override {
@@ -147,7 +148,8 @@ class TextControlsTest : public TextScreenTest {
     if (enter) out.push_back(kEnter);
     return out;
   }
-  static std::vector<KEY_CODE_RECORD> Join(std::initializer_list<std::vector<KEY_CODE_RECORD>> parts) {
+  static std::vector<KEY_CODE_RECORD> Join(
+      std::initializer_list<std::vector<KEY_CODE_RECORD>> parts) {
     std::vector<KEY_CODE_RECORD> out;
     for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
@@ -193,7 +195,9 @@ TEST_F(TextControlsTest, APasswordIsSetChangedAndClearedThroughItsDialogue) {
 
   // Empty, then No asks again; Esc there ends the change.
   Press(kPassword, kEnter,
-        Join({Typed(u"secret"), Typed(u""), {Scan(tui_test::kScanRight), kEnter},
+        Join({Typed(u"secret"),
+              Typed(u""),
+              {Scan(tui_test::kScanRight), kEnter},
               {Scan(tui_test::kScanEscape)}}));
   EXPECT_EQ(Messages(strings::STR_TEXT_CLEAR_OLD_PASSWORD), 1u);
   EXPECT_EQ(StoredText(kPassword), u"secret");
@@ -201,6 +205,23 @@ TEST_F(TextControlsTest, APasswordIsSetChangedAndClearedThroughItsDialogue) {
   // Empty, then Yes clears it: the whole field is zeros, not only the first character.
   Press(kPassword, kEnter, Join({Typed(u"secret"), Typed(u""), {kEnter}}));
   EXPECT_EQ(Stored(kPassword, 16), Bytes(16, 0));
+}
+
+TEST_F(TextControlsTest, AShortPasswordBoxKeepsItsTitleAboveTheMaskedEntry) {
+  TUI_OBJECT* popup = nullptr;
+  ASSERT_EQ(TuiEditPopupCreate(&popup), EFI_SUCCESS);
+  const auto& methods = MethodsOf<TUI_EDIT_POPUP_METHODS>(popup);
+  methods.SetType(AsControl(popup), EDIT_POPUP_MASKED);
+  methods.SetText(AsControl(popup), u"ab");
+  forms::SETUP_CONTROL_RECORD record = Control(kPassword)->control;
+  ASSERT_EQ(popup->methods->Init(popup, &record), EFI_SUCCESS);
+  ASSERT_EQ(popup->methods->Draw(popup), EFI_SUCCESS);
+  const TUI_CONTROL& box = *AsControl(popup);
+  ASSERT_EQ(box.height, 3) << "frame, one entry row, frame";
+  const std::u16string top = RowText(box.row, box.column, box.width);
+  EXPECT_NE(top.find(u"Password"), std::u16string::npos) << std::string(top.begin(), top.end());
+  EXPECT_EQ(RowText(box.row + 1, box.column + 1, 3), u"** ");
+  popup->methods->Destroy(popup, 1);
 }
 
 TEST_F(TextControlsTest, AnEmptyNewPasswordWithoutAnOldOneIsRefused) {

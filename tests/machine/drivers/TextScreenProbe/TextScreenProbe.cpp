@@ -23,15 +23,19 @@
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/HiiFormSets.h"
+#include "forms/records/FormTables.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Protocol.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/DevicePath.h"
 #include "platform/uefi/Hii.h"
+#include "tui/TuiListPopup.h"
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiNumeric.h"
 #include "tui/controls/TuiOptionSelector.h"
+#include "tui/controls/TuiOrderedList.h"
 #include "tui/frames/TextFrameLayout.h"
 #include "tui/frames/TextSetupLoop.h"
 #include "tui/frames/TuiScreen.h"
@@ -48,6 +52,7 @@ constexpr UINTN kTextProbeStoreSize = 64;
 
 uint32_t gShownPage = 0xFFFFFFFF;
 bool gShownPopup = false;
+uint32_t gShownHighlight = 0xFFFFFFFF;
 bool gShownReset = false;
 uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
@@ -75,6 +80,17 @@ void RegisterOwnStrings(EFI_HANDLE image) {
     SetEngineHiiHandle(handle);
 }
 
+EFI_HII_HANDLE gProbeForms = nullptr;
+
+// The forms' driver handle carries a device path of its own, as a driver's would.
+struct __attribute__((packed)) ProbePath {
+  uint8_t type = 1, subType = 4;
+  uint16_t length = 20;
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  uint8_t end[4] = {0x7F, 0xFF, 4, 0};
+};
+ProbePath gProbePath;
+
 // The probe's own form set, published as another driver would; its variable starts at zeros.
 void PublishProbeForms() {
   EFI_GUID vendor = kTextProbeStoreGuid;
@@ -86,16 +102,42 @@ void PublishProbeForms() {
                         EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(zeros),
                         zeros);
   }
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = platform::BootServices().InstallProtocolInterface(
+      &driver, &EFI_DEVICE_PATH_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, &gProbePath);
   auto* database =
       platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  if (database == nullptr) status = EFI_NOT_FOUND;
   EFI_HII_HANDLE handle = nullptr;
-  EFI_STATUS status =
-      database == nullptr
-          ? EFI_NOT_FOUND
-          : database->NewPackageList(
-                database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kTextProbeForms),
-                nullptr, &handle);
+  if (!EFI_ERROR(status)) {
+    status = database->NewPackageList(
+        database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kTextProbeForms), driver,
+        &handle);
+  }
+  gProbeForms = handle;
   platform::TraceHex("text probe: own forms, status ", status);
+}
+
+// With TextProbeStart set, the screen opens on the probe's own page, which hangs among the
+// drivers' forms; otherwise on the first top-level page.
+uint32_t StartPage() {
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  uint8_t wanted = 0;
+  UINTN size = sizeof(wanted);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"TextProbeStart", &vendor, nullptr, &size,
+                                                        &wanted)) ||
+      wanted == 0)
+    return kFirstTextPage;
+  for (uint32_t id = 1; id < forms::PageCount(); ++id) {
+    const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page != nullptr && page->hiiHandle == gProbeForms && gProbeForms != nullptr) {
+      platform::TraceHex("text probe: own page ", id);
+      platform::TraceHex("text probe: own page's parent ", page->parentPageId);
+      return id;
+    }
+  }
+  platform::TraceHex("text probe: no own page among ", forms::PageCount());
+  return kFirstTextPage;
 }
 
 // Pages without a title of their own show the setup utility's title and version lines.
@@ -132,6 +174,20 @@ void ReportTurn(uint32_t page) {
   if (popup != gShownPopup) {
     platform::TraceHex("text probe: popup open ", popup);
     gShownPopup = popup;
+  }
+  // The highlighted entry of an open list, and the order of an ordered list's entries in it.
+  uint32_t highlighted = 0xFFFFFFFF;
+  if (popup && list != nullptr && row < list->controlCount) {
+    const auto* selector = reinterpret_cast<const TUI_OPTION_SELECTOR*>(list->controls[row]);
+    const bool listed =
+        list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object ||
+        list->controls[row]->object.methods == &TUI_ORDERED_LIST_METHODS_TABLE.control.object;
+    if (listed && selector->listPopup != nullptr)
+      highlighted = reinterpret_cast<const TUI_LIST_POPUP*>(selector->listPopup)->selection;
+  }
+  if (highlighted != gShownHighlight) {
+    if (highlighted != 0xFFFFFFFF) platform::TraceHex("text probe: popup selection ", highlighted);
+    gShownHighlight = highlighted;
   }
   if (forms::gResetNeeded.Get() && !gShownReset) {
     platform::Trace("text probe: reset needed\n");
@@ -183,8 +239,15 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   FormatVersionStrings();
   platform::TraceHex("text probe: columns ", TextColumns());
   platform::TraceHex("text probe: rows ", TextRows());
+  // The texts of the prompts and boxes the scenarios wait for.
+  platform::TraceHex("text probe: string current ", strings::STR_TEXT_ENTER_CURRENT_PASSWORD);
+  platform::TraceHex("text probe: string create ", strings::STR_TEXT_CREATE_NEW_PASSWORD);
+  platform::TraceHex("text probe: string confirm ", strings::STR_TEXT_CONFIRM_NEW_PASSWORD);
+  platform::TraceHex("text probe: string clear ", strings::STR_TEXT_CLEAR_OLD_PASSWORD);
+  platform::TraceHex("text probe: string invalid password ", strings::STR_PASSWORD_INVALID);
+  platform::TraceHex("text probe: string invalid range ", strings::STR_TEXT_INVALID_INPUT_RANGE);
   platform::Trace("text probe: running\n");
-  status = RunTextScreen(ReportTurn);
+  status = RunTextScreen(ReportTurn, StartPage());
   platform::TraceHex("text probe: done, status ", status);
   return status;
 }
