@@ -92,7 +92,8 @@ EFI_STATUS Draw(TUI_OBJECT* object) {
       line.resize(GetCharsFittingWidth(line.c_str(), static_cast<uint64_t>(room - 4)));
       line += u"...";
     }
-    line = u"[" + line + u"]";
+    line.insert(line.begin(), u'[');
+    line += u']';
     DrawString(uint64_t{c.column} + s->valueColumn, uint64_t{c.row} + i, line.c_str(), attribute);
   }
   MarkRowsDirty(c.row, uint64_t{c.row} + (s->optionCount != 0 ? s->optionCount - 1u : 0u));
