@@ -2,6 +2,7 @@
 #include "engine/support/HiiString.h"
 #include "engine/text/TextScreen.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiMessageBox.h"
 
@@ -56,6 +57,7 @@ uint64_t ShowMessageBox(const ENGINE_MESSAGE_RECORD* message, uint8_t type) {
     return Failed(status);
   }
   MethodsOf<TUI_MESSAGE_BOX_METHODS>(box).SetType(AsControl(box), type);
+  platform::TraceHex("text message box: ", message->text);
 
   TUI_INPUT_EVENT*& shared = DialogInputEvent();
   const bool ownInput = shared == nullptr;

@@ -252,7 +252,9 @@ EFI_STATUS TuiEditPopupDraw(TUI_OBJECT* object) {
   const uint8_t attribute = c.colourA | c.colourB;
   const uint16_t width = std::max<uint16_t>(c.width, 3);
   const uint16_t entryRows = static_cast<uint16_t>(edit.maximumLength / width + 1);
-  const uint64_t firstRow = c.row + (c.height > entryRows + 2u ? c.height - entryRows - 2u : 0u);
+  // The entry rows are the last ones above the bottom frame line; a box without room for them
+  // still keeps its top line, which holds the title.
+  const uint64_t firstRow = c.row + (c.height > entryRows + 1u ? c.height - entryRows - 1u : 1u);
   for (uint16_t i = 0; i < entryRows && edit.blankLine != nullptr; ++i)
     DrawString(c.column + 1, firstRow + i, edit.blankLine, attribute);
 

@@ -9,7 +9,9 @@
 #include "engine/support/HiiString.h"
 #include "engine/support/ShiftState.h"
 #include "engine/text/TextColourScheme.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "platform/Pool.h"
+#include "tui/ControlOptions.h"
 #include "tui/TuiInputEvent.h"
 
 namespace {
@@ -122,9 +124,37 @@ EFI_STATUS InitWithItems(TUI_CONTROL* control, const TUI_LIST_RECORD* record) {
   return Layout(list, width, VisibleEntries(list) + 2u);
 }
 
-// The question's options come from the form engine's option lister, which this build does not
-// carry: a popup is only ever filled with the selection box's entries.
-EFI_STATUS InitFromQuestion(TUI_OBJECT*, void*) { return EFI_UNSUPPORTED; }
+// Plain mode: the options of the question, titled with its prompt.
+EFI_STATUS InitFromQuestion(TUI_OBJECT* object, void* record) {
+  EFI_STATUS status = TuiPopupInit(object, record);
+  if (EFI_ERROR(status)) return status;
+  TUI_LIST_POPUP& list = *AsListPopup(object);
+  TUI_CONTROL& c = list.popup.control;
+  const auto* op = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(c.control.ifrOpcode));
+  c.control.help = forms::ifr::GetHelpStringId(op);
+  list.hiddenCount = 0;
+  FreeEntries(list);
+  platform::FreePoolMemory(list.optionIds);
+  list.optionIds = nullptr;
+  list.count = 0;
+  const std::vector<forms::OneOfOption> options = GetControlOptions(c.control, &list.hiiHandle);
+  if (!options.empty()) {
+    auto ids = platform::MakePoolArray<EFI_STRING_ID>(options.size());
+    if (!ids) return EFI_OUT_OF_RESOURCES;
+    for (size_t i = 0; i < options.size(); ++i) ids.get()[i] = options[i].text;
+    list.optionIds = ids.release();
+    list.count = static_cast<uint16_t>(std::min<size_t>(options.size(), UINT16_MAX));
+  }
+  uint64_t width = 0;
+  for (uint16_t i = 0; i < list.count; ++i)
+    width = std::max(width, TextColumnsOf(ReadString(list.hiiHandle, EntryId(list, i)).c_str()));
+  // The title is the question's prompt, from the question's own strings.
+  const EFI_HII_HANDLE optionsHandle = list.hiiHandle;
+  list.hiiHandle = c.control.hiiHandle;
+  SetTitle(list, forms::ifr::GetPromptStringId(op), width);
+  list.hiiHandle = optionsHandle;
+  return Layout(list, width, list.count + 2u);
+}
 
 void FollowSelection(TUI_LIST_POPUP& list) {
   const uint16_t v = VisibleEntries(list);

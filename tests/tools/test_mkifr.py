@@ -139,6 +139,19 @@ class Encoding(unittest.TestCase):
         eq = next(op for code, op, _ in ops if code == mkifr.EQ_ID_VAL)
         self.assertEqual(eq[2:4], one_of[6:8])
 
+    def test_ordered_list_and_reset_button(self):
+        ops = self.compile([
+            {"orderedList": "L", "store": "Cfg", "offset": 2, "maxContainers": 4,
+             "options": [["a", 3], ["b", 1], ["c", 2]]},
+            {"resetButton": "R", "help": "h", "defaults": "manufacturing"}])
+        ordered = next((op, depth) for code, op, depth in ops if code == mkifr.ORDERED_LIST)
+        self.assertEqual(ordered[0][13], 4)   # the maximum containers
+        options = [op for code, op, depth in ops
+                   if code == mkifr.ONE_OF_OPTION and depth == ordered[1] + 1]
+        self.assertEqual([op[6] for op in options], [3, 1, 2])
+        reset = next(op for code, op, _ in ops if code == mkifr.RESET_BUTTON)
+        self.assertEqual(struct.unpack_from("<H", reset, 6)[0], 1)
+
     def test_bad_sources_are_refused(self):
         cases = [
             ("unknown question", [{"suppressIf": "Nobody == 1", "items": []}], None),

@@ -26,6 +26,7 @@ INCONSISTENT_IF, EQ_ID_VAL, EQ_ID_ID, EQ_ID_VAL_LIST = 0x11, 0x12, 0x13, 0x14
 AND, OR, NOT, FORM_SET, GRAYOUT_IF, DATE, TIME, STRING = 0x15, 0x16, 0x17, 0x0E, 0x19, 0x1A, 0x1B, 0x1C
 DISABLE_IF, VARSTORE, VARSTORE_NAME_VALUE, VARSTORE_EFI, END = 0x1E, 0x24, 0x25, 0x26, 0x29
 TRUE, FALSE, DEFAULT, DEFAULTSTORE, GUID = 0x46, 0x47, 0x5B, 0x5C, 0x5F
+RESET_BUTTON, ORDERED_LIST = 0x0D, 0x23
 
 # Value types and the bytes each takes.
 TYPE_SIZES = {0: 1, 1: 2, 2: 4, 3: 8, 4: 1}
@@ -311,6 +312,13 @@ class FormSetCompiler:
         if "action" in item:
             return op(ACTION, self.question_header(item, where, "action")
                       + struct.pack("<H", self.strings.id(item.get("config", ""))))
+        if "orderedList" in item:
+            return self.ordered_list(item, where)
+        if "resetButton" in item:
+            default_id = DEFAULT_IDS[item.get("defaults", "standard")]
+            return op(RESET_BUTTON, struct.pack("<HHH", self.strings.id(item["resetButton"]),
+                                                self.strings.id(item.get("help", "")),
+                                                default_id), True) + end()
         if "date" in item or "time" in item:
             key = "date" if "date" in item else "time"
             storage = DATE_TIME_STORAGE[item.get("storage", "clock")]
@@ -337,6 +345,20 @@ class FormSetCompiler:
                 expression = Expression(condition[0], self.questions, f"{where}.options[{n}]")
                 option = op(SUPPRESS_IF, scope=True) + expression.compile() + option + end()
             code += option
+        return code + self.checks(item, where) + end()
+
+    def ordered_list(self, item, where):
+        size = number(item.get("size", 1), f"{where}.size", 8)
+        if size not in SIZE_TYPES:
+            raise SourceError(f"{where}: size must be 1, 2, 4 or 8")
+        value_type = SIZE_TYPES[size]
+        containers = number(item.get("maxContainers", len(item["options"])),
+                            f"{where}.maxContainers", 8)
+        code = op(ORDERED_LIST, self.question_header(item, where, "orderedList")
+                  + bytes([containers, 0]), True)
+        for text, value in item["options"]:
+            code += op(ONE_OF_OPTION, struct.pack("<HBB", self.strings.id(text), 0, value_type)
+                       + number(value, where, size * 8).to_bytes(size, "little"))
         return code + self.checks(item, where) + end()
 
     def numeric(self, item, where):

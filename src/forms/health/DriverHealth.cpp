@@ -1,6 +1,7 @@
 #include "forms/health/DriverHealth.h"
 
 #include <iterator>
+#include <vector>
 
 #include "LumoStrings.h"
 #include "engine/post/PostScreenProtocol.h"

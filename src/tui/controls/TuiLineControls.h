@@ -11,6 +11,20 @@ struct TUI_LABEL {
   uint8_t focusedColourB;
 };
 
+// An ACTION question and a RESET_BUTTON statement: a prompt drawn like a label.
+struct TUI_ACTION {
+  TUI_CONTROL control;
+  uint8_t focusedColourA;
+  uint8_t focusedColourB;
+  uint8_t refreshCountdown;
+};
+
+struct TUI_RESET_BUTTON {
+  TUI_CONTROL control;
+  uint8_t focusedColourA;
+  uint8_t focusedColourB;
+};
+
 struct TUI_TEXT {
   TUI_CONTROL control;
   char16_t* prompt;  // owned copies
@@ -71,11 +85,15 @@ extern const TUI_LINE_METHODS TUI_LABEL_METHODS_TABLE;
 extern const TUI_TEXT_METHODS TUI_TEXT_METHODS_TABLE;
 extern const TUI_LINE_METHODS TUI_SUBMENU_METHODS_TABLE;
 extern const TUI_TAB_BAR_METHODS TUI_TAB_BAR_METHODS_TABLE;
+extern const TUI_LINE_METHODS TUI_ACTION_METHODS_TABLE;
+extern const TUI_LINE_METHODS TUI_RESET_BUTTON_METHODS_TABLE;
 
 EFI_STATUS TuiLabelCreate(TUI_OBJECT** object);
 EFI_STATUS TuiTextCreate(TUI_OBJECT** object);
 EFI_STATUS TuiSubmenuCreate(TUI_OBJECT** object);
 EFI_STATUS TuiTabBarCreate(TUI_OBJECT** object);
+EFI_STATUS TuiActionCreate(TUI_OBJECT** object);
+EFI_STATUS TuiResetButtonCreate(TUI_OBJECT** object);
 
 // Taking the focus is refused unless the control's condition state is none.
 EFI_STATUS TuiLineSetFocus(TUI_CONTROL* control, uint8_t focus);

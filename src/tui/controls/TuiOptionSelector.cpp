@@ -1,21 +1,30 @@
 #include "tui/controls/TuiOptionSelector.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "engine/boot/BootOptions.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
+#include "engine/post/TextScreenInfo.h"
 #include "engine/support/HiiString.h"
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/records/FormTables.h"
 #include "platform/Pool.h"
+#include "platform/uefi/HiiConfig.h"
+#include "tui/ControlOptions.h"
 #include "tui/TuiInputEvent.h"
+#include "tui/TuiListPopup.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/frames/TuiFrame.h"
+#include "tui/frames/TuiScreen.h"
 
 namespace {
 
@@ -42,18 +51,7 @@ uint8_t RefreshInterval(const TUI_CONTROL& c) {
                               forms::SETUP_CONTROL_REFRESH_INTERVAL_SHIFT);
 }
 
-// The options as the form has them now; OUT_OF_RESOURCES when the array cannot be built.
-EFI_STATUS ReadOptions(TUI_OPTION_SELECTOR* s) {
-  const std::vector<forms::OneOfOption> options = forms::CollectOneOfOptions(s->control.control);
-  platform::FreePoolMemory(s->options);
-  s->options = nullptr;
-  s->optionCount = 0;
-  if (options.empty()) return EFI_SUCCESS;
-  s->options = platform::MakePoolArray<OPTION_ENTRY>(options.size()).release();
-  if (s->options == nullptr) return EFI_OUT_OF_RESOURCES;
-  for (const forms::OneOfOption& o : options) s->options[s->optionCount++] = {o.text, o.value};
-  return EFI_SUCCESS;
-}
+EFI_STATUS ReadOptions(TUI_OPTION_SELECTOR* s) { return ReadSelectorOptions(s); }
 
 int32_t FindOption(const TUI_OPTION_SELECTOR& s, uint64_t value, uint16_t width) {
   for (uint16_t i = 0; i < s.optionCount; ++i)
@@ -74,6 +72,11 @@ bool WriteValue(const TUI_CONTROL& c, uint64_t value) {
       c.control.variableIndex, forms::ifr::GetVariableOffset(c.control), Width(c), &value));
 }
 
+bool InsideControl(const TUI_CONTROL& c, const POINTER_ACTION_RECORD& pointer) {
+  return pointer.Row >= c.row && pointer.Row < uint32_t{c.row} + c.height &&
+         pointer.Column >= c.column && pointer.Column < uint32_t{c.column} + c.width;
+}
+
 bool IsOrderVariable(const TUI_CONTROL& c) {
   return std::find(std::begin(kOrderVariables), std::end(kOrderVariables),
                    c.control.variableIndex) != std::end(kOrderVariables);
@@ -84,6 +87,7 @@ EFI_STATUS Init(TUI_OBJECT* object, void* record) {
   if (EFI_ERROR(status)) return status;
   TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
   TUI_CONTROL& c = s->control;
+  s->optionsHandle = c.control.hiiHandle;
   s->prompt = forms::ifr::GetPromptStringId(Opcode(c));
   if (EFI_STATUS read = ReadOptions(s); EFI_ERROR(read)) return read;
   s->refreshCountdown = RefreshInterval(c);
@@ -92,6 +96,8 @@ EFI_STATUS Init(TUI_OBJECT* object, void* record) {
     s->questionId = c.control.questionId;
   }
   s->valueColumn = ValueColumn();
+  s->listPopup = nullptr;
+  s->popupClosed = 0;
   ControlColourOutputs colours{};
   colours[0] = &c.colourB;
   colours[1] = &c.colourA;
@@ -108,7 +114,7 @@ EFI_STATUS Init(TUI_OBJECT* object, void* record) {
 PoolPtr<char16_t> Bracketed(const TUI_OPTION_SELECTOR& s, int64_t room) {
   PoolPtr<char16_t> text;
   if (s.selected < s.optionCount)
-    text.reset(HiiGetString(s.control.control.hiiHandle, s.options[s.selected].text, nullptr));
+    text.reset(HiiGetString(s.optionsHandle, s.options[s.selected].text, nullptr));
   if (text == nullptr) text.reset(DuplicateString(u""));
   if (text == nullptr) return nullptr;
   const size_t length = std::char_traits<char16_t>::length(text.get());
@@ -125,6 +131,7 @@ PoolPtr<char16_t> Bracketed(const TUI_OPTION_SELECTOR& s, int64_t room) {
 
 EFI_STATUS Draw(TUI_OBJECT* object) {
   TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
+  if (DrawOpenPopup(s)) return EFI_SUCCESS;
   TUI_CONTROL& c = s->control;
   uint8_t prompt = c.focused != 0 ? s->focusedPromptColour : s->promptColour;
   uint8_t value = s->valueColour;
@@ -134,16 +141,7 @@ EFI_STATUS Draw(TUI_OBJECT* object) {
   const EFI_STATUS status = ReadOptions(s);
   if (EFI_ERROR(status)) return status;
   SyncSelectedOption(s);
-  PoolPtr<char16_t> text(HiiGetString(c.control.hiiHandle, s->prompt, nullptr));
-  if (text == nullptr) text.reset(DuplicateString(u" "));
-  if (text == nullptr) return EFI_OUT_OF_RESOURCES;
-  const uint64_t room = s->valueColumn > c.column ? s->valueColumn - c.column : 1;
-  if (c.height < 2) {
-    if (TextColumnsOf(text.get()) > room) text.get()[GetCharsFittingWidth(text.get(), room)] = 0;
-    DrawString(c.column, c.row, text.get(), prompt | c.colourB);
-  } else {
-    DrawTextLines(c.column, c.row, room, c.height, text.get(), prompt | c.colourB);
-  }
+  if (EFI_STATUS drawn = DrawSelectorPrompt(s, prompt); EFI_ERROR(drawn)) return drawn;
   const int64_t t = int64_t{c.column} + c.width - s->valueColumn;
   PoolPtr<char16_t> line = Bracketed(*s, t);
   if (line == nullptr) return EFI_OUT_OF_RESOURCES;
@@ -158,41 +156,207 @@ EFI_STATUS Draw(TUI_OBJECT* object) {
   return status;
 }
 
-void CommitOption(TUI_OBJECT* object) {
-  TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
-  if (s->selected >= s->optionCount || object->notify == nullptr || object->notifyCookie == nullptr)
-    return;
+// Stores the selected option and asks the driver of an interactive question. The callback may
+// rebuild the page: *object then names this control's new object, or null when it is gone.
+void CommitOption(TUI_OBJECT** object) {
+  TUI_OPTION_SELECTOR* s = AsSelector(AsControl(*object));
+  if (s->selected >= s->optionCount) return;
   uint64_t value = s->options[s->selected].value;
+  if ((*object)->notifyCookie != nullptr) {
+    auto* record = static_cast<NOTIFY_VALUE_RECORD*>((*object)->notifyCookie);
+    record->variableIndex = s->control.control.variableIndex;
+    record->offset = forms::ifr::GetVariableOffset(s->control.control);
+    record->width = Width(s->control);
+    record->data = &value;
+  }
+  forms::RememberPreviousValue(&s->control.control);
+  if ((*object)->notify != nullptr)
+    (*object)->notify((*object)->notifyContext, *object, (*object)->notifyCookie);
+  if (s->interactive == 0) return;
+  const forms::SETUP_CONTROL_RECORD record = s->control.control;
+  forms::CallQuestionCallback(record, s->questionId, 0, EFI_BROWSER_ACTION_CHANGING);
+  TUI_CONTROL* found =
+      FindControlOnCurrentPage(static_cast<uint16_t>(record.kind & forms::kControlKindMask),
+                               record.hiiHandle, s->questionId);
+  *object = found != nullptr ? &found->object : nullptr;
+}
+
+// The slot's entry of a boot or driver order, and the entry the move towards `up` takes its
+// place from: the cache turns the slot's new value into a whole new order.
+bool AdjacentOrderEntry(const TUI_CONTROL& c, bool up, uint16_t* value) {
+  const bool boot = c.control.variableIndex == forms::kBootOrderVariable;
+  const uint16_t marker = boot ? gBootOrderDisabledMarker : gDriverOrderDisabledMarker;
+  const size_t entries = boot ? gBootOptions.size() : gDriverOptions.size();
+  if (c.control.variableIndex >= forms::VariableCount()) return false;
+  UINTN size = 0;
+  PoolPtr<uint8_t> order(forms::GetCachedVariable(c.control.variableIndex, &size));
+  if (!order) return false;
+  const size_t slots = std::min<size_t>(entries, size / sizeof(uint16_t));
+  const size_t slot = forms::ifr::GetVariableOffset(c.control) / sizeof(uint16_t);
+  if (slot >= slots) return false;
+  const auto at = [&](size_t i) {
+    uint16_t v = 0;
+    std::memcpy(&v, order.get() + i * sizeof(uint16_t), sizeof(v));
+    return v;
+  };
+  const uint16_t own = at(slot);
+  if (own == marker) {
+    *value = marker;
+  } else if (up) {
+    *value = slot == 0 ? own : at(slot - 1);
+  } else {
+    *value = slot + 1 < slots && at(slot + 1) != marker ? at(slot + 1) : own;
+  }
+  return true;
+}
+
+// The same inside the group of LegacyDevOrder that holds the control's slot.
+bool AdjacentBbsEntry(const TUI_CONTROL& c, bool up, uint16_t* value) {
+  constexpr size_t kGroupHeader = 6;
+  const uint16_t marker = gBootOrderDisabledMarker;
+  const size_t offset = forms::ifr::GetVariableOffset(c.control);
+  UINTN size = 0;
+  PoolPtr<uint8_t> order(forms::GetCachedVariable(forms::kLegacyDevOrderVariable, &size));
+  if (!order) return false;
+  for (const BOOT_OPTION& option : gBootOptions) {
+    if (!option.isBbs() || offset < option.legacyGroupOffset + kGroupHeader) continue;
+    const size_t p = (offset - option.legacyGroupOffset - kGroupHeader) / sizeof(uint16_t);
+    const size_t count = option.legacyDeviceCount();
+    if (p >= count) continue;
+    const size_t first = option.legacyGroupOffset + kGroupHeader;
+    if (first + count * sizeof(uint16_t) > size) return false;
+    const auto at = [&](size_t i) {
+      uint16_t v = 0;
+      std::memcpy(&v, order.get() + first + i * sizeof(uint16_t), sizeof(v));
+      return v;
+    };
+    const uint16_t own = at(p);
+    if (own == marker) {
+      *value = marker;
+    } else if (up) {
+      *value = p == 0 ? own : at(p - 1);
+    } else {
+      *value = p + 1 < count && at(p + 1) != marker ? at(p + 1) : own;
+    }
+    return true;
+  }
+  return false;
+}
+
+void MoveOrderEntry(TUI_OBJECT* object, bool up) {
+  const TUI_CONTROL& c = *AsControl(object);
+  uint16_t value = 0;
+  const bool found = c.control.variableIndex == forms::kLegacyDevOrderVariable
+                         ? AdjacentBbsEntry(c, up, &value)
+                         : AdjacentOrderEntry(c, up, &value);
+  if (!found || object->notify == nullptr || object->notifyCookie == nullptr) return;
   auto* record = static_cast<NOTIFY_VALUE_RECORD*>(object->notifyCookie);
-  record->variableIndex = s->control.control.variableIndex;
-  record->offset = forms::ifr::GetVariableOffset(s->control.control);
-  record->width = Width(s->control);
+  record->variableIndex = c.control.variableIndex;
+  record->offset = forms::ifr::GetVariableOffset(c.control);
+  record->width = sizeof(value);
   record->data = &value;
   object->notify(object->notifyContext, object, record);
+}
+
+EFI_STATUS OnOptionPopupClosed(void* context, TUI_OBJECT*, void* cookie) {
+  auto* s = static_cast<TUI_OPTION_SELECTOR*>(context);
+  s->popupClosed = 1;
+  if (cookie != nullptr) ListPopupChoiceMade() = 1;
+  return EFI_SUCCESS;
+}
+
+void ClosePopup(TUI_OPTION_SELECTOR* s) {
+  s->listPopup->methods->Destroy(s->listPopup, 1);
+  s->listPopup = nullptr;
+  s->popupClosed = 0;
+  s->control.state = 0;
+}
+
+EFI_STATUS OpenPopup(TUI_OPTION_SELECTOR* s) {
+  TUI_OBJECT* popup = nullptr;
+  if (EFI_ERROR(TuiListPopupCreate(&popup))) return EFI_SUCCESS;
+  s->listPopup = popup;
+  s->control.state = 1;
+  forms::SETUP_CONTROL_RECORD record = s->control.control;
+  if (EFI_ERROR(popup->methods->Init(popup, &record))) {
+    ClosePopup(s);
+    return EFI_SUCCESS;
+  }
+  TUI_LIST_POPUP& list = *AsListPopup(popup);
+  const uint64_t room = TextColumns() > 5 ? TextColumns() - 5 : 1;
+  if (list.popup.control.width > room) list.popup.control.width = static_cast<uint16_t>(room);
+  list.selection = s->selected < list.count ? s->selected : 0;
+  popup->methods->SetNotify(popup, s, OnOptionPopupClosed, nullptr);
+  popup->methods->Draw(popup);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HandlePopupInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+  TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
+  TUI_OBJECT* popup = s->listPopup;
+  const EFI_STATUS status = popup->methods->HandleInput(popup, event);
+  if (s->popupClosed == 0) return status;
+  const uint16_t chosen = AsListPopup(popup)->selection;
+  // The flag goes before the commit: a callback that rebuilds the page must not leave it set
+  // for the next list popup, where Esc would then store the highlighted option.
+  const bool choiceMade = ListPopupChoiceMade() != 0;
+  ListPopupChoiceMade() = 0;
+  ClosePopup(s);
+  if (choiceMade && chosen != s->selected && chosen < s->optionCount) {
+    s->selected = chosen;
+    TUI_OBJECT* self = object;
+    CommitOption(&self);
+  }
+  return status;
 }
 
 EFI_STATUS HandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
   TUI_CONTROL& c = s->control;
   if (event->actionType == INPUT_ACTION_TICK) {
-    if (RefreshInterval(c) == 0 || s->refreshCountdown == 0) return EFI_UNSUPPORTED;
+    if (s->listPopup != nullptr || RefreshInterval(c) == 0 || s->refreshCountdown == 0 ||
+        HasOpenControlPopup(CurrentPageObject()))
+      return EFI_UNSUPPORTED;
     --s->refreshCountdown;
     if (s->refreshCountdown != 0) return EFI_UNSUPPORTED;
     s->refreshCountdown = RefreshInterval(c);
+    forms::RefreshVariableCacheEntry(c.control.variableIndex);
     return EFI_SUCCESS;  // the page draws the value again, read afresh
   }
   if ((c.control.flags & forms::SETUP_CONTROL_READ_ONLY) != 0 || c.focused == 0)
     return EFI_UNSUPPORTED;
-  if (event->actionType != INPUT_ACTION_KEY) return EFI_UNSUPPORTED;
-  const uint64_t action = MapKeyToAction(event->action.key, MapKeyByTable);
-  if (action != KEYCODE_PLUS && action != KEYCODE_MINUS) return EFI_UNSUPPORTED;
-  if (IsOrderVariable(c) || s->optionCount == 0) return EFI_UNSUPPORTED;
-  if (action == KEYCODE_PLUS) {
+  if (s->listPopup != nullptr) return HandlePopupInput(object, event);
+  uint64_t action = KEYCODE_NONE;
+  if (event->actionType == INPUT_ACTION_KEY) {
+    action = MapKeyToAction(event->action.key, MapKeyByTable);
+  } else if (event->actionType == INPUT_ACTION_POINTER && InsideControl(c, event->action.pointer)) {
+    action = MapPointerToAction(&event->action.pointer, MapPointerByKind);
+  } else {
+    return EFI_UNSUPPORTED;
+  }
+  switch (action) {
+    case KEYCODE_ENTER:
+      return OpenPopup(s);
+    case KEYCODE_PLUS:
+    case KEYCODE_MINUS:
+      break;
+    default:
+      return EFI_UNSUPPORTED;
+  }
+  const bool plus = action == KEYCODE_PLUS;
+  if (IsOrderVariable(c)) {
+    MoveOrderEntry(object, plus);
+    return EFI_SUCCESS;
+  }
+  // A question without options has nothing to step to.
+  if (s->optionCount == 0) return EFI_SUCCESS;
+  if (plus) {
     s->selected = static_cast<uint16_t>(s->selected + 1 >= s->optionCount ? 0 : s->selected + 1);
   } else {
     s->selected = static_cast<uint16_t>(s->selected == 0 ? s->optionCount - 1 : s->selected - 1);
   }
-  CommitOption(object);
+  TUI_OBJECT* self = object;
+  CommitOption(&self);
   return EFI_SUCCESS;
 }
 
@@ -220,15 +384,6 @@ EFI_STATUS GetHeight(TUI_CONTROL* control, TUI_OBJECT* frameObject, uint16_t* he
   return EFI_SUCCESS;
 }
 
-EFI_STATUS Destroy(TUI_OBJECT* object, uint8_t freeRecord) {
-  if (object == nullptr) return EFI_SUCCESS;
-  TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
-  platform::FreePoolMemory(s->options);
-  s->options = nullptr;
-  s->optionCount = 0;
-  return TuiControlDestroy(object, freeRecord);
-}
-
 }  // namespace
 
 const TUI_OPTION_SELECTOR_METHODS TUI_OPTION_SELECTOR_METHODS_TABLE = {
@@ -237,7 +392,7 @@ const TUI_OPTION_SELECTOR_METHODS TUI_OPTION_SELECTOR_METHODS_TABLE = {
             .object =
                 {
                     .Create = TuiOptionSelectorCreate,
-                    .Destroy = Destroy,
+                    .Destroy = TuiOptionSelectorDestroy,
                     .Init = Init,
                     .Draw = Draw,
                     .HandleInput = HandleInput,
@@ -250,6 +405,60 @@ const TUI_OPTION_SELECTOR_METHODS TUI_OPTION_SELECTOR_METHODS_TABLE = {
         },
     .GetHeight = GetHeight,
 };
+
+EFI_STATUS TuiOptionSelectorDestroy(TUI_OBJECT* object, uint8_t freeRecord) {
+  if (object == nullptr) return EFI_SUCCESS;
+  TUI_OPTION_SELECTOR* s = AsSelector(AsControl(object));
+  if (s->listPopup != nullptr) {
+    s->listPopup->methods->Destroy(s->listPopup, 1);
+    s->listPopup = nullptr;
+  }
+  platform::FreePoolMemory(s->options);
+  s->options = nullptr;
+  s->optionCount = 0;
+  return TuiControlDestroy(object, freeRecord);
+}
+
+EFI_STATUS TuiOptionSelectorInit(TUI_OBJECT* object, void* record) { return Init(object, record); }
+
+uint8_t& ListPopupChoiceMade() {
+  static uint8_t made = 0;
+  return made;
+}
+
+EFI_STATUS ReadSelectorOptions(TUI_OPTION_SELECTOR* s) {
+  const std::vector<forms::OneOfOption> options =
+      GetControlOptions(s->control.control, &s->optionsHandle);
+  platform::FreePoolMemory(s->options);
+  s->options = nullptr;
+  s->optionCount = 0;
+  if (options.empty()) return EFI_SUCCESS;
+  s->options = platform::MakePoolArray<OPTION_ENTRY>(options.size()).release();
+  if (s->options == nullptr) return EFI_OUT_OF_RESOURCES;
+  for (const forms::OneOfOption& o : options) s->options[s->optionCount++] = {o.text, o.value};
+  return EFI_SUCCESS;
+}
+
+bool DrawOpenPopup(TUI_OPTION_SELECTOR* s) {
+  if (s->listPopup == nullptr) return false;
+  s->listPopup->methods->Draw(s->listPopup);
+  return true;
+}
+
+EFI_STATUS DrawSelectorPrompt(TUI_OPTION_SELECTOR* s, uint8_t colour) {
+  const TUI_CONTROL& c = s->control;
+  PoolPtr<char16_t> text(HiiGetString(c.control.hiiHandle, s->prompt, nullptr));
+  if (text == nullptr) text.reset(DuplicateString(u" "));
+  if (text == nullptr) return EFI_OUT_OF_RESOURCES;
+  const uint64_t room = s->valueColumn > c.column ? s->valueColumn - c.column : 1;
+  if (c.height < 2) {
+    if (TextColumnsOf(text.get()) > room) text.get()[GetCharsFittingWidth(text.get(), room)] = 0;
+    DrawString(c.column, c.row, text.get(), colour | c.colourB);
+  } else {
+    DrawTextLines(c.column, c.row, room, c.height, text.get(), colour | c.colourB);
+  }
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS TuiOptionSelectorCreate(TUI_OBJECT** object) {
   return TuiCreateControlOf(object, sizeof(TUI_OPTION_SELECTOR),

@@ -1,5 +1,7 @@
-// The control of a one-of question: the prompt at the left and the current option in brackets
-// at the value column; '+' and '-' step through the options, wrapping, and store at once.
+// The control of a one-of question (and of a checkbox, with its two states): the prompt at the
+// left and the current option in brackets at the value column. Enter opens a list of all
+// options; '+' and '-' step through them, wrapping, and store at once. On a slot of the engine's
+// boot, legacy and driver orders '+' and '-' move the slot's entry up or down instead.
 #pragma once
 
 #include "tui/TuiPopup.h"
@@ -18,6 +20,9 @@ struct TUI_OPTION_SELECTOR {
   uint8_t focusedValueColourA;
   uint8_t focusedValueColourB;
   uint8_t valueColour;
+  TUI_OBJECT* listPopup;  // owned while open
+  uint8_t popupClosed;    // set by the popup's notify function
+  EFI_HII_HANDLE optionsHandle;
   uint16_t selected;
   uint16_t optionCount;
   uint16_t interactive;
@@ -34,6 +39,19 @@ struct TUI_OPTION_SELECTOR_METHODS {
 extern const TUI_OPTION_SELECTOR_METHODS TUI_OPTION_SELECTOR_METHODS_TABLE;
 
 EFI_STATUS TuiOptionSelectorCreate(TUI_OBJECT** object);
+
+// The options as the form has them now, from *optionsHandle's strings; OUT_OF_RESOURCES when
+// the array cannot be built.
+EFI_STATUS ReadSelectorOptions(TUI_OPTION_SELECTOR* selector);
+// Draws the open list popup alone; false when none is open.
+bool DrawOpenPopup(TUI_OPTION_SELECTOR* selector);
+// The prompt at the left, as the option selector draws it.
+EFI_STATUS DrawSelectorPrompt(TUI_OPTION_SELECTOR* selector, uint8_t colour);
+EFI_STATUS TuiOptionSelectorDestroy(TUI_OBJECT* object, uint8_t freeRecord);
+EFI_STATUS TuiOptionSelectorInit(TUI_OBJECT* object, void* record);
+
+// Set when a list popup of an option selector reports a choice, cleared once it is taken.
+uint8_t& ListPopupChoiceMade();
 
 // Selects the option the stored value names. A value that names none is repaired in the cache
 // with the standard default's option, else with the smallest option, written at the question's

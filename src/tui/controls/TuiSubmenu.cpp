@@ -5,12 +5,16 @@
 #include "engine/support/HiiString.h"
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
+#include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/special/SpecialControls.h"
 #include "platform/Pool.h"
+#include "platform/uefi/HiiConfig.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/frames/TuiFrame.h"
+#include "tui/frames/TuiScreen.h"
 
 namespace {
 
@@ -124,8 +128,27 @@ EFI_STATUS HandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   if (c.focused == 0 || !IsActivation(c, event)) return EFI_UNSUPPORTED;
   if (object->notify != nullptr) {
     GoToPageRecord().pageId = c.control.targetPageId;
+    forms::RememberPreviousValue(nullptr);
     object->notify(object->notifyContext, object, object->notifyCookie);
   }
+  TUI_CONTROL* target = &c;
+  if ((c.control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0) {
+    const EFI_STATUS status = forms::CallQuestionCallback(c.control, c.control.questionId, 0,
+                                                          EFI_BROWSER_ACTION_CHANGING);
+    if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) {
+      // The driver refused: back to the page the submenu is on.
+      if (object->notify != nullptr) {
+        GoToPageRecord().pageId = c.control.pageId;
+        object->notify(object->notifyContext, object, object->notifyCookie);
+      }
+      return EFI_SUCCESS;
+    }
+    // The callback may have rebuilt the page the submenu is on.
+    target = FindControlOnCurrentPage(static_cast<uint16_t>(forms::SETUP_CONTROL_KIND::SUBMENU),
+                                      c.control.hiiHandle, c.control.questionId);
+    if (target == nullptr) return EFI_SUCCESS;
+  }
+  forms::RunSpecialControlAction(target->control);
   return EFI_SUCCESS;
 }
 

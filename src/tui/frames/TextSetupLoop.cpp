@@ -21,9 +21,13 @@ void ClearToBackground() {
   if (TextRows() != 0) MarkRowsDirty(0, TextRows() - 1);
 }
 
+// The whole screen is drawn again, background first, so that nothing a closed dialog left
+// between the frames stays; only the cells that changed reach the console. While a control's
+// popup is open, the page under it is left as it is.
 void DrawCurrentPage(TUI_SCREEN* screen) {
-  if (screen->redrawRequested != 0) ClearToBackground();
-  if (TUI_PAGE* page = CurrentPageObject()) page->object.methods->Draw(&page->object);
+  TUI_PAGE* page = CurrentPageObject();
+  if (screen->redrawRequested != 0 || !HasOpenControlPopup(page)) ClearToBackground();
+  if (page != nullptr) page->object.methods->Draw(&page->object);
   screen->redrawRequested = 0;
   FlushScreenBuffer();
 }
@@ -41,7 +45,7 @@ uint32_t FirstTextPage() {
   return forms::kRootPageId;
 }
 
-EFI_STATUS RunTextScreen(void (*afterTurn)(uint32_t page)) {
+EFI_STATUS RunTextScreen(void (*afterTurn)(uint32_t page), uint32_t firstPage) {
   TUI_OBJECT* object = nullptr;
   EFI_STATUS status = TuiScreenCreate(&object);
   if (EFI_ERROR(status)) return status;
@@ -49,7 +53,9 @@ EFI_STATUS RunTextScreen(void (*afterTurn)(uint32_t page)) {
   TextScreen() = screen;
   status = object->methods->Init(object, nullptr);
   if (!EFI_ERROR(status)) {
-    screen->currentPage = FirstTextPage();
+    screen->currentPage = firstPage != kFirstTextPage && PageObjectAt(firstPage) != nullptr
+                              ? firstPage
+                              : FirstTextPage();
     screen->redrawRequested = 1;
     TUI_INPUT_EVENT* event = screen->inputEvent;
     // The page is drawn again after a key, and after a tick that a control took to refresh.

@@ -5,19 +5,25 @@
 
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
+#include "engine/security/Passwords.h"
 #include "engine/support/ShiftState.h"
 #include "engine/text/TextScreen.h"
+#include "forms/cache/ControlValueSize.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/conditions/ConditionState.h"
+#include "forms/conditions/QuestionChecks.h"
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiPopup.h"
 #include "tui/TuiWrappedText.h"
+#include "tui/controls/HddPasswordItem.h"
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/controls/TuiNumeric.h"
 #include "tui/controls/TuiOptionSelector.h"
+#include "tui/controls/TuiOrderedList.h"
+#include "tui/controls/TuiTextQuestions.h"
 #include "tui/frames/PageHistory.h"
 #include "tui/frames/PointerArray.h"
 #include "tui/frames/TuiScreen.h"
@@ -44,8 +50,7 @@ EFI_STATUS DoNothing(void*, TUI_OBJECT*, void*) { return EFI_SUCCESS; }
 using forms::SETUP_CONTROL_KIND;
 constexpr uint64_t Kind(SETUP_CONTROL_KIND kind) { return static_cast<uint64_t>(kind); }
 
-// The classes built so far; the action, reset-button, engine option-selector, ordered-list,
-// password and string classes join this table as they come.
+// The class of every control kind a text frame shows, in lookup order.
 const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::MENU), &TUI_TAB_BAR_METHODS_TABLE.control.object, 1,
      OnMenuTabSelected, &gTabSelected},
@@ -54,14 +59,26 @@ const CONTROL_CLASS_ROW kControlClassTable[] = {
     {Kind(SETUP_CONTROL_KIND::LABEL), &TUI_LABEL_METHODS_TABLE.control.object, 1, DoNothing,
      nullptr},
     {Kind(SETUP_CONTROL_KIND::TEXT), &TUI_TEXT_METHODS_TABLE.control.object, 0, nullptr, nullptr},
+    {Kind(SETUP_CONTROL_KIND::STRING), &TUI_STRING_METHODS_TABLE.control.object, 1,
+     OnControlValueChanged, &gValueChanged},
     {Kind(SETUP_CONTROL_KIND::DATE), &TUI_DATE_METHODS_TABLE.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::TIME), &TUI_TIME_METHODS_TABLE.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::OPTION_SELECTOR), &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object,
      1, OnControlValueChanged, &gValueChanged},
+    {Kind(SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR),
+     &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object, 1, OnControlValueChanged, &gValueChanged},
     {Kind(SETUP_CONTROL_KIND::TUI_WRAPPED_TEXT),
      &TUI_WRAPPED_TEXT_METHODS_TABLE.base.control.object, 0, nullptr, nullptr},
     {Kind(SETUP_CONTROL_KIND::NUMERIC), &TUI_NUMERIC_METHODS_TABLE.control.object, 1,
      OnControlValueChanged, &gValueChanged},
+    {Kind(SETUP_CONTROL_KIND::ORDERED_LIST), &TUI_ORDERED_LIST_METHODS_TABLE.control.object, 1,
+     OnControlValueChanged, &gValueChanged},
+    {Kind(SETUP_CONTROL_KIND::PASSWORD), &TUI_PASSWORD_METHODS_TABLE.control.object, 1,
+     OnPasswordChanged, &gPasswordChanged},
+    {Kind(SETUP_CONTROL_KIND::ACTION), &TUI_ACTION_METHODS_TABLE.control.object, 1, DoNothing,
+     nullptr},
+    {Kind(SETUP_CONTROL_KIND::RESET_BUTTON), &TUI_RESET_BUTTON_METHODS_TABLE.control.object, 1,
+     DoNothing, nullptr},
     {0, nullptr, 0, nullptr, nullptr},
 };
 
@@ -176,6 +193,12 @@ EFI_STATUS HandleKey(TUI_FRAME* frame, TUI_INPUT_EVENT* event) {
     TUI_CONTROL* selected = frame->controls[frame->selectedIndex];
     const EFI_STATUS status = selected->object.methods->HandleInput(&selected->object, event);
     if (!EFI_ERROR(status)) return status;
+  }
+  // A key that would move on from the page first has its values checked: when a check of the
+  // page fails, its message has been shown and the key is consumed.
+  if (ActionOf(*event) != KEYCODE_NONE || IsScreenHotKey(event->action.key)) {
+    if (forms::CheckInconsistentIf(ActivePageIndex()) && event->actionType != INPUT_ACTION_NONE)
+      event->methods->ClearAction(event);
   }
   switch (ActionOf(*event)) {
     case KEYCODE_UP:
@@ -646,4 +669,41 @@ bool IsScreenHotKey(const KEY_CODE_RECORD& key) {
     }
   }
   return false;
+}
+
+// A drive's password goes to the drive; any other is stored at its question's whole width,
+// zero-filled behind the text, and encoded when it is the engine's own password.
+EFI_STATUS OnPasswordChanged(void*, TUI_OBJECT* sender, void* cookie) {
+  const auto* record = static_cast<const NOTIFY_PASSWORD_RECORD*>(cookie);
+  if (record == nullptr || record->header.kind != NOTIFY_PASSWORD_CHANGED || sender == nullptr)
+    return EFI_SUCCESS;
+  if (record->variableIndex >= forms::VariableCount()) return EFI_SUCCESS;
+  const TUI_CONTROL& control = *AsControl(sender);
+  const char16_t* text = record->text != nullptr ? record->text : u"";
+  if (tui::SetHddPasswordItem(control.control, text) != EFI_SUCCESS && record->width != 0) {
+    platform::PoolPtr<uint8_t> field = platform::MakePoolArray<uint8_t>(record->width);
+    if (field) {
+      std::memset(field.get(), 0, record->width);
+      const size_t bytes = std::char_traits<char16_t>::length(text) * sizeof(char16_t);
+      std::memcpy(field.get(), text, std::min<size_t>(bytes, record->width));
+      char16_t* encoded = nullptr;
+      if (forms::GetPasswordControlState(control.control) && text[0] != u'\0') {
+        encoded = EncodePasswordCopy(reinterpret_cast<char16_t*>(field.get()), record->width);
+      }
+      if (encoded != nullptr || !forms::GetPasswordControlState(control.control) ||
+          text[0] == u'\0') {
+        forms::SetVariableValue(
+            record->variableIndex, record->offset, record->width,
+            encoded != nullptr ? static_cast<const void*>(encoded) : field.get());
+      }
+      if (encoded != nullptr) {
+        std::memset(encoded, 0, record->width);
+        platform::FreePoolMemory(encoded);
+      }
+      std::memset(field.get(), 0, record->width);
+    }
+  }
+  if ((control.control.flags & forms::SETUP_CONTROL_RESET_REQUIRED) != 0)
+    forms::gResetNeeded.Get() = true;
+  return EFI_SUCCESS;
 }

@@ -122,3 +122,4 @@ bool IsScreenHotKey(const KEY_CODE_RECORD& key);
 EFI_STATUS OnSubmenuSelected(void* frame, TUI_OBJECT* control, void* record);
 EFI_STATUS OnMenuTabSelected(void* frame, TUI_OBJECT* control, void* record);
 EFI_STATUS OnControlValueChanged(void* frame, TUI_OBJECT* control, void* record);
+EFI_STATUS OnPasswordChanged(void* frame, TUI_OBJECT* control, void* record);

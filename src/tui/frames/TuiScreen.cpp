@@ -8,8 +8,10 @@
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/support/HiiString.h"
+#include "forms/cache/ConfigStringAccess.h"
 #include "forms/cache/PageInfo.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
 #include "platform/PerBinding.h"
 #include "platform/Pool.h"
@@ -18,6 +20,7 @@
 #include "tui/frames/PageHistory.h"
 #include "tui/frames/PointerArray.h"
 #include "tui/frames/TextFrameFill.h"
+#include "tui/frames/TextSetupLoop.h"
 
 namespace {
 
@@ -204,6 +207,27 @@ EFI_STATUS HandleEscape(TUI_PAGE* page) {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS AddPage(TUI_SCREEN* screen, const forms::SETUP_PAGE_RECORD* record);
+
+// The page objects again from the page list as it is now; the current page stays when the list
+// still has it.
+void RebuildPages(TUI_SCREEN* screen) {
+  const uint32_t current = ActivePageIndex();
+  for (uint32_t i = 0; i < screen->pageCount; ++i) {
+    if (screen->pages[i] != nullptr)
+      screen->pages[i]->object.methods->Destroy(&screen->pages[i]->object, 1);
+  }
+  FreePointerArray(screen->pages);
+  screen->pages = nullptr;
+  screen->pageCount = 0;
+  for (uint32_t i = 0; i < forms::PageCount(); ++i) {
+    SetActivePageIndex(i);
+    AddPage(screen, forms::GetPage(i));
+  }
+  SetActivePageIndex(PageObjectAt(current) != nullptr ? current : FirstTextPage());
+  screen->redrawRequested = 1;
+}
+
 EFI_STATUS PageHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   TUI_PAGE* page = AsPage(object);
   EFI_STATUS result = EFI_UNSUPPORTED;
@@ -224,7 +248,17 @@ EFI_STATUS PageHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
       if (result != EFI_SUCCESS && IsEscape(event)) result = HandleEscape(page);
     }
   }
-  if (result == EFI_SUCCESS) RecordPageVisit(page->header.pageId, ActivePageIndex());
+  const uint32_t pageId = page->header.pageId;
+  // Forms that drivers published or changed meanwhile are taken up between two actions, never
+  // while a control's popup is open, nor inside a driver's own routing call.
+  if (forms::PackageChangesPending() && !HasOpenControlPopup(page)) {
+    result = EFI_SUCCESS;
+    if (!forms::gInRoutingCall.Get()) {
+      result = forms::DrainPendingPackages();
+      if (TUI_SCREEN* screen = TextScreen()) RebuildPages(screen);
+    }
+  }
+  if (result == EFI_SUCCESS) RecordPageVisit(pageId, ActivePageIndex());
   return result;
 }
 

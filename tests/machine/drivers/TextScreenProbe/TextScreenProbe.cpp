@@ -3,7 +3,8 @@
 // data it parses every form set, loads the variable cache and runs the text screen at the
 // geometry it was built for (TEXT_PROBE_COLUMNS x TEXT_PROBE_ROWS), reporting on the debug port
 // the page shown and the row selected after every turn that changed them, so that a scenario
-// can press keys and look at the screen.
+// can press keys and look at the screen. Beside the board's forms it publishes a form set of
+// its own with a question of every kind the board's forms lack, kept in a variable of its own.
 
 #include <algorithm>
 #include <cstring>
@@ -16,27 +17,43 @@
 #include "engine/setupdata/SetupDataSection.h"
 #include "engine/support/HiiString.h"
 #include "engine/text/TextScreen.h"
+#include "forms/cache/ControlValueSize.h"
 #include "forms/cache/DateTimeValue.h"
 #include "forms/cache/DayOfWeek.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/HiiFormSets.h"
+#include "forms/records/FormTables.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Protocol.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
+#include "platform/uefi/DevicePath.h"
 #include "platform/uefi/Hii.h"
+#include "tui/TuiListPopup.h"
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiNumeric.h"
 #include "tui/controls/TuiOptionSelector.h"
+#include "tui/controls/TuiOrderedList.h"
 #include "tui/frames/TextFrameLayout.h"
 #include "tui/frames/TextSetupLoop.h"
 #include "tui/frames/TuiScreen.h"
 
 namespace {
 
+constexpr uint8_t kTextProbeForms[] = {
+#include "TextProbeForms.inc"
+};
+constexpr EFI_GUID kTextProbeStoreGuid = {
+    0xC2E4A6B8, 0x1D3F, 0x4A5C, {0x8E, 0x7B, 0x9F, 0x0D, 0x2C, 0x4E, 0x6A, 0x81}};
+constexpr char16_t kTextProbeStore[] = u"TextProbe";
+constexpr UINTN kTextProbeStoreSize = 64;
+
 uint32_t gShownPage = 0xFFFFFFFF;
+bool gShownPopup = false;
+uint32_t gShownHighlight = 0xFFFFFFFF;
+bool gShownReset = false;
 uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
 uint64_t gShownValue = 0;
@@ -63,6 +80,66 @@ void RegisterOwnStrings(EFI_HANDLE image) {
     SetEngineHiiHandle(handle);
 }
 
+EFI_HII_HANDLE gProbeForms = nullptr;
+
+// The forms' driver handle carries a device path of its own, as a driver's would.
+struct __attribute__((packed)) ProbePath {
+  uint8_t type = 1, subType = 4;
+  uint16_t length = 20;
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  uint8_t end[4] = {0x7F, 0xFF, 4, 0};
+};
+ProbePath gProbePath;
+
+// The probe's own form set, published as another driver would; its variable starts at zeros.
+void PublishProbeForms() {
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  UINTN size = 0;
+  EFI_RUNTIME_SERVICES& runtime = platform::RuntimeServices();
+  if (runtime.GetVariable(kTextProbeStore, &vendor, nullptr, &size, nullptr) == EFI_NOT_FOUND) {
+    uint8_t zeros[kTextProbeStoreSize] = {};
+    runtime.SetVariable(kTextProbeStore, &vendor,
+                        EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(zeros),
+                        zeros);
+  }
+  EFI_HANDLE driver = nullptr;
+  EFI_STATUS status = platform::BootServices().InstallProtocolInterface(
+      &driver, &EFI_DEVICE_PATH_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, &gProbePath);
+  auto* database =
+      platform::LocateProtocol<EFI_HII_DATABASE_PROTOCOL>(EFI_HII_DATABASE_PROTOCOL_GUID);
+  if (database == nullptr) status = EFI_NOT_FOUND;
+  EFI_HII_HANDLE handle = nullptr;
+  if (!EFI_ERROR(status)) {
+    status = database->NewPackageList(
+        database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kTextProbeForms), driver,
+        &handle);
+  }
+  gProbeForms = handle;
+  platform::TraceHex("text probe: own forms, status ", status);
+}
+
+// With TextProbeStart set, the screen opens on the probe's own page, which hangs among the
+// drivers' forms; otherwise on the first top-level page.
+uint32_t StartPage() {
+  EFI_GUID vendor = kTextProbeStoreGuid;
+  uint8_t wanted = 0;
+  UINTN size = sizeof(wanted);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"TextProbeStart", &vendor, nullptr, &size,
+                                                        &wanted)) ||
+      wanted == 0)
+    return kFirstTextPage;
+  for (uint32_t id = 1; id < forms::PageCount(); ++id) {
+    const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page != nullptr && page->hiiHandle == gProbeForms && gProbeForms != nullptr) {
+      platform::TraceHex("text probe: own page ", id);
+      platform::TraceHex("text probe: own page's parent ", page->parentPageId);
+      return id;
+    }
+  }
+  platform::TraceHex("text probe: no own page among ", forms::PageCount());
+  return kFirstTextPage;
+}
+
 // Pages without a title of their own show the setup utility's title and version lines.
 void SetDefaultScreenStrings() {
   engine::SCREEN_STRINGS* screen = engine::gSetupDataTables.screenStrings;
@@ -83,12 +160,38 @@ void ReportTurn(uint32_t page) {
   const bool option =
       list != nullptr && row < list->controlCount &&
       list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object;
-  if (numeric || option) {
+  // Any other question of a variable: the first bytes of its value.
+  const bool stored = list != nullptr && row < list->controlCount &&
+                      list->controls[row]->control.variableIndex != 0 &&
+                      forms::GetControlValueSize(list->controls[row]->control) != 0;
+  if (numeric || option || stored) {
     const forms::SETUP_CONTROL_RECORD& record = list->controls[row]->control;
-    const uint16_t width =
-        forms::ifr::GetQuestionWidth(reinterpret_cast<const uint8_t*>(record.ifrOpcode));
+    const uint16_t width = forms::GetControlValueSize(record);
     forms::GetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record),
                             std::min<uint16_t>(width, sizeof(cached)), &cached, false);
+  }
+  const bool popup = HasOpenControlPopup(CurrentPageObject());
+  if (popup != gShownPopup) {
+    platform::TraceHex("text probe: popup open ", popup);
+    gShownPopup = popup;
+  }
+  // The highlighted entry of an open list, and the order of an ordered list's entries in it.
+  uint32_t highlighted = 0xFFFFFFFF;
+  if (popup && list != nullptr && row < list->controlCount) {
+    const auto* selector = reinterpret_cast<const TUI_OPTION_SELECTOR*>(list->controls[row]);
+    const bool listed =
+        list->controls[row]->object.methods == &TUI_OPTION_SELECTOR_METHODS_TABLE.control.object ||
+        list->controls[row]->object.methods == &TUI_ORDERED_LIST_METHODS_TABLE.control.object;
+    if (listed && selector->listPopup != nullptr)
+      highlighted = reinterpret_cast<const TUI_LIST_POPUP*>(selector->listPopup)->selection;
+  }
+  if (highlighted != gShownHighlight) {
+    if (highlighted != 0xFFFFFFFF) platform::TraceHex("text probe: popup selection ", highlighted);
+    gShownHighlight = highlighted;
+  }
+  if (forms::gResetNeeded.Get() && !gShownReset) {
+    platform::Trace("text probe: reset needed\n");
+    gShownReset = true;
   }
   // A selected date: the day of the week it falls on, and its month.
   const bool date = list != nullptr && row < list->controlCount &&
@@ -105,7 +208,7 @@ void ReportTurn(uint32_t page) {
     platform::TraceHex("text probe: month ", cached & 0xFF);
   }
   gShownValue = cached;
-  if (numeric || option) platform::TraceHex("text probe: cached value ", cached);
+  if (numeric || option || stored) platform::TraceHex("text probe: cached value ", cached);
   gShownPage = page;
   gShownRow = row;
   gShownFirst = first;
@@ -120,6 +223,7 @@ void ReportTurn(uint32_t page) {
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   RegisterOwnStrings(image);
   platform::TraceHex("text probe: strings ", EngineHiiHandle() != nullptr);
+  PublishProbeForms();
   EFI_STATUS status = AllocateScreenBuffers(nullptr);
   if (!EFI_ERROR(status)) status = engine::LoadSetupData(image);
   if (!EFI_ERROR(status)) status = engine::IndexSetupData();
@@ -135,8 +239,15 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE*) {
   FormatVersionStrings();
   platform::TraceHex("text probe: columns ", TextColumns());
   platform::TraceHex("text probe: rows ", TextRows());
+  // The texts of the prompts and boxes the scenarios wait for.
+  platform::TraceHex("text probe: string current ", strings::STR_TEXT_ENTER_CURRENT_PASSWORD);
+  platform::TraceHex("text probe: string create ", strings::STR_TEXT_CREATE_NEW_PASSWORD);
+  platform::TraceHex("text probe: string confirm ", strings::STR_TEXT_CONFIRM_NEW_PASSWORD);
+  platform::TraceHex("text probe: string clear ", strings::STR_TEXT_CLEAR_OLD_PASSWORD);
+  platform::TraceHex("text probe: string invalid password ", strings::STR_PASSWORD_INVALID);
+  platform::TraceHex("text probe: string invalid range ", strings::STR_TEXT_INVALID_INPUT_RANGE);
   platform::Trace("text probe: running\n");
-  status = RunTextScreen(ReportTurn);
+  status = RunTextScreen(ReportTurn, StartPage());
   platform::TraceHex("text probe: done, status ", status);
   return status;
 }
