@@ -5,8 +5,10 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostDialogs.h"
 #include "engine/post/SetupFrontEnd.h"
+#include "forms/browser/FormBrowser.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/BrowserForms.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/update/FlashUtility.h"
 #include "tui/dialogs/PostDialogs.h"
@@ -18,5 +20,6 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallAdvancedMode();
   screens::InstallFlashUtility();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
+  forms::SetFormDisplay(screens::ShowBrowserForms);
   return InitializeSetupEngine(image, system);
 }

@@ -30,6 +30,14 @@ platform::PerBinding<PendingQueue> gPending;
 
 platform::PerBinding<FormTableListener> gListener;
 
+std::vector<uint32_t> PagesOfHandle(EFI_HII_HANDLE handle) {
+  std::vector<uint32_t> pages;
+  for (uint32_t id = 1; id < PageCount(); ++id)
+    if (const SETUP_PAGE_RECORD* page = GetPage(id); page != nullptr && page->hiiHandle == handle)
+      pages.push_back(id);
+  return pages;
+}
+
 }  // namespace
 
 EFI_STATUS RegisterPackageNotifications() {
@@ -101,14 +109,23 @@ EFI_STATUS DrainPendingPackages() {
   for (const PendingHandle& pending : handles) {
     const bool known = HandleHasPages(pending.handle);
     if (known) {
+      const std::vector<uint32_t> pages = PagesOfHandle(pending.handle);
       note(RemoveHandlePages(pending.handle));
       change.removed.push_back(pending.handle);
+      platform::TraceHex("forms: forms taken out while setup runs, page count ", pages.size());
     }
     if (pending.change != PACKAGE_CHANGE::Parse) continue;
     const EFI_STATUS status = AddHandlePages(pending.handle, known);
     note(status);
-    if (HandleHasPages(pending.handle)) change.added.push_back(pending.handle);
-    platform::TraceHex("forms: handle's forms parsed while setup runs, status ", status);
+    if (!HandleHasPages(pending.handle)) {
+      platform::TraceHex("forms: forms not parsed while setup runs, status ", status);
+      continue;
+    }
+    change.added.push_back(pending.handle);
+    const std::vector<uint32_t> pages = PagesOfHandle(pending.handle);
+    platform::TraceHex("forms: forms parsed while setup runs, first page ",
+                       pages.empty() ? 0 : pages.front());
+    platform::TraceHex("forms: forms parsed while setup runs, page count ", pages.size());
   }
   FinishTableRefresh();
   GrowCachesForNewVariables(variablesBefore);

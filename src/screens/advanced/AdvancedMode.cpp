@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/post/BoardSetupVariables.h"
@@ -73,6 +74,7 @@ struct AdvancedState {
   uint16_t currentFormId = kStartFormId;
   bool noAnimation = false;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
+  uint16_t openAtFormId = 0;          // the form browser's form for the next showing
 };
 AdvancedState gAdvanced;
 
@@ -562,6 +564,16 @@ bool ShowAdvancedMode() {
   nav.currentFormRoot = gAdvanced.root;
   nav.currentItem = gAdvanced.root->item;
   PageNode* start = FindFormPageNodeByFormId(kStartFormId);
+  if (const uint16_t asked = std::exchange(gAdvanced.openAtFormId, 0); asked != 0) {
+    for (uint32_t id = 1; id < forms::PageCount(); ++id) {
+      const SETUP_PAGE_RECORD* page = forms::GetPage(id);
+      if (page == nullptr || page->hiiHandle == nullptr || page->formId != asked) continue;
+      ShowPage(gAdvanced.root, nullptr);
+      HideFormPages();
+      GoToForm(static_cast<uint16_t>(id));
+      return true;
+    }
+  }
   if (start == nullptr && gAdvanced.tabList->firstChild != nullptr) {
     auto* data = static_cast<TabItemData*>(gAdvanced.tabList->firstChild->item->Layout());
     start = FindFormPageNode(data->pageId);
@@ -573,6 +585,24 @@ bool ShowAdvancedMode() {
   ShowFormPage(start, /*slide*/ false);
   FocusFirstOf(start);
   return true;
+}
+
+void OpenAdvancedModeAt(uint16_t formId) { gAdvanced.openAtFormId = formId; }
+
+void ReleaseAdvancedMode() {
+  if (gAdvanced.root == nullptr) return;
+  NavigationState& nav = Navigation();
+  if (nav.shownPage == gAdvanced.root) nav.shownPage = nullptr;
+  nav.shownItem = nullptr;
+  nav.currentFormRoot = nullptr;
+  nav.currentFormPage = nullptr;
+  nav.currentItem = nullptr;
+  gui::CApplication::Instance().ClearFocus();
+  DestroyNodeWidgets(gAdvanced.root);
+  // The tree's items are those the form pages own as well; the tree frees them once.
+  FreePageTree(gAdvanced.root);
+  gAdvanced.ownedItems.clear();
+  gAdvanced = AdvancedState{};
 }
 
 void InstallAdvancedMode() {
@@ -590,7 +620,10 @@ void InstallAdvancedMode() {
   InstallItemEventScreens(events);
   InstallSessionScreens(BuildSessionScreens, ShowSessionScreens);
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
+  // Forms that drivers publish, change or remove while setup runs are merged between two passes
+  // of the main loop, and the pages follow.
   forms::SetFormTableListener(OnFormTablesChanged);
+  gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
 }
 
 }  // namespace screens

@@ -3,7 +3,6 @@
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "forms/parse/HiiFormSets.h"
-#include "forms/parse/PendingPackages.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
@@ -138,11 +137,7 @@ EFI_STATUS RunFrontEndMain() {
   // The first frame is the whole screen.
   gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
   platform::Trace("lumo: setup shown\n");
-  // Forms that drivers publish, change or remove while setup runs are merged between two passes.
-  gui::CApplication& application = gui::CApplication::Instance();
-  application.drainPackages = [] { forms::DrainPendingPackages(); };
-  application.Run();
-  application.drainPackages = nullptr;
+  gui::CApplication::Instance().Run();
   if (!utilityOnly) ExitSetupSession();
   platform::Trace("lumo: setup left\n");
   return EFI_SUCCESS;

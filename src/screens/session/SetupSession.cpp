@@ -120,6 +120,11 @@ void ExitSetupSession() {
   SetCachedLanguage(session);
 }
 
+void ForgetSetupSession() {
+  gPrepared.Get() = false;
+  gEntrySnapshot->Release();
+}
+
 bool SessionPrepared() { return gPrepared.Get(); }
 uint8_t HideSmallLogoSetting() { return gHideSmallLogo.Get(); }
 forms::VariableCacheArray& EntrySnapshot() { return gEntrySnapshot.Get(); }
