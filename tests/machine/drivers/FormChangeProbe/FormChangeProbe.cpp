@@ -87,8 +87,9 @@ void EFIAPI OnTick(EFI_EVENT, void*) {
       return;
     case Step::PublishedAgain:
       if (count != gState.baseline + 1) return;
-      platform::TraceHex("form change probe: updated, status ",
-                         database->UpdatePackageList(database, gState.handle, ListOf(kUpdatedForms)));
+      platform::TraceHex(
+          "form change probe: updated, status ",
+          database->UpdatePackageList(database, gState.handle, ListOf(kUpdatedForms)));
       gState.settle = 0;
       gState.step = Step::Updated;
       return;
