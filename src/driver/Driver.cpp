@@ -5,8 +5,10 @@
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostDialogs.h"
 #include "engine/post/SetupFrontEnd.h"
+#include "forms/browser/FormBrowser.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/BrowserForms.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/tools/ScreenshotTool.h"
 #include "screens/update/FlashUtility.h"
@@ -20,5 +22,6 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallFlashUtility();
   screens::InstallScreenshotTool();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
+  forms::SetFormDisplay(screens::ShowBrowserForms);
   return InitializeSetupEngine(image, system);
 }

@@ -762,6 +762,17 @@ EFI_HII_HANDLE FakeHii::Add(const std::vector<uint8_t>& packageList, EFI_HANDLE 
   return handle;
 }
 
+bool FakeHii::Replace(EFI_HII_HANDLE handle, const std::vector<uint8_t>& packageList) {
+  if (packageList.size() < kListHeaderSize) return false;
+  auto list =
+      Impl::ParseList(reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packageList.data()));
+  ListRecord* record = Impl::Find(handle);
+  if (!list || record == nullptr) return false;
+  list->driver = record->driver;
+  *record = std::move(*list);
+  return true;
+}
+
 EFI_HII_HANDLE FakeHii::AddStrings(const std::vector<LanguageStrings>& languages) {
   std::vector<std::vector<uint8_t>> packages;
   for (auto& [language, strings] : languages) packages.push_back(StringPackage(language, strings));

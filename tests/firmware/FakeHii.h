@@ -45,6 +45,9 @@ class FakeHii {
 
   // Registers a package list as NewPackageList does; null when the database refuses it.
   EFI_HII_HANDLE Add(const std::vector<uint8_t>& packageList, EFI_HANDLE driver = nullptr);
+  // Gives the handle other packages, as a driver's update of its package list does; false when
+  // the handle or the list is unknown or malformed.
+  bool Replace(EFI_HII_HANDLE handle, const std::vector<uint8_t>& packageList);
   // A package list of one string package per language, all with the same ids.
   using LanguageStrings = std::pair<std::string, std::vector<std::optional<std::u16string>>>;
   EFI_HII_HANDLE AddStrings(const std::vector<LanguageStrings>& languages);

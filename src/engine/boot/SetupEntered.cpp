@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "engine/graphics/GraphicsModes.h"
 #include "engine/hooks/HookDispatch.h"
+#include "engine/post/PostScreen.h"
+#include "engine/post/PostScreenProtocol.h"
 #include "engine/security/Passwords.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
@@ -22,6 +25,9 @@ void SignalSetupEntered() {
   if (std::exchange(gSignalled.Get(), true)) return;
   SignalProtocolEvent(kSetupEnteredGuid);
   RunHook(HOOK_SETUP_PASSWORD, SetupPasswordCheck);
+  // Setup is being entered: the screens' width is set up now, before the screens start.
+  if (gPostPhase == POST_PHASE_ENTERING_SETUP || gPostPhase == POST_PHASE_FRONT_END)
+    SetFirstModeOfSetupWidth(CurrentGraphicsOutput());
   SignalProtocolEvent(kSetupEnteredGuid);
   ReportStatusCode(EFI_PROGRESS_CODE, kSetupEnteredCode);
 }

@@ -83,6 +83,21 @@ EFI_STATUS GetGraphicsResolution(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop, uint64_t* wi
   return EFI_SUCCESS;
 }
 
+EFI_STATUS SetFirstModeOfSetupWidth(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
+  constexpr uint32_t kSetupWidth = 1024;
+  if (gop == nullptr || gop->Mode == nullptr) return EFI_INVALID_PARAMETER;
+  for (uint32_t mode = 0; mode < gop->Mode->MaxMode; ++mode) {
+    UINTN size = 0;
+    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* info = nullptr;
+    EFI_STATUS status = gop->QueryMode(gop, mode, &size, &info);
+    if (EFI_ERROR(status)) return status;
+    const uint32_t width = info->HorizontalResolution;
+    platform::BootServices().FreePool(info);
+    if (width == kSetupWidth) return gop->SetMode(gop, mode);
+  }
+  return EFI_NOT_FOUND;
+}
+
 EFI_STATUS SetGraphicsModeNearest(uint64_t width, uint64_t height) {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* gop = CurrentGraphicsOutput();
   if (gop == nullptr) return EFI_SUCCESS;

@@ -14,6 +14,10 @@ EFI_STATUS GetGraphicsResolution(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop, uint64_t* wi
 // whose information cannot be read are skipped, and on a tie the higher mode number wins.
 EFI_STATUS SetGraphicsModeNearest(uint64_t width, uint64_t height);
 
+// Sets the first mode that is 1024 pixels wide, the width the setup screens are drawn for; a
+// failing query ends the search and the mode stays as it was. NOT_FOUND when no mode is.
+EFI_STATUS SetFirstModeOfSetupWidth(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop);
+
 // Picks the mode of the monitor's native size, else one of its aspect ratio, else 1024 x 768,
 // when the board's setup asks for the native resolution.
 void SetGraphicsModeFromEdid();

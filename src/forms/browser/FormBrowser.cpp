@@ -109,8 +109,9 @@ EFI_STATUS EFIAPI SendForm(const EFI_FORM_BROWSER2_PROTOCOL*, const EFI_HII_HAND
       gSendFormRunning.Get() = false;
     }
     gSendFormRequest.Get() = FORM_BROWSER_REQUEST{};
-    // The tables go back to the setup data's, with a cache that matches them.
-    FreeParseTables();
+    // The caller's forms close; the tables go back to the setup data's, with a cache that
+    // matches them.
+    CloseSetupData();
     LoadVariableCache(nullptr);
   }
   DiscardPendingPackages();

@@ -1,5 +1,6 @@
 #include "forms/parse/HiiFormSets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +56,15 @@ constexpr uint32_t kSpecialListFlag = 0x1;
 constexpr uint32_t kDriverFormsList = 14;
 constexpr uint16_t kListTemplateEntry = 0xFFFF;
 
+// A page whose handle's forms were removed while setup ran. Its id stays taken; a form of the
+// same id and control count, parsed again for that handle, takes it back.
+struct RemovedPage {
+  uint16_t pageId;
+  EFI_HII_HANDLE handle;
+  uint16_t formId;
+  uint32_t controlCount;
+};
+
 // What the last parse made; the live tables point into it.
 struct ParseResult {
   std::vector<HII_HANDLE_RECORD> records;  // one per handle, then the root form set's
@@ -62,6 +72,19 @@ struct ParseResult {
   platform::PoolPtr<uint8_t> pageBuffer;  // the page list, the root page, the other pages
   uint64_t dynamicPageCount = 0;
   bool built = false;
+  // What a later parse of one handle continues from.
+  std::vector<EFI_GUID> coveredGuids;
+  uint32_t rootEntryCount = 0;
+  std::vector<RemovedPage> removedPages;
+  // Slots of the root page whose entries belonged to a removed handle, for its next parse.
+  struct RootSlot {
+    EFI_HII_HANDLE handle;
+    uint32_t slot;
+  };
+  std::vector<RootSlot> removedRootEntries;
+  // Package copies of removed handles: controls that lost their handle still point into them,
+  // so they live as long as the tables.
+  std::vector<platform::PoolPtr<uint8_t>> retiredPackages;
 };
 platform::PerBinding<ParseResult> gResult;
 
@@ -465,6 +488,8 @@ EFI_STATUS HiiParse::Run() {
   if (EFI_ERROR(status)) return status;
   status = Publish();
   if (EFI_ERROR(status)) return status;
+  result_.coveredGuids = covered_;
+  result_.rootEntryCount = context_.rootEntryCount;
   RefreshVariableCacheEntry(kDynamicPageCountVariable);
   HangDynamicPages();
   for (uint32_t id = 0; id < PageCount(); ++id) {
@@ -513,6 +538,142 @@ void HangDynamicPages() {
   }
 }
 
+void StoreDynamicPageCount(uint64_t count) {
+  platform::RuntimeServices().SetVariable(u"DynamicPageCount", &kDynamicPageCountGuid,
+                                          EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(count), &count);
+  RefreshVariableCacheEntry(kDynamicPageCountVariable);
+}
+
+void ResolveAllRefTargets() {
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    for (uint32_t slot = 0; page != nullptr && slot < page->controlCount; ++slot)
+      ResolveRefTarget(id, page->controlOffsets[slot]);
+  }
+}
+
+// The record of a handle whose pages are in the tables; the root form set's record (the last)
+// is never one.
+HII_HANDLE_RECORD* FindLiveRecord(ParseResult& result, EFI_HII_HANDLE handle) {
+  for (size_t i = 0; i + 1 < result.records.size(); ++i)
+    if (result.records[i].hiiHandle == handle && result.records[i].formsPackage)
+      return &result.records[i];
+  return nullptr;
+}
+
+// One page of a page buffer being composed: its header and its control offsets.
+struct PageSlot {
+  std::vector<uint32_t> controls;
+  SETUP_PAGE_RECORD header;  // the offsets are those above
+};
+
+// The page list and records in one buffer, as the live page table keeps them.
+platform::PoolPtr<uint8_t> ComposePageBuffer(const std::vector<PageSlot>& slots, OffsetTable& out) {
+  const auto count = static_cast<uint32_t>(slots.size());
+  uint64_t size = OffsetListSize(count);
+  for (const PageSlot& slot : slots) size += PageRecordSize(slot.controls.size());
+  if (size > UINT32_MAX) return {};
+  auto buffer = platform::MakePoolArray<uint8_t>(size);
+  if (!buffer) return {};
+  uint8_t* bytes = buffer.get();
+  std::memcpy(bytes, &count, sizeof(count));
+  auto at = static_cast<uint32_t>(OffsetListSize(count));
+  for (uint32_t id = 0; id < count; ++id) {
+    std::memcpy(bytes + kListCountSize + id * kListOffsetSize, &at, sizeof(at));
+    SETUP_PAGE_RECORD header = slots[id].header;
+    header.pageId = static_cast<uint16_t>(id);
+    header.controlCount = static_cast<uint32_t>(slots[id].controls.size());
+    std::memcpy(bytes + at, &header, sizeof(header));
+    if (!slots[id].controls.empty())
+      std::memcpy(bytes + at + sizeof(header), slots[id].controls.data(),
+                  slots[id].controls.size() * sizeof(uint32_t));
+    at += static_cast<uint32_t>(PageRecordSize(slots[id].controls.size()));
+  }
+  std::span<uint8_t> whole{bytes, static_cast<size_t>(size)};
+  out = {whole.first(OffsetListSize(count)), whole};
+  return buffer;
+}
+
+// Decides the final id of each page that a parse of one handle appended from `firstNew` on: a
+// page removed earlier for that handle with the same form id and control count gives its id
+// back; the others are numbered on from `firstNew`. Taken ids leave the removed-page list.
+std::vector<uint16_t> AssignPageIds(ParseResult& result, FormTableBuilder& builder,
+                                    EFI_HII_HANDLE handle, uint32_t firstNew, bool reuse) {
+  std::vector<uint16_t> ids;
+  uint32_t next = firstNew;
+  for (uint32_t id = firstNew; id < builder.pageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = builder.PageAt(id);
+    auto taken = result.removedPages.end();
+    if (reuse && page != nullptr)
+      taken = std::find_if(result.removedPages.begin(), result.removedPages.end(),
+                           [&](const RemovedPage& removed) {
+                             return removed.handle == handle && removed.formId == page->formId &&
+                                    removed.controlCount == page->controlCount;
+                           });
+    if (taken != result.removedPages.end()) {
+      ids.push_back(taken->pageId);
+      result.removedPages.erase(taken);
+    } else {
+      ids.push_back(static_cast<uint16_t>(next++));
+    }
+  }
+  return ids;
+}
+
+// Renumbers what the parse appended: the new pages, their parents, their controls' pages and
+// links, and the root entries made for the form set.
+void RenumberNewPages(FormTableBuilder& builder, const FormSetParseContext& context,
+                      uint32_t firstNew, const std::vector<uint16_t>& ids) {
+  auto map = [&](uint16_t id) -> uint16_t {
+    if (id < firstNew || id - firstNew >= ids.size()) return id;
+    return ids[id - firstNew];
+  };
+  std::span<uint8_t> controls = builder.controlBytes();
+  for (uint32_t id = firstNew; id < builder.pageCount(); ++id) {
+    SETUP_PAGE_RECORD* page = builder.PageAt(id);
+    if (page == nullptr) continue;
+    page->parentPageId = map(page->parentPageId);
+    for (uint32_t slot = 0; slot < page->controlCount; ++slot) {
+      SETUP_CONTROL_RECORD* control = ControlAt(controls, page->controlOffsets[slot]);
+      if (control == nullptr || page->controlOffsets[slot] == kEmptyControlOffset) continue;
+      control->pageId = map(control->pageId);
+      if (control->targetPageId != kNoTargetPage)
+        control->targetPageId = map(control->targetPageId);
+    }
+  }
+  for (uint32_t offset : context.rootControls) {
+    SETUP_CONTROL_RECORD* entry = ControlAt(controls, offset);
+    if (entry != nullptr && offset != kEmptyControlOffset && entry->targetPageId != kNoTargetPage)
+      entry->targetPageId = map(entry->targetPageId);
+  }
+}
+
+// The live pages, with the new ones put at their final ids and the root page's new entries.
+std::vector<PageSlot> MergedPageSlots(FormTableBuilder& builder, const FormSetParseContext& context,
+                                      uint32_t firstNew, const std::vector<uint16_t>& ids,
+                                      std::optional<uint32_t> reusedRootSlot) {
+  uint32_t count = firstNew;
+  for (uint16_t id : ids) count = std::max<uint32_t>(count, id + 1u);
+  std::vector<PageSlot> slots(count);
+  auto fill = [&](PageSlot& slot, const SETUP_PAGE_RECORD& page) {
+    slot.header = page;
+    slot.controls.assign(page.controlOffsets, page.controlOffsets + page.controlCount);
+  };
+  for (uint32_t id = 0; id < firstNew; ++id)
+    if (const SETUP_PAGE_RECORD* page = builder.PageAt(id)) fill(slots[id], *page);
+  for (uint32_t k = 0; k < ids.size(); ++k)
+    if (const SETUP_PAGE_RECORD* page = builder.PageAt(firstNew + k)) fill(slots[ids[k]], *page);
+  std::vector<uint32_t>& root = slots[kRootPageId].controls;
+  if (reusedRootSlot && *reusedRootSlot < root.size()) {
+    // The form set's entry goes back into the slot it had; the empty slots before it are there.
+    for (uint32_t offset : context.rootControls)
+      if (offset != kEmptyControlOffset) root[*reusedRootSlot] = offset;
+  } else {
+    root.insert(root.end(), context.rootControls.begin(), context.rootControls.end());
+  }
+  return slots;
+}
+
 }  // namespace
 
 uint16_t gDynamicPagesParent = kRootPageId;
@@ -551,5 +712,135 @@ EFI_STATUS FreeParseTables() {
 }
 
 uint64_t DynamicPageCount() { return gResult->dynamicPageCount; }
+
+bool FormTablesParsed() { return gResult->built; }
+
+bool HandleHasPages(EFI_HII_HANDLE handle) {
+  return handle != nullptr && FindLiveRecord(gResult.Get(), handle) != nullptr;
+}
+
+EFI_STATUS AddHandlePages(EFI_HII_HANDLE handle, bool reuseRemovedPages) {
+  ParseResult& result = gResult.Get();
+  if (!result.built || handle == nullptr) return EFI_SUCCESS;
+  if (FindLiveRecord(result, handle) != nullptr) return EFI_ALREADY_STARTED;
+  const FORM_BROWSER_REQUEST& request = gSendFormRequest.Get();
+  if (request.active() &&
+      std::find(request.handles.begin(), request.handles.end(), handle) == request.handles.end())
+    return EFI_SUCCESS;  // the browser shows its caller's handles only
+  HII_HANDLE_RECORD record;
+  FormsPackageCopy copy = ExportFormPackage(handle, record.packageListSize);
+  if (!copy.bytes) return EFI_SUCCESS;  // nothing of it to show
+  record.formsPackage = std::move(copy.bytes);
+  record.hiiHandle = handle;
+  record.pagesBuilt = true;
+  ReadFormSetClass(record);
+
+  FormTableBuilder builder;
+  EFI_STATUS status = builder.RestoreFrom(gPageList, gControlData, gVariableList, gFormSetList);
+  if (EFI_ERROR(status)) return status;
+  FormSetParseContext context(builder);
+  context.coveredGuids = result.coveredGuids;
+  context.sendForm = request.active();
+  context.sendFormGuid = request.formSetGuid;
+  context.dynamicPagesParent = gDynamicPagesParent;
+  context.rootEntryCount = result.rootEntryCount;
+  const uint32_t firstNew = builder.pageCount();
+  const EFI_STATUS parsed =
+      ParseFormSet(context, handle, {record.formsPackage.get(), PackageLength(record)});
+  if (EFI_ERROR(parsed) && parsed != EFI_ABORTED) return parsed;  // the tables stay as they were
+
+  const std::vector<uint16_t> ids =
+      AssignPageIds(result, builder, handle, firstNew, reuseRemovedPages);
+  RenumberNewPages(builder, context, firstNew, ids);
+  std::optional<uint32_t> rootSlot;
+  if (reuseRemovedPages) {
+    auto& entries = result.removedRootEntries;
+    auto found =
+        std::find_if(entries.begin(), entries.end(),
+                     [&](const ParseResult::RootSlot& entry) { return entry.handle == handle; });
+    if (found != entries.end()) {
+      rootSlot = found->slot;
+      entries.erase(found);
+    }
+  }
+  std::vector<PageSlot> slots = MergedPageSlots(builder, context, firstNew, ids, rootSlot);
+  FormTableSet tables;
+  status = builder.Publish(tables);
+  if (EFI_ERROR(status)) return status;
+  OffsetTable pages;
+  platform::PoolPtr<uint8_t> pageBuffer = ComposePageBuffer(slots, pages);
+  if (!pageBuffer) return EFI_OUT_OF_RESOURCES;
+
+  // The new record goes before the root form set's, which stays last.
+  result.records.insert(result.records.end() - 1, std::move(record));
+  result.tables = std::move(tables);
+  result.pageBuffer = std::move(pageBuffer);
+  if (!rootSlot) result.rootEntryCount = context.rootEntryCount;
+  gPageList = pages;
+  gControlData = result.tables.controls;
+  gVariableList = result.tables.variables.table;
+  gFormSetList = result.tables.formSets.table;
+  gHandleRecords = result.records;
+  ResolveAllRefTargets();
+  HangDynamicPages();
+  if (!EFI_ERROR(parsed)) ++result.dynamicPageCount;
+  StoreDynamicPageCount(result.dynamicPageCount);
+  return parsed;
+}
+
+EFI_STATUS RemoveHandlePages(EFI_HII_HANDLE handle) {
+  ParseResult& result = gResult.Get();
+  if (!result.built) return EFI_SUCCESS;
+  HII_HANDLE_RECORD* record = FindLiveRecord(result, handle);
+  if (record == nullptr) return EFI_NOT_FOUND;
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    SETUP_PAGE_RECORD* page = GetPage(id);
+    if (page == nullptr) continue;
+    // The root page keeps its entries' slots; the handle's entries lose their handle.
+    for (uint32_t slot = 0; slot < page->controlCount; ++slot) {
+      SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[slot]);
+      if (control == nullptr || page->controlOffsets[slot] == kEmptyControlOffset ||
+          control->hiiHandle != handle)
+        continue;
+      control->hiiHandle = nullptr;
+      if (id == kRootPageId) result.removedRootEntries.push_back({handle, slot});
+    }
+    if (id == kRootPageId || page->hiiHandle != handle) continue;
+    result.removedPages.push_back(
+        {static_cast<uint16_t>(id), handle, page->formId, page->controlCount});
+    page->hiiHandle = nullptr;
+  }
+  result.retiredPackages.push_back(std::move(record->formsPackage));
+  record->formSetClass = 0;
+  record->formSetSubclass = 0;
+  record->packageListSize = 0;
+  record->pagesBuilt = false;
+  if (result.dynamicPageCount > 0) --result.dynamicPageCount;
+  StoreDynamicPageCount(result.dynamicPageCount);
+  return EFI_SUCCESS;
+}
+
+void FinishTableRefresh() {
+  gResult->removedPages.clear();
+  gResult->removedRootEntries.clear();
+}
+
+// Grows the three caches to the variable list; a variable new to the tables starts from what
+// storage holds, in every cache.
+void GrowCachesForNewVariables(uint32_t countBefore) {
+  VariableCacheArray& cache = gVariableCache.Get();
+  if (!cache.exists() || VariableCount() <= countBefore) return;
+  cache.Grow(VariableCount());
+  for (VariableCacheArray* defaults : {&gStdDefaultsCache.Get(), &gMfgDefaultsCache.Get()})
+    if (defaults->exists()) defaults->Grow(VariableCount());
+  for (uint32_t index = countBefore; index < VariableCount(); ++index) {
+    VARIABLE_CACHE_ENTRY* entry = cache.entry(index);
+    if (entry == nullptr) continue;
+    ReloadCacheEntry(*entry, index);
+    for (VariableCacheArray* defaults : {&gStdDefaultsCache.Get(), &gMfgDefaultsCache.Get()})
+      if (VARIABLE_CACHE_ENTRY* copy = defaults->entry(index); copy != nullptr && entry->size)
+        AssignCacheEntry(*copy, entry->data, entry->size);
+  }
+}
 
 }  // namespace forms

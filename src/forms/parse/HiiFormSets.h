@@ -39,4 +39,27 @@ EFI_STATUS FreeParseTables();
 // The form sets the last parse built at run time.
 uint64_t DynamicPageCount();
 
+// Changes of one handle's forms while setup runs, made to the live tables in place of a new
+// parse: page ids, control offsets and variable indexes handed out before stay what they were,
+// so a page id that a reader kept still names the same page. Nothing happens before the first
+// parse. Records move: fetch them again afterwards.
+bool FormTablesParsed();
+// The handle's form set has pages in the tables.
+bool HandleHasPages(EFI_HII_HANDLE handle);
+// Parses the handle's form set as the database holds it now and adds its pages after the last
+// one. With `reuseRemovedPages`, a form that RemoveHandlePages took out for this handle comes
+// back under its old page id when it has as many controls as before. Variables new to the tables
+// are added behind the others (the caller grows the caches); DynamicPageCount counts the form set
+// when the parse succeeds. ALREADY_STARTED when the handle's pages are in the tables; a package
+// that does not parse leaves the tables as they were and gives the parser's status.
+EFI_STATUS AddHandlePages(EFI_HII_HANDLE handle, bool reuseRemovedPages);
+// Takes the handle's pages and controls out of use: they lose their handle (every reader skips
+// them) and keep their ids. NOT_FOUND for a handle whose pages are not in the tables.
+EFI_STATUS RemoveHandlePages(EFI_HII_HANDLE handle);
+// Forgets the removed pages that no later parse took back; their ids stay taken.
+void FinishTableRefresh();
+// Grows the variable cache and both default caches to the variable list; each variable from
+// `countBefore` on is read from storage into all three.
+void GrowCachesForNewVariables(uint32_t countBefore);
+
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/hii/HiiProtocols.h"
+#include "forms/cache/ConfigStringAccess.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/parse/HiiFormSets.h"
 #include "forms/records/FormTables.h"
@@ -27,46 +28,14 @@ struct PendingQueue {
 };
 platform::PerBinding<PendingQueue> gPending;
 
-bool HasHandleRecord(EFI_HII_HANDLE handle) {
-  for (const HII_HANDLE_RECORD& record : gHandleRecords)
-    if (record.hiiHandle == handle && record.formsPackage) return true;
-  return false;
-}
+platform::PerBinding<FormTableListener> gListener;
 
-// A variable's identity across two parses: its store's GUID, name and form set.
-bool SameVariable(const SETUP_VARIABLE_RECORD& a, const SETUP_VARIABLE_RECORD& b) {
-  return EFI_GUID(a.vendorGuid) == EFI_GUID(b.vendorGuid) && a.hiiHandle == b.hiiHandle &&
-         a.varStoreId == b.varStoreId && std::memcmp(a.name, b.name, sizeof(a.name)) == 0;
-}
-
-// Moves each edited entry of the old variable list to the index its variable has now.
-void CarryCacheOver(const std::vector<SETUP_VARIABLE_RECORD>& before,
-                    VariableCacheArray& oldCache) {
-  VariableCacheArray& cache = gVariableCache.Get();
-  cache.Create(VariableCount());
-  for (uint32_t index = 0; index < VariableCount(); ++index) {
-    const SETUP_VARIABLE_RECORD* now = GetVariable(index);
-    if (now == nullptr) continue;
-    VARIABLE_CACHE_ENTRY* target = cache.entry(index);
-    bool carried = false;
-    for (uint32_t old = 0; old < before.size() && !carried; ++old) {
-      VARIABLE_CACHE_ENTRY* source = oldCache.entry(old);
-      if (source == nullptr || !SameVariable(before[old], *now)) continue;
-      *target = *source;
-      *source = {};
-      carried = true;
-    }
-    if (carried) continue;
-    ReloadCacheEntry(*target, index);
-    // A variable new to the tables starts from what storage holds, in every cache.
-    for (VariableCacheArray* defaults : {&gStdDefaultsCache.Get(), &gMfgDefaultsCache.Get()}) {
-      if (!defaults->exists()) continue;
-      defaults->Grow(VariableCount());
-      if (VARIABLE_CACHE_ENTRY* entry = defaults->entry(index); entry != nullptr && target->size)
-        AssignCacheEntry(*entry, target->data, target->size);
-    }
-  }
-  oldCache.Release();
+std::vector<uint32_t> PagesOfHandle(EFI_HII_HANDLE handle) {
+  std::vector<uint32_t> pages;
+  for (uint32_t id = 1; id < PageCount(); ++id)
+    if (const SETUP_PAGE_RECORD* page = GetPage(id); page != nullptr && page->hiiHandle == handle)
+      pages.push_back(id);
+  return pages;
 }
 
 }  // namespace
@@ -112,7 +81,7 @@ std::vector<PendingHandle> TakePendingHandles() {
     EFI_HII_DATABASE_NOTIFY_TYPE last = changes[i].type;
     for (size_t j = i + 1; j < changes.size(); ++j)
       if (changes[j].handle == handle) last = changes[j].type;
-    const bool known = HasHandleRecord(handle);
+    const bool known = HandleHasPages(handle);
     if (last == EFI_HII_DATABASE_NOTIFY_REMOVE_PACK) {
       if (known) folded.push_back({handle, PACKAGE_CHANGE::Remove});
       continue;  // published and removed again before anyone saw it
@@ -122,18 +91,47 @@ std::vector<PendingHandle> TakePendingHandles() {
   return folded;
 }
 
+void SetFormTableListener(FormTableListener listener) { gListener.Get() = listener; }
+
 EFI_STATUS DrainPendingPackages() {
-  if (TakePendingHandles().empty()) return EFI_SUCCESS;
-  std::vector<SETUP_VARIABLE_RECORD> before;
-  before.reserve(VariableCount());
-  for (uint32_t index = 0; index < VariableCount(); ++index)
-    before.push_back(GetVariable(index) != nullptr ? *GetVariable(index) : SETUP_VARIABLE_RECORD{});
-  VariableCacheArray oldCache;
-  std::swap(oldCache, gVariableCache.Get());
-  EFI_STATUS status = ParseHiiFormSets();
-  CarryCacheOver(before, oldCache);
-  platform::TraceHex("forms: form sets parsed again after a package change, pages ", PageCount());
-  return status;
+  // The driver that changed its forms is still inside its call; the next pass drains.
+  if (gInRoutingCall.Get()) return EFI_SUCCESS;
+  const std::vector<PendingHandle> handles = TakePendingHandles();
+  if (handles.empty() || !FormTablesParsed()) return EFI_SUCCESS;
+  FORM_TABLE_CHANGE change;
+  change.previousControls = reinterpret_cast<uintptr_t>(gControlData.data());
+  change.previousControlsSize = gControlData.size();
+  const uint32_t variablesBefore = VariableCount();
+  EFI_STATUS first = EFI_SUCCESS;
+  auto note = [&](EFI_STATUS status) {
+    if (EFI_ERROR(status) && status != EFI_ABORTED && !EFI_ERROR(first)) first = status;
+  };
+  for (const PendingHandle& pending : handles) {
+    const bool known = HandleHasPages(pending.handle);
+    if (known) {
+      const std::vector<uint32_t> pages = PagesOfHandle(pending.handle);
+      note(RemoveHandlePages(pending.handle));
+      change.removed.push_back(pending.handle);
+      platform::TraceHex("forms: forms taken out while setup runs, page count ", pages.size());
+    }
+    if (pending.change != PACKAGE_CHANGE::Parse) continue;
+    const EFI_STATUS status = AddHandlePages(pending.handle, known);
+    note(status);
+    if (!HandleHasPages(pending.handle)) {
+      platform::TraceHex("forms: forms not parsed while setup runs, status ", status);
+      continue;
+    }
+    change.added.push_back(pending.handle);
+    const std::vector<uint32_t> pages = PagesOfHandle(pending.handle);
+    platform::TraceHex("forms: forms parsed while setup runs, first page ",
+                       pages.empty() ? 0 : pages.front());
+    platform::TraceHex("forms: forms parsed while setup runs, page count ", pages.size());
+  }
+  FinishTableRefresh();
+  GrowCachesForNewVariables(variablesBefore);
+  platform::TraceHex("forms: package changes drained, pages ", PageCount());
+  if (gListener.Get() != nullptr) gListener.Get()(change);
+  return first;
 }
 
 }  // namespace forms

@@ -32,9 +32,25 @@ struct PendingHandle {
 // anything else is parsed as the database holds it at the drain. The queue is emptied.
 std::vector<PendingHandle> TakePendingHandles();
 
-// Brings the tables up to date with the queued changes: the form sets are parsed again, every
-// variable keeps its edited value under its new index, new variables are read from storage (and
-// taken as their own default), and DynamicPageCount is stored. SUCCESS with nothing to do.
+// What a drain changed, for the screens to bring their pages up to date with.
+struct FORM_TABLE_CHANGE {
+  std::vector<EFI_HII_HANDLE> removed;  // handles whose pages left the tables (or were replaced)
+  std::vector<EFI_HII_HANDLE> added;    // handles whose pages were parsed into the tables
+  // The control area the readers knew before the drain: a control keeps its offset, so a
+  // record pointer from there is found again at the same offset of the live area.
+  uintptr_t previousControls = 0;
+  size_t previousControlsSize = 0;
+};
+using FormTableListener = void (*)(const FORM_TABLE_CHANGE& change);
+// The screens' listener, told after every drain that changed the tables.
+void SetFormTableListener(FormTableListener listener);
+
+// Brings the tables up to date with the queued changes, handle by handle: a removed handle's
+// pages leave the tables, a new one's are added after the others, and a changed one is parsed
+// again, its forms keeping their page ids where their controls still match. Every other page,
+// control and variable keeps its id, offset and index, and edited values stay; new variables are
+// read from storage into the caches. Left alone while a driver's routing call runs. The first
+// failure is returned; SUCCESS with nothing to do.
 EFI_STATUS DrainPendingPackages();
 
 }  // namespace forms

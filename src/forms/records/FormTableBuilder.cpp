@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "forms/records/FormTables.h"
 #include "forms/records/TableLimitMessage.h"
 
 namespace forms {
@@ -48,6 +49,42 @@ EFI_STATUS FormTableBuilder::AppendControl(const SETUP_CONTROL_RECORD& header,
   std::memcpy(record, &header, sizeof(header));
   if (!values.empty()) std::memcpy(record + sizeof(header), values.data(), values.size());
   offset = static_cast<uint32_t>(at);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FormTableBuilder::RestoreFrom(const OffsetTable& pages,
+                                         std::span<const uint8_t> controls,
+                                         const OffsetTable& variables,
+                                         const OffsetTable& formSets) {
+  if (pages_.count() != 0 || controls_.size() != 0 || variables_.count() != 0 ||
+      formSets_.count() != 0)
+    return EFI_INVALID_PARAMETER;
+  uint32_t index = 0;
+  for (uint32_t id = 0; id < pages.count(); ++id) {
+    const SETUP_PAGE_RECORD* page = forms::PageAt(pages, id);
+    if (page == nullptr) return EFI_VOLUME_CORRUPTED;
+    std::span<const uint8_t> offsets(reinterpret_cast<const uint8_t*>(page->controlOffsets),
+                                     page->controlCount * sizeof(uint32_t));
+    EFI_STATUS status = pages_.Append(BytesOf(*page), offsets, index);
+    if (EFI_ERROR(status)) return status;
+  }
+  for (uint32_t i = 0; i < variables.count(); ++i) {
+    const SETUP_VARIABLE_RECORD* variable = forms::VariableAt(variables, i);
+    const SETUP_VARIABLE_RECORD record = variable ? *variable : SETUP_VARIABLE_RECORD{};
+    EFI_STATUS status = variables_.Append(BytesOf(record), {}, index);
+    if (EFI_ERROR(status)) return status;
+  }
+  for (uint32_t i = 0; i < formSets.count(); ++i) {
+    const FORM_SET_INFO* formSet = forms::FormSetAt(formSets, i);
+    const FORM_SET_INFO record = formSet ? *formSet : FORM_SET_INFO{};
+    EFI_STATUS status = formSets_.Append(BytesOf(record), {}, index);
+    if (EFI_ERROR(status)) return status;
+  }
+  if (controls.empty()) return EnsureEmptyControl();
+  size_t at = 0;
+  EFI_STATUS status = controls_.Extend(controls.size(), at);
+  if (EFI_ERROR(status)) return status;
+  std::memcpy(controls_.bytes().data(), controls.data(), controls.size());
   return EFI_SUCCESS;
 }
 

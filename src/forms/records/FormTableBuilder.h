@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/records/FormSetInfo.h"
+#include "forms/records/OffsetTable.h"
 #include "forms/records/RecordTableBuilder.h"
 #include "forms/records/SetupControlRecord.h"
 #include "forms/records/SetupPageRecord.h"
@@ -41,6 +42,11 @@ class FormTableBuilder {
   // A list of kVariableLimit entries or more is reported after each append; the variable stays.
   EFI_STATUS AppendVariable(const SETUP_VARIABLE_RECORD& variable, uint32_t& index);
   EFI_STATUS AppendFormSet(const FORM_SET_INFO& formSet, uint32_t& index);
+  // Starts again from published tables, so that a parse can append to them: every page id,
+  // control offset, variable index and form-set index handed out from them stays valid. Only for
+  // an empty builder (INVALID_PARAMETER otherwise); the limits are not reported again.
+  EFI_STATUS RestoreFrom(const OffsetTable& pages, std::span<const uint8_t> controls,
+                         const OffsetTable& variables, const OffsetTable& formSets);
 
   // A variable appended so far, to be changed in place; null for an index not appended. Valid
   // until the next append.
@@ -48,6 +54,14 @@ class FormTableBuilder {
     return reinterpret_cast<SETUP_VARIABLE_RECORD*>(
         variables_.RecordAt(index, sizeof(SETUP_VARIABLE_RECORD)));
   }
+
+  // A page appended so far, to be changed in place (its control offsets follow it); null for an
+  // id not appended. Valid until the next append.
+  SETUP_PAGE_RECORD* PageAt(uint32_t id) {
+    return reinterpret_cast<SETUP_PAGE_RECORD*>(pages_.RecordAt(id, sizeof(SETUP_PAGE_RECORD)));
+  }
+  // The control area as built so far, for records to be changed in place.
+  std::span<uint8_t> controlBytes() { return controls_.bytes(); }
 
   FORM_SET_INFO* FormSetAt(uint32_t index) {
     return reinterpret_cast<FORM_SET_INFO*>(formSets_.RecordAt(index, sizeof(FORM_SET_INFO)));

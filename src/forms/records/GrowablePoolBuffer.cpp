@@ -1,5 +1,6 @@
 #include "forms/records/GrowablePoolBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace forms {
@@ -9,6 +10,9 @@ EFI_STATUS GrowablePoolBuffer::Reserve(size_t total) {
   size_t capacity = capacity_ == 0 ? steps_.firstBlock : capacity_;
   if (total > capacity) {
     size_t steps = (total - capacity + steps_.step - 1) / steps_.step;
+    // A buffer that grows again grows by half its size at least, so that appending record after
+    // record copies every byte a bounded number of times.
+    if (capacity_ != 0) steps = std::max(steps, (capacity / 2 + steps_.step - 1) / steps_.step);
     if (steps > (SIZE_MAX - capacity) / steps_.step) return EFI_OUT_OF_RESOURCES;
     capacity += steps * steps_.step;
   }

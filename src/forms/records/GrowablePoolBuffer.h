@@ -1,5 +1,7 @@
-// A pool buffer that grows in fixed steps. Each step copies the contents into a new pool buffer
-// and frees the old one; a step that the pool cannot give leaves the buffer exactly as it was.
+// A pool buffer that grows in whole steps after its first block, by half its size at least, so
+// that filling it record by record costs time in proportion to its size. Each growth copies the
+// contents into a new pool buffer and frees the old one; a growth that the pool cannot give
+// leaves the buffer exactly as it was.
 #pragma once
 
 #include <span>
@@ -17,8 +19,8 @@ class GrowablePoolBuffer {
  public:
   explicit GrowablePoolBuffer(GrowthSteps steps) : steps_(steps) {}
 
-  // Makes room for `total` bytes in all, in as many whole steps as that takes (more than one
-  // when one record is larger than a step). OUT_OF_RESOURCES when the pool cannot give them.
+  // Makes room for `total` bytes in all, in as many whole steps as that takes (and as half the
+  // capacity takes, once the buffer exists). OUT_OF_RESOURCES when the pool cannot give them.
   EFI_STATUS Reserve(size_t total);
   // Adds `length` zero bytes at the end and gives their offset, for the caller to fill.
   EFI_STATUS Extend(size_t length, size_t& offset);

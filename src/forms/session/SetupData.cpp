@@ -46,6 +46,12 @@ EFI_STATUS BuildEverything() {
 
 }  // namespace
 
+void CloseSetupData() {
+  // Without a parse the pages are the setup data's, bound to no handle: nobody is told.
+  CallAllQuestionCallbacks(QUESTION_FORM_CLOSE);
+  FreeParseTables();
+}
+
 EFI_STATUS InitializeSetupData() {
   EFI_STATUS status = BuildEverything();
   FreeVariableSnapshot();

@@ -11,4 +11,8 @@ namespace forms {
 // returned (a failed password write too); the snapshot is released in every case.
 EFI_STATUS InitializeSetupData();
 
+// The end of what InitializeSetupData began: every interactive question of the parsed forms is
+// told that its form closes, then the parse tables are freed.
+void CloseSetupData();
+
 }  // namespace forms

@@ -1,6 +1,8 @@
 #include "screens/advanced/AdvancedMode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/post/BoardSetupVariables.h"
@@ -10,6 +12,7 @@
 #include "forms/conditions/ConditionState.h"
 #include "forms/conditions/QuestionChecks.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
@@ -81,6 +84,7 @@ struct AdvancedState {
   PageItem* lastTab = nullptr;
   PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
+  uint16_t openAtFormId = 0;          // the form browser's form for the next showing
 };
 AdvancedState gAdvanced;
 
@@ -446,6 +450,80 @@ bool BuildFrame() {
   return gAdvanced.tabList != nullptr && gAdvanced.pageArea != nullptr;
 }
 
+// Takes a form page's nodes out of the page area; its widgets go with them.
+void DropFormPage(PageNode* page) {
+  DestroyNodeWidgets(page);
+  RemoveChildNode(gAdvanced.pageArea, page);
+  std::vector<PageItem*>& owned = gAdvanced.ownedItems;
+  ForEachNode(page, [&](PageNode* node) {
+    if (node->item == nullptr) return;
+    owned.erase(std::remove(owned.begin(), owned.end(), node->item), owned.end());
+    if (node->item->kind != ITEM_FORM_PAGE) delete node->item;
+  });
+  FreeNodeTree(page);
+}
+
+bool HandleIn(const std::vector<EFI_HII_HANDLE>& handles, EFI_HII_HANDLE handle) {
+  return std::find(handles.begin(), handles.end(), handle) != handles.end();
+}
+
+// The engine merged drivers' changed forms into its tables. Pages of the handles it touched are
+// built again when next shown; every other page keeps its nodes, whose records are found again
+// by page id and control offset. When the page on screen went, the page of the same form comes
+// in its place, else the start page.
+void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
+  if (gAdvanced.pageArea == nullptr) return;
+  NavigationState& nav = Navigation();
+  PageNode* current = gAdvanced.currentPage;
+  uint16_t currentFormId = 0;
+  bool currentDropped = false;
+  for (PageNode* page = gAdvanced.pageArea->firstChild; page != nullptr;) {
+    PageNode* next = page->nextSibling;
+    PageItem* item = page->item;
+    SETUP_PAGE_RECORD* record = item != nullptr ? forms::GetPage(item->pageId) : nullptr;
+    const bool keep =
+        record != nullptr && record->hiiHandle != nullptr && record->formId == item->formId &&
+        !HandleIn(change.removed, record->hiiHandle) && !HandleIn(change.added, record->hiiHandle);
+    if (!keep) {
+      if (page == current) {
+        currentDropped = true;
+        currentFormId = item != nullptr ? item->formId : 0;
+      }
+      if (page == gAdvanced.previousPage) gAdvanced.previousPage = nullptr;
+      if (page == nav.currentFormPage) nav.currentFormPage = nullptr;
+      DropFormPage(page);
+      page = next;
+      continue;
+    }
+    ForEachNode(page, [&](PageNode* node) {
+      PageItem* bound = node->item;
+      if (bound == nullptr || bound->source != ITEM_SOURCE_FORM) return;
+      if (bound->kind == ITEM_FORM_PAGE || bound->kind == ITEM_FORM_ITEM_LIST) {
+        bound->sourceRecord = record;
+        return;
+      }
+      const auto address = reinterpret_cast<uintptr_t>(bound->sourceRecord);
+      if (address < change.previousControls ||
+          address - change.previousControls >= change.previousControlsSize)
+        return;
+      bound->sourceRecord =
+          forms::GetControl(static_cast<uint32_t>(address - change.previousControls));
+    });
+    page = next;
+  }
+  if (!currentDropped) return;
+  gAdvanced.currentPage = nullptr;
+  for (uint32_t id = 1; id < forms::PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page != nullptr && page->formId == currentFormId &&
+        HandleIn(change.added, page->hiiHandle)) {
+      GoToForm(static_cast<uint16_t>(id));
+      return;
+    }
+  }
+  if (SETUP_PAGE_RECORD* start = FindEnginePage(kStartFormId)) GoToForm(start->pageId);
+}
+
 bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
@@ -552,6 +630,16 @@ bool ShowAdvancedMode() {
   nav.currentFormRoot = gAdvanced.root;
   nav.currentItem = gAdvanced.root->item;
   PageNode* start = FindFormPageNodeByFormId(kStartFormId);
+  if (const uint16_t asked = std::exchange(gAdvanced.openAtFormId, 0); asked != 0) {
+    for (uint32_t id = 1; id < forms::PageCount(); ++id) {
+      const SETUP_PAGE_RECORD* page = forms::GetPage(id);
+      if (page == nullptr || page->hiiHandle == nullptr || page->formId != asked) continue;
+      ShowPage(gAdvanced.root, nullptr);
+      HideFormPages();
+      GoToForm(static_cast<uint16_t>(id));
+      return true;
+    }
+  }
   if (start == nullptr && gAdvanced.tabList->firstChild != nullptr) {
     auto* data = static_cast<TabItemData*>(gAdvanced.tabList->firstChild->item->Layout());
     start = FindFormPageNode(data->pageId);
@@ -577,6 +665,24 @@ bool MonitorValueText(uint32_t sensorId, std::u16string& text) {
 
 }  // namespace
 
+void OpenAdvancedModeAt(uint16_t formId) { gAdvanced.openAtFormId = formId; }
+
+void ReleaseAdvancedMode() {
+  if (gAdvanced.root == nullptr) return;
+  NavigationState& nav = Navigation();
+  if (nav.shownPage == gAdvanced.root) nav.shownPage = nullptr;
+  nav.shownItem = nullptr;
+  nav.currentFormRoot = nullptr;
+  nav.currentFormPage = nullptr;
+  nav.currentItem = nullptr;
+  gui::CApplication::Instance().ClearFocus();
+  DestroyNodeWidgets(gAdvanced.root);
+  // The tree's items are those the form pages own as well; the tree frees them once.
+  FreePageTree(gAdvanced.root);
+  gAdvanced.ownedItems.clear();
+  gAdvanced = AdvancedState{};
+}
+
 void InstallAdvancedMode() {
   RegisterBuiltWidgetClasses();
   InstallBoardInfoTextSource(MonitorValueText);
@@ -595,6 +701,10 @@ void InstallAdvancedMode() {
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
   RegisterConfirmActions();
   InstallEditorNotices();
+  // Forms that drivers publish, change or remove while setup runs are merged between two passes
+  // of the main loop, and the pages follow.
+  forms::SetFormTableListener(OnFormTablesChanged);
+  gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
 }
 
 }  // namespace screens

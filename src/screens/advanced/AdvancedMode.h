@@ -35,4 +35,10 @@ void OnAdvancedModeEscape();
 // Registers the widget classes of the build, the item events and the session's screens.
 void InstallAdvancedMode();
 
+// The form the next showing opens at (0: the start form), for the form browser's callers.
+void OpenAdvancedModeAt(uint16_t formId);
+// Frees the frame and every page built for the tables of one session, so that the next session
+// builds them for its own tables.
+void ReleaseAdvancedMode();
+
 }  // namespace screens

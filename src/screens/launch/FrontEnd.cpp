@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "LumoStrings.h"
+#include "engine/boot/SetupEntered.h"
 #include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/GraphicsModes.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
@@ -11,8 +13,6 @@
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
-#include "engine/support/ProtocolEvent.h"
-#include "engine/support/StatusCode.h"
 #include "forms/cache/VariableCache.h"
 #include "gui/canvas/GlyphCache.h"
 #include "gui/cursor/CursorGlue.h"
@@ -38,17 +38,12 @@ uint8_t gSetupFrontEndRunning = 0;
 
 namespace {
 
-uint8_t gSetupEnteredOnce = 0;
 POINTER_DEVICE_PROTOCOL* gPointerDevice = nullptr;
 std::unique_ptr<CPointerInput> gPointerInput;
 
-constexpr EFI_GUID kSetupEnteredGroup = {
-    0x71202EEE, 0x5F53, 0x40D9, {0xAB, 0x3D, 0x9E, 0x0C, 0x26, 0xD9, 0x66, 0x57}};
 // The package of the pointer images and the front end's artwork.
 constexpr EFI_GUID kPointerImagePackage = {
     0xCC5840D2, 0xD8EA, 0x459E, {0xBA, 0xF4, 0x34, 0x9A, 0xC7, 0x10, 0xEB, 0xBE}};
-constexpr EFI_STATUS_CODE_VALUE kSetupEnteredProgressCode = 0x03050007;
-constexpr EFI_STATUS_CODE_TYPE kProgressCode = 0x00000001;
 
 // The version line's numbers: major 2, minor 0x17, build 0x1246, and the build year as BCD.
 constexpr uint32_t kVersionMajor = 2;
@@ -95,8 +90,6 @@ void FillVersionLine() {
     language = end + 1;
   }
 }
-
-void DefaultSetupPassword() {}
 
 void ResetAfterFrontEnd() {
   RunHook(HOOK_SETUP_SCREEN_OPENED, nullptr);
@@ -148,31 +141,10 @@ void ResumePointerAfterBoot() {
 }
 
 EFI_STATUS SetGopMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics) {
-  if (graphics == nullptr || graphics->Mode == nullptr) return EFI_INVALID_PARAMETER;
-  for (uint32_t mode = 0; mode < graphics->Mode->MaxMode; ++mode) {
-    UINTN size = 0;
-    EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* info = nullptr;
-    EFI_STATUS status = graphics->QueryMode(graphics, mode, &size, &info);
-    if (EFI_ERROR(status)) return status;
-    const uint32_t width = info->HorizontalResolution;
-    platform::BootServices().FreePool(info);
-    if (width == kDesignWidth) return graphics->SetMode(graphics, mode);
-  }
-  return EFI_NOT_FOUND;
+  return SetFirstModeOfSetupWidth(graphics);
 }
 
-void SignalSetupEntered() {
-  if (gSetupEnteredOnce != 0) return;
-  SignalProtocolEvent(kSetupEnteredGroup);
-  gSetupEnteredOnce = 1;
-  RunHook(HOOK_SETUP_PASSWORD, DefaultSetupPassword);
-  if (gPostPhase == POST_PHASE_ENTERING_SETUP || gPostPhase == POST_PHASE_FRONT_END) {
-    SetGopMode1024(
-        platform::LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID));
-  }
-  SignalProtocolEvent(kSetupEnteredGroup);
-  ReportStatusCode(kProgressCode, kSetupEnteredProgressCode);
-}
+void SignalSetupEntered() { ::SignalSetupEntered(); }
 
 EFI_STATUS RunFrontEnd() {
   auto* graphics =

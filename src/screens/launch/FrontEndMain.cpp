@@ -3,6 +3,7 @@
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "forms/parse/HiiFormSets.h"
+#include "forms/session/SetupData.h"
 #include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
@@ -104,7 +105,7 @@ void MarkSessionTablesForRelease() { gReleaseTables = true; }
 
 void ReleaseSessionTablesIfMarked() {
   if (!gReleaseTables) return;
-  forms::FreeParseTables();
+  forms::CloseSetupData();
   gReleaseTables = false;
 }
 

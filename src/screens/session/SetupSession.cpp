@@ -13,6 +13,7 @@
 #include "forms/defaults/DefaultCaches.h"
 #include "forms/parse/HiiFormSets.h"
 #include "forms/records/FormTables.h"
+#include "forms/session/SetupData.h"
 #include "platform/PerBinding.h"
 #include "platform/Trace.h"
 #include "screens/launch/FrontEnd.h"
@@ -56,16 +57,13 @@ void TakeEntrySnapshot() {
 EFI_STATUS PrepareSession() {
   gEnterSetupRequest = 0;
   SignalSetupEntered();
-  EFI_STATUS status = forms::ParseHiiFormSets();
-  platform::TraceHex("lumo: setup forms parsed, status ", status);
-  if (EFI_ERROR(status)) return status;
-  forms::BuildDefaultCaches();
-  status = forms::LoadVariableCache(&forms::gStdDefaultsCache.Get());
-  platform::TraceHex("lumo: setup variables loaded, status ", status);
-  if (EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES) {
-    forms::FreeVariableSnapshot();
-    return status;
-  }
+  // The forms, the drivers told that they open, the default caches and the edited values.
+  EFI_STATUS status = forms::InitializeSetupData();
+  platform::TraceHex("lumo: setup data initialized, status ", status);
+  // Without tables or values there is nothing to show; a later step's failure is traced and the
+  // session opens with what was built.
+  if (!forms::FormTablesParsed() || !forms::gVariableCache->exists())
+    return EFI_ERROR(status) ? status : EFI_NOT_READY;
   if (gSessionLanguage.Get()[0] == '\0') {
     std::string_view language = CachedLanguage();
     std::memcpy(gSessionLanguage->data(), language.data(),
@@ -120,6 +118,11 @@ void ExitSetupSession() {
   std::string_view session(gSessionLanguage->data());
   if (session.empty() || CachedLanguage() == session) return;
   SetCachedLanguage(session);
+}
+
+void ForgetSetupSession() {
+  gPrepared.Get() = false;
+  gEntrySnapshot->Release();
 }
 
 bool SessionPrepared() { return gPrepared.Get(); }

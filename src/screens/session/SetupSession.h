@@ -31,6 +31,9 @@ void InstallSessionScreens(SessionScreensFunction build, SessionScreensFunction 
 EFI_STATUS StartSetupSession();
 // Puts the session language back when the user changed it without saving.
 void ExitSetupSession();
+// Makes the next StartSetupSession prepare its forms and build its screens again: a session
+// over other tables (the form browser's caller's) came in between.
+void ForgetSetupSession();
 
 bool SessionPrepared();
 // `Setup` byte 453 as the session read it: non-zero drops the small logo of the frame.

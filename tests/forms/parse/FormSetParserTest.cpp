@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -246,6 +247,56 @@ Bytes GeneratedFormSet(size_t questions) {
   return package;
 }
 
+// A form set of `questions` questions of several kinds in ten forms: one-ofs and check boxes with
+// a default over a buffer store, and numerics without storage (each keeps a value of its own).
+Bytes GeneratedMixedFormSet(size_t questions) {
+  Bytes ops = {ifr::FORM_SET, 0x80 | 39};
+  ops.resize(ops.size() + 20, 0x11);  // GUID, title, help
+  ops.push_back(1);                   // one class GUID
+  const auto* klass = reinterpret_cast<const uint8_t*>(&EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
+  ops.insert(ops.end(), klass, klass + 16);
+  Bytes store = {ifr::VARSTORE, 26};
+  store.resize(18, 0x22);
+  store.insert(store.end(), {1, 0, 0xFF, 0xFF, 'C', 'f', 'g', 0});
+  ops.insert(ops.end(), store.begin(), store.end());
+  constexpr size_t kForms = 10;
+  for (size_t form = 0; form < kForms; ++form) {
+    ops.insert(ops.end(), {ifr::FORM, 0x80 | 6, uint8_t(form + 1), 0, 2, 0});
+    for (size_t q = form; q < questions; q += kForms) {
+      const auto id = static_cast<uint16_t>(q + 1), at = static_cast<uint16_t>(q % 0xFF00);
+      const uint8_t header[] = {3, 0, 4, 0, uint8_t(id), uint8_t(id >> 8)};
+      switch (q % 3) {
+        case 0:
+          ops.insert(ops.end(), {ifr::ONE_OF, 0x80 | 17});
+          ops.insert(ops.end(), std::begin(header), std::end(header));
+          ops.insert(ops.end(), {1, 0, uint8_t(at), uint8_t(at >> 8), 0, 0, 0, 1, 0});
+          ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 5, 0, 0x10, 0, 0});
+          ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 6, 0, 0, 0, 1});
+          ops.insert(ops.end(), {ifr::END, 2});
+          break;
+        case 1:
+          ops.insert(ops.end(), {ifr::CHECKBOX, 0x80 | 14});
+          ops.insert(ops.end(), std::begin(header), std::end(header));
+          ops.insert(ops.end(), {1, 0, uint8_t(at), uint8_t(at >> 8), 0, 0});
+          ops.insert(ops.end(), {ifr::DEFAULT, 6, 0, 0, 4, 1});
+          ops.insert(ops.end(), {ifr::END, 2});
+          break;
+        default:
+          ops.insert(ops.end(), {ifr::NUMERIC, 17});
+          ops.insert(ops.end(), std::begin(header), std::end(header));
+          ops.insert(ops.end(), {0, 0, 0, 0, 0, 0, 0, 9, 1});
+          break;
+      }
+    }
+    ops.insert(ops.end(), {ifr::END, 2});
+  }
+  ops.insert(ops.end(), {ifr::END, 2});
+  const size_t length = ops.size() + 4;
+  Bytes package = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 2};
+  package.insert(package.end(), ops.begin(), ops.end());
+  return package;
+}
+
 TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
   auto parseTime = [](size_t questions) {
     fake::FakeFirmware firmware;
@@ -264,6 +315,31 @@ TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
   const double small = parseTime(1000), large = parseTime(10000);
   // Ten times the questions: linear is about ten times the time, quadratic a hundred.
   EXPECT_LT(large, 30 * small + 0.01) << "1,000: " << small << " s, 10,000: " << large << " s";
+}
+
+TEST(FormSetParserScaleTest, CostOfManyFormsAndKindsOfQuestionsGrowsLinearly) {
+  auto parseTime = [](size_t questions) {
+    fake::FakeFirmware firmware;
+    FormTableBuilder builder;
+    uint32_t index = 0;
+    builder.AppendPage(test::Page(0, 0), {}, index);
+    FormSetParseContext context{builder};
+    Bytes package = GeneratedMixedFormSet(questions);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ParseFormSet(context, test::Handle(1), package), EFI_SUCCESS);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(builder.pageCount(), 11u);
+    return std::chrono::duration<double>(elapsed).count();
+  };
+  parseTime(1000);  // warm the pool
+  double small = 1e9, large = 1e9;
+  for (int run = 0; run < 3; ++run) {  // the best of three, against the noise of a busy host
+    small = std::min(small, parseTime(1000));
+    large = std::min(large, parseTime(10000));
+  }
+  std::printf("parse of 1,000 questions %.6f s, of 10,000 %.6f s: %.1fx\n", small, large,
+              large / small);
+  EXPECT_LT(large, 12 * small + 0.002) << "1,000: " << small << " s, 10,000: " << large << " s";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -338,6 +339,178 @@ TEST_F(HiiFormSetsTest, DrainAddsANewDriversPagesAndKeepsEditedValues) {
   EXPECT_EQ(value, edited);
   gVariableCache->Release();
   gVariableSnapshot->Release();
+}
+
+// Forms that change while setup runs are merged into the tables without a new parse: what the
+// screens hold by page id, control offset or variable index stays valid.
+class ReparseTest : public HiiFormSetsTest {
+ protected:
+  struct PageView {
+    EFI_HII_HANDLE handle;
+    uint16_t formId;
+    uint32_t controlCount;
+    bool operator==(const PageView&) const = default;
+  };
+  static std::vector<PageView> Pages() {
+    std::vector<PageView> pages;
+    for (uint32_t id = 0; id < PageCount(); ++id)
+      pages.push_back({GetPage(id)->hiiHandle, GetPage(id)->formId, GetPage(id)->controlCount});
+    return pages;
+  }
+  static void Notify(EFI_HII_HANDLE handle, EFI_HII_DATABASE_NOTIFY_TYPE type) {
+    ASSERT_EQ(OnFormPackageNotify(2, nullptr, nullptr, handle, type), EFI_SUCCESS);
+  }
+  static uint64_t StoredDynamicPageCount(fake::FakeFirmware& firmware) {
+    const fake::Variable* stored = firmware.GetVariable(u"DynamicPageCount", kDynamicPageCountGuid);
+    uint64_t count = 0;
+    if (stored != nullptr && stored->data.size() == sizeof(count))
+      std::memcpy(&count, stored->data.data(), sizeof(count));
+    return count;
+  }
+  static void Listen(const FORM_TABLE_CHANGE& change) { last = change; }
+  static inline FORM_TABLE_CHANGE last;
+
+  void SetUp() override {
+    HiiFormSetsTest::SetUp();
+    board = AddPackages("board-forms.hpk");
+    network = AddPackages("checks.hpk");
+    ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+    ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
+    SetFormTableListener(Listen);
+    last = {};
+  }
+  void TearDown() override {
+    SetFormTableListener(nullptr);
+    DiscardPendingPackages();
+    gVariableCache->Release();
+    gVariableSnapshot->Release();
+  }
+
+  EFI_HII_HANDLE board = nullptr;
+  EFI_HII_HANDLE network = nullptr;
+};
+
+TEST_F(ReparseTest, AHandleAddedAndRemovedLeavesEveryOtherPageWhereItWas) {
+  const std::vector<PageView> before = Pages();
+  const uint64_t dynamic = DynamicPageCount();
+  EFI_HII_HANDLE links = AddPackages("links.hpk");
+  Notify(links, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+
+  // The new form set's pages follow the others, which keep their ids; the root lists it.
+  std::vector<PageView> now = Pages();
+  ASSERT_EQ(now.size(), before.size() + 2);
+  EXPECT_EQ(std::vector<PageView>(now.begin() + 1, now.begin() + before.size()),
+            std::vector<PageView>(before.begin() + 1, before.end()));
+  EXPECT_EQ(PagesOf(links),
+            (std::vector<uint32_t>{uint32_t(before.size()), uint32_t(before.size() + 1)}));
+  EXPECT_EQ(uint16_t{GetPage(before.size())->parentPageId}, gDynamicPagesParent);
+  EXPECT_EQ(DynamicPageCount(), dynamic + 1);
+  EXPECT_EQ(StoredDynamicPageCount(firmware), dynamic + 1);
+  EXPECT_EQ(last.added, std::vector<EFI_HII_HANDLE>{links});
+  bool listed = false;
+  const SETUP_PAGE_RECORD* root = GetPage(kRootPageId);
+  for (uint32_t i = 0; i < root->controlCount; ++i) {
+    const SETUP_CONTROL_RECORD* entry = GetControl(root->controlOffsets[i]);
+    listed = listed || (entry->hiiHandle == links && entry->targetPageId == before.size());
+  }
+  EXPECT_TRUE(listed);
+  // Links of the new form set lead into the network form set, which was there before.
+  std::vector<SETUP_CONTROL_RECORD*> refs = Links(before.size());
+  ASSERT_FALSE(refs.empty());
+  EXPECT_EQ(uint32_t{refs.front()->targetPageId}, PagesOf(network).front());
+
+  // Removing the network form set takes its pages out of use; their ids stay taken.
+  const std::vector<uint32_t> networkPages = PagesOf(network);
+  ASSERT_EQ(hii.database()->RemovePackageList(hii.database(), network), EFI_SUCCESS);
+  Notify(network, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  EXPECT_EQ(PageCount(), now.size());
+  EXPECT_TRUE(PagesOf(network).empty());
+  for (uint32_t id : networkPages) EXPECT_EQ(Pages()[id].handle, nullptr);
+  for (uint32_t id = 0; id < now.size(); ++id)
+    if (std::find(networkPages.begin(), networkPages.end(), id) == networkPages.end())
+      EXPECT_EQ(Pages()[id], now[id]) << id;
+  for (uint32_t i = 0; i < root->controlCount; ++i)
+    EXPECT_TRUE(GetControl(GetPage(kRootPageId)->controlOffsets[i])->hiiHandle != network);
+  EXPECT_EQ(StoredDynamicPageCount(firmware), dynamic);
+  EXPECT_EQ(last.removed, std::vector<EFI_HII_HANDLE>{network});
+  EXPECT_FALSE(HandleHasPages(network));
+
+  // A removal that comes after the handle left is nothing to do.
+  Notify(network, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  last = {};
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  EXPECT_TRUE(last.removed.empty());
+  EXPECT_EQ(PageCount(), now.size());
+}
+
+TEST_F(ReparseTest, AnUpdatedFormSetKeepsThePageIdsOfFormsThatKeptTheirShape) {
+  // An edit of the network form set's store, which its update must not lose.
+  const SETUP_PAGE_RECORD* first = GetPage(PagesOf(network).front());
+  uint32_t store = kNoVariable;
+  for (uint32_t i = 0; i < first->controlCount && store == kNoVariable; ++i)
+    if (uint32_t index = GetControl(first->controlOffsets[i])->variableIndex;
+        index != kNoVariable && (GetVariable(index)->flags & SETUP_STORE_EFI_VARIABLE) != 0)
+      store = index;
+  ASSERT_NE(store, kNoVariable);
+  const uint8_t edited = 0x5A;
+  ASSERT_EQ(SetVariableValueSilently(store, 0, 1, &edited), EFI_SUCCESS);
+  const std::vector<PageView> before = Pages();
+  const uint32_t variables = VariableCount();
+
+  // The driver updates its package list with the same forms: removed, then added.
+  Notify(network, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  Notify(network, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  EXPECT_EQ(Pages(), before);
+  uint8_t value = 0;
+  ASSERT_EQ(GetVariableValue(store, 0, 1, &value, false), EFI_SUCCESS);
+  EXPECT_EQ(value, edited);
+  const EFI_HII_HANDLE owner = GetVariable(store)->hiiHandle;
+  EXPECT_EQ(owner, network);
+  EXPECT_GE(VariableCount(), variables);
+  EXPECT_EQ(gVariableCache->count(), VariableCount());
+
+  // A form that grew comes back under a new id, as does a form new to the form set; the form
+  // that kept its shape keeps its id, and links lead to the new pages.
+  EFI_HII_HANDLE links = AddPackages("links.hpk");
+  Notify(links, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  const std::vector<uint32_t> old = PagesOf(links);
+  ASSERT_EQ(old.size(), 2u);
+  ASSERT_TRUE(hii.Replace(links, ReadFile(std::string(IFR_PACKAGE_DIR) + "/links-grown.hpk")));
+  Notify(links, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK);
+  Notify(links, EFI_HII_DATABASE_NOTIFY_ADD_PACK);
+  const uint32_t count = PageCount();
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  const std::vector<uint32_t> now = PagesOf(links);
+  ASSERT_EQ(now, (std::vector<uint32_t>{old[0], count, count + 1}));
+  EXPECT_EQ(Pages()[old[1]].handle, nullptr);
+  EXPECT_EQ(Pages()[count].formId, 2);
+  EXPECT_EQ(Pages()[count + 1].formId, 3);
+  EXPECT_EQ(uint32_t{GetPage(count)->parentPageId}, old[0]);
+  EXPECT_EQ(uint32_t{GetPage(count + 1)->parentPageId}, count);
+  const std::vector<SETUP_CONTROL_RECORD*> inner = Links(count);
+  ASSERT_EQ(inner.size(), 1u);
+  EXPECT_EQ(uint32_t{inner[0]->targetPageId}, count + 1);
+  EXPECT_EQ(uint32_t{Links(old[0]).back()->targetPageId}, count);
+  for (const SETUP_CONTROL_RECORD* control : Links(old[0]))
+    EXPECT_EQ(uint32_t{control->pageId}, old[0]);
+}
+
+TEST_F(ReparseTest, APackageThatDoesNotParseLeavesTheTablesAsTheyWere) {
+  const std::vector<PageView> before = Pages();
+  Bytes list = ReadFile(std::string(IFR_PACKAGE_DIR) + "/links.hpk");
+  // The forms package's first opcode claims more bytes than the package holds.
+  constexpr size_t kListHeader = 20, kPackageHeader = 4;
+  list[kListHeader + kPackageHeader + 1] = 0x7F;
+  EFI_HII_HANDLE broken = hii.Add(list);
+  ASSERT_NE(broken, nullptr);
+  Notify(broken, EFI_HII_DATABASE_NOTIFY_NEW_PACK);
+  EXPECT_EQ(DrainPendingPackages(), EFI_VOLUME_CORRUPTED);
+  EXPECT_EQ(Pages(), before);
+  EXPECT_FALSE(HandleHasPages(broken));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace forms {
 namespace {
 
-TEST(GrowablePoolBuffer, GrowsByWholeStepsAfterTheFirstBlock) {
+TEST(GrowablePoolBuffer, GrowsByWholeStepsAfterTheFirstBlockAndByHalfItsSizeAtLeast) {
   fake::FakeFirmware firmware;
   GrowablePoolBuffer buffer({512, 128});
   size_t at = 0;
@@ -17,10 +17,12 @@ TEST(GrowablePoolBuffer, GrowsByWholeStepsAfterTheFirstBlock) {
   EXPECT_EQ(buffer.capacity(), 512u);
   ASSERT_EQ(buffer.Extend(1, at), EFI_SUCCESS);
   EXPECT_EQ(at, 512u);
-  EXPECT_EQ(buffer.capacity(), 640u);
-  // One record larger than a step takes as many steps as it needs.
+  EXPECT_EQ(buffer.capacity(), 768u);  // half of 512 is two steps
   ASSERT_EQ(buffer.Extend(300, at), EFI_SUCCESS);
-  EXPECT_EQ(buffer.capacity(), 896u);
+  EXPECT_EQ(buffer.capacity(), 1152u);  // half of 768 is three steps, more than the one needed
+  // One record larger than half the buffer takes as many steps as it needs.
+  ASSERT_EQ(buffer.Extend(1000, at), EFI_SUCCESS);
+  EXPECT_EQ(buffer.capacity(), 1152u + 6 * 128);
   EXPECT_EQ(firmware.LivePoolAllocations(), 1u);  // every old buffer was freed
 }
 
