@@ -9,6 +9,7 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/update/FlashUtility.h"
+#include "screens/update/NetworkScreen.h"
 #include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
@@ -17,6 +18,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallPostDialogs(&TextPostDialogs());
   screens::InstallAdvancedMode();
   screens::InstallFlashUtility();
+  screens::InstallNetworkScreen();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

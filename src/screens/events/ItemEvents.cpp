@@ -131,7 +131,8 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  if (data->onValue != nullptr && argument != nullptr && item.kind == ITEM_TAB) {
+  // A tab reports the page it names; a screen's own entry field reports what was entered.
+  if (data->onValue != nullptr && argument != nullptr) {
     data->onValue(&item, argument);
     return;
   }

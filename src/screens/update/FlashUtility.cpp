@@ -540,6 +540,15 @@ void SetInternetOnline(bool online) {
   if (gUtility.storagePage != nullptr) RefreshNodeTree(gUtility.storagePage);
 }
 
+void ShowFlashStoragePage() { ShowStoragePage(gUtility.volumesPresent ? KEY_FLASH_DRIVE_LIST : 0); }
+
+EFI_STATUS FlashDownloadedImage(std::span<const uint8_t> image) {
+  const EFI_STATUS status =
+      update::RunImageSequence(image, gFlashScreen, {.download = true, .storage = false});
+  if (!EFI_ERROR(status)) update::ResetAfterFlash(gFlashScreen);
+  return status;
+}
+
 EFI_STATUS RunFlashUtility() {
   platform::Trace("lumo: flash utility\n");
   BuildConfirmDialog();
