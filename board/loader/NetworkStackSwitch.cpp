@@ -24,9 +24,9 @@ void ProvideNetworkStackSwitch() {
     return;
   }
   stack = {};
-  status = platform::RuntimeServices().SetVariable(u"NetworkStackVar",
-                                                   &update::kNetworkStackVarGuid,
-                                                   kSwitchAttributes, stack.size(), stack.data());
+  status =
+      platform::RuntimeServices().SetVariable(u"NetworkStackVar", &update::kNetworkStackVarGuid,
+                                              kSwitchAttributes, stack.size(), stack.data());
   platform::TraceHex("board: network stack switch created, status ", status);
 }
 

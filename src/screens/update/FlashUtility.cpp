@@ -518,10 +518,12 @@ int32_t OnUpdateViaStorage() {
 }
 
 int32_t OnUpdateViaInternet() {
-  if (gUtility.method != METHOD_INTERNET)
+  if (gUtility.method != METHOD_INTERNET) {
     gUtility.method = METHOD_INTERNET;
-  else
+    platform::Trace("lumo: flash utility method internet\n");
+  } else {
     InternetSecondPress();
+  }
   return 0;
 }
 

@@ -426,7 +426,9 @@ void ShowNetworkPage() {
   PageItem* focus = dhcp != nullptr ? dhcp->item : nullptr;
   nav.currentItem = focus;
   const bool fresh = gScreen.page->widget == nullptr;
-  ShowPage(gScreen.page, focus);
+  // Shown already, the page only changes its groups: showing it again would play its entry
+  // over the old picture.
+  if (nav.shownPage != gScreen.page) ShowPage(gScreen.page, focus);
   if (fresh) {
     ForEachNode(gScreen.page, [](PageNode* node) { node->RaiseRefresh(REFRESH_VALUE); });
     RefreshNodeTree(gScreen.page);
@@ -541,7 +543,7 @@ class ScreenNetworkPage final : public update::NetworkPage {
     lastPercent_ = percent;
     ShowProgressBox(PROGRESS_UPDATE, gScreen.progressTitle.c_str(), gScreen.progressText.c_str(),
                     nullptr, percent, this);
-    if (percent % 10 == 0) platform::TraceHex("lumo: network progress ", percent);
+    platform::TraceHex("lumo: network progress ", percent);
   }
 
   void CloseProgress() override {
@@ -564,6 +566,7 @@ update::InternetSwitchUi SwitchUi() {
       .confirm =
           [] {
             uint8_t answer = kMessageBoxRefused;
+            platform::Trace("lumo: network switch question\n");
             MessageBoxById(STR_FLASH_METHOD_TITLE, OwnString(STR_NET_SWITCH_QUESTION).c_str(),
                            MESSAGE_BOX_YES_NO, &answer);
             return answer == kMessageBoxAccepted;
@@ -576,19 +579,52 @@ update::InternetSwitchUi SwitchUi() {
   };
 }
 
-// The buttons.
-void OnDhcp(PageItem*) { update::OnConnectDhcp(Context()); }
-void OnPppoe(PageItem*) { update::OnConnectPppoe(Context()); }
-void OnFixedIp(PageItem*) { update::OnConnectFixedIp(Context()); }
-void OnNext(PageItem*) { update::OnNetworkNext(Context()); }
-void OnApply(PageItem*) { update::OnNetworkApply(Context()); }
-void OnPanelBack(PageItem*) { update::OnNetworkPanelBack(Context()); }
-void OnPageBack(PageItem*) { update::OnNetworkPageBack(Context()); }
-void OnStorage(PageItem*) { ShowFlashStoragePage(); }
+// The buttons; each press goes to the trace, which the machine tests wait on.
+void Pressed(std::string_view button) {
+  platform::Trace("lumo: network button ");
+  platform::Trace(button);
+  platform::Trace("\n");
+}
+void OnDhcp(PageItem*) {
+  Pressed("dhcp");
+  update::OnConnectDhcp(Context());
+}
+void OnPppoe(PageItem*) {
+  Pressed("pppoe");
+  update::OnConnectPppoe(Context());
+}
+void OnFixedIp(PageItem*) {
+  Pressed("fixed ip");
+  update::OnConnectFixedIp(Context());
+}
+void OnNext(PageItem*) {
+  Pressed("next");
+  update::OnNetworkNext(Context());
+}
+void OnApply(PageItem*) {
+  Pressed("ok");
+  update::OnNetworkApply(Context());
+}
+void OnPanelBack(PageItem*) {
+  Pressed("back");
+  update::OnNetworkPanelBack(Context());
+}
+void OnPageBack(PageItem*) {
+  Pressed("message ok");
+  update::OnNetworkPageBack(Context());
+}
+void OnStorage(PageItem*) {
+  Pressed("cancel");
+  ShowFlashStoragePage();
+}
 void OnDownload(PageItem*) {
+  Pressed("download");
   update::NetworkPageContext& context = Context();
   update::DownloadAndFlash(context.connection, context.page, update::CurrentUpdateOffer(),
-                           [](std::span<const uint8_t> image) { FlashDownloadedImage(image); });
+                           [](std::span<const uint8_t> image) {
+                             platform::TraceHex("lumo: network image bytes ", image.size());
+                             FlashDownloadedImage(image);
+                           });
 }
 
 // What the fields show and store: the connection's buffers and octets.
@@ -631,12 +667,18 @@ void StoreField(PageItem* item, void* argument) {
     while (length + 1 < buffer->size() && text[length] != u'\0') ++length;
     std::fill(buffer->begin(), buffer->end(), u'\0');
     std::copy(text, text + length, buffer->begin());
+    // Neither the texts nor their lengths reach the trace.
+    platform::Trace(item->kind == ITEM_NETWORK_ACCOUNT ? "lumo: network account stored\n"
+                                                       : "lumo: network password stored\n");
     return;
   }
   if (auto index = OctetIndex(*item)) {
     const uint64_t entered = *static_cast<const uint64_t*>(argument);
     const int value = static_cast<int>(std::min<uint64_t>(entered, 0xFFFF));
-    update::CurrentNetworkConnection().octets[*index] = update::ClampFixedIpOctet(*index, value);
+    const int16_t stored = update::ClampFixedIpOctet(*index, value);
+    update::CurrentNetworkConnection().octets[*index] = stored;
+    platform::TraceHex("lumo: network octet stored ",
+                       (*index << 16) | static_cast<uint16_t>(stored));
     RefreshNode(FixedIpFieldKey(*index));
   }
 }
