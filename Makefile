@@ -7,13 +7,15 @@
 #   make host-tests     host tests only (with the machine runner's own tests)
 #   make machine-tests  machine scenarios (ONLY=name for one group)
 #   make fuzz           runs each fuzz target for FUZZ_SECONDS (60) from its seeds
+#   make bench          the speed and size figures beside their targets (NO_MACHINE=1 leaves
+#                       out the one measured in the emulated machine)
 #   make format         reformat the sources in place
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 PYTHON ?= python3
 
-.PHONY: all build host-build run test host-tests machine-tests fuzz tools format check-format tidy clean
+.PHONY: all build host-build run test host-tests machine-tests fuzz tools format check-format tidy clean bench
 
 all: build
 
@@ -77,6 +79,12 @@ fuzz:
 	    -artifact_prefix=build/fuzz/ build/fuzz/forms_$$name build/host/tests/fuzz/seeds/$$seeds \
 	    || exit 1; \
 	done
+
+bench: build
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	$(PYTHON) tests/bench/run_bench.py --firmware build/firmware --bench build/bench \
+	  $(if $(NO_MACHINE),--no-machine)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i

@@ -7,6 +7,7 @@
 #include "board/loader/BoardBootOptions.h"
 #include "board/loader/BootMode.h"
 #include "board/loader/FlashVolume.h"
+#include "board/loader/NetworkStackSwitch.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
@@ -51,6 +52,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
   ConnectAllControllers();
   board::InstallBoardBootOptions();
+  board::ProvideNetworkStackSwitch();
   const board::BootModeHandOff handOff = board::TakeBootMode();
   if (handOff.bootMode != 0) {
     platform::TraceHex("loader: boot mode ", handOff.bootMode);

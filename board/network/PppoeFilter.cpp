@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 
+#include "board/network/Ip4ConfigService.h"
 #include "net/pppoe/PppoeLink.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
@@ -241,6 +242,8 @@ EFI_STATUS InstallFilters() {
 EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   EFI_STATUS status = InstallFilters();
   platform::TraceHex("board: pppoe filter, status ", status);
+  status = board::InstallIp4ConfigInterfaces();
+  platform::TraceHex("board: ipv4 configuration interfaces, status ", status);
   // Without a card there is nothing to filter; the driver stays resident either way.
   return EFI_SUCCESS;
 }

@@ -12,6 +12,7 @@
 #include "screens/launch/FrontEnd.h"
 #include "screens/tools/ScreenshotTool.h"
 #include "screens/update/FlashUtility.h"
+#include "screens/update/NetworkScreen.h"
 #include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
@@ -21,6 +22,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallAdvancedMode();
   screens::InstallFlashUtility();
   screens::InstallScreenshotTool();
+  screens::InstallNetworkScreen();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   forms::SetFormDisplay(screens::ShowBrowserForms);
   return InitializeSetupEngine(image, system);

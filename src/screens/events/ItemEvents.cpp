@@ -133,9 +133,9 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  // Tabs hear the focused index, drag lists the order of a drop.
-  if (data->onValue != nullptr && argument != nullptr &&
-      (item.kind == ITEM_TAB || item.kind == ITEM_DRAG_LIST)) {
+  // A tab reports the page it names, a drag list the order of a drop, a screen's own entry
+  // field what was entered.
+  if (data->onValue != nullptr && argument != nullptr) {
     data->onValue(&item, argument);
     return;
   }

@@ -518,10 +518,12 @@ int32_t OnUpdateViaStorage() {
 }
 
 int32_t OnUpdateViaInternet() {
-  if (gUtility.method != METHOD_INTERNET)
+  if (gUtility.method != METHOD_INTERNET) {
     gUtility.method = METHOD_INTERNET;
-  else
+    platform::Trace("lumo: flash utility method internet\n");
+  } else {
     InternetSecondPress();
+  }
   return 0;
 }
 
@@ -538,6 +540,15 @@ void SetInternetOnline(bool online) {
   SetLabel(FLASH_TEXT_INTERNET, OwnString(online ? strings::STR_FLASH_INTERNET_ONLINE
                                                  : strings::STR_FLASH_INTERNET_OFFLINE));
   if (gUtility.storagePage != nullptr) RefreshNodeTree(gUtility.storagePage);
+}
+
+void ShowFlashStoragePage() { ShowStoragePage(gUtility.volumesPresent ? KEY_FLASH_DRIVE_LIST : 0); }
+
+EFI_STATUS FlashDownloadedImage(std::span<const uint8_t> image) {
+  const EFI_STATUS status =
+      update::RunImageSequence(image, gFlashScreen, {.download = true, .storage = false});
+  if (!EFI_ERROR(status)) update::ResetAfterFlash(gFlashScreen);
+  return status;
 }
 
 EFI_STATUS RunFlashUtility() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/uefi/Base.h"
 
@@ -44,6 +45,10 @@ struct InternetPath {
 void InstallInternetPath(const InternetPath& path);
 // The internet button's text: "Internet (Online)" while a connection stands.
 void SetInternetOnline(bool online);
+// The storage page again, as the network page's "Cancel" and its failures leave to it.
+void ShowFlashStoragePage();
+// The check and the flash of a downloaded image, on the storage page.
+EFI_STATUS FlashDownloadedImage(std::span<const uint8_t> image);
 
 // The folder the file list shows: a path of at most kFolderCapacity - 1 characters that always
 // ends in a backslash.

@@ -2,13 +2,14 @@
 // method; the second press (or "Next") acts.
 #pragma once
 
+#include "platform/uefi/Ip4Config.h"
 #include "update/network/InternetSwitch.h"
 #include "update/network/UpdateCheck.h"
 
 namespace update {
 
-inline constexpr EFI_GUID kIp4ConfigProtocolGuid = {
-    0x3B95AA31, 0x3793, 0x434B, {0x86, 0x67, 0xC8, 0x07, 0x08, 0x92, 0xE0, 0x5E}};
+// The fixed-IP path counts the devices that offer the older IPv4 configuration interface.
+inline constexpr EFI_GUID kIp4ConfigProtocolGuid = EFI_IP4_CONFIG_PROTOCOL_GUID;
 
 // What the buttons work on: the connection, the page and this driver's image.
 struct NetworkPageContext {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/firmware/FakeHii.h"
+#include "tests/forms/parse/GeneratedFormSet.h"
 #include "tests/forms/records/FormTablesFixture.h"
 
 namespace forms {
@@ -220,83 +221,6 @@ TEST_F(FormSetParserTest, OnlyListedClassesAreShownOutsideTheBrowser) {
   EXPECT_EQ(builder.pageCount(), 3u);
 }
 
-// A form set of `questions` one-ofs in one form, over one buffer store.
-Bytes GeneratedFormSet(size_t questions) {
-  Bytes ops = {ifr::FORM_SET, 0x80 | 39};
-  ops.resize(ops.size() + 20, 0x11);  // GUID, title, help
-  ops.push_back(1);                   // one class GUID
-  const auto* klass = reinterpret_cast<const uint8_t*>(&EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
-  ops.insert(ops.end(), klass, klass + 16);
-  Bytes store = {ifr::VARSTORE, 26};
-  store.resize(18, 0x22);
-  store.insert(store.end(), {1, 0, 0xFF, 0xFF, 'C', 'f', 'g', 0});
-  ops.insert(ops.end(), store.begin(), store.end());
-  ops.insert(ops.end(), {ifr::FORM, 0x80 | 6, 1, 0, 2, 0});
-  for (size_t q = 0; q < questions; ++q) {
-    const auto id = static_cast<uint16_t>(q + 1), at = static_cast<uint16_t>(q);
-    ops.insert(ops.end(), {ifr::ONE_OF, 0x80 | 16, 3, 0, 4, 0, uint8_t(id), uint8_t(id >> 8), 1, 0,
-                           uint8_t(at), uint8_t(at >> 8), 0, 0, 0, 1, 0});
-    ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 5, 0, 0x10, 0, 0});
-    ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 6, 0, 0, 0, 1});
-    ops.insert(ops.end(), {ifr::END, 2});
-  }
-  ops.insert(ops.end(), {ifr::END, 2, ifr::END, 2});
-  const size_t length = ops.size() + 4;
-  Bytes package = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 2};
-  package.insert(package.end(), ops.begin(), ops.end());
-  return package;
-}
-
-// A form set of `questions` questions of several kinds in ten forms: one-ofs and check boxes with
-// a default over a buffer store, and numerics without storage (each keeps a value of its own).
-Bytes GeneratedMixedFormSet(size_t questions) {
-  Bytes ops = {ifr::FORM_SET, 0x80 | 39};
-  ops.resize(ops.size() + 20, 0x11);  // GUID, title, help
-  ops.push_back(1);                   // one class GUID
-  const auto* klass = reinterpret_cast<const uint8_t*>(&EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
-  ops.insert(ops.end(), klass, klass + 16);
-  Bytes store = {ifr::VARSTORE, 26};
-  store.resize(18, 0x22);
-  store.insert(store.end(), {1, 0, 0xFF, 0xFF, 'C', 'f', 'g', 0});
-  ops.insert(ops.end(), store.begin(), store.end());
-  constexpr size_t kForms = 10;
-  for (size_t form = 0; form < kForms; ++form) {
-    ops.insert(ops.end(), {ifr::FORM, 0x80 | 6, uint8_t(form + 1), 0, 2, 0});
-    for (size_t q = form; q < questions; q += kForms) {
-      const auto id = static_cast<uint16_t>(q + 1), at = static_cast<uint16_t>(q % 0xFF00);
-      const uint8_t header[] = {3, 0, 4, 0, uint8_t(id), uint8_t(id >> 8)};
-      switch (q % 3) {
-        case 0:
-          ops.insert(ops.end(), {ifr::ONE_OF, 0x80 | 17});
-          ops.insert(ops.end(), std::begin(header), std::end(header));
-          ops.insert(ops.end(), {1, 0, uint8_t(at), uint8_t(at >> 8), 0, 0, 0, 1, 0});
-          ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 5, 0, 0x10, 0, 0});
-          ops.insert(ops.end(), {ifr::ONE_OF_OPTION, 7, 6, 0, 0, 0, 1});
-          ops.insert(ops.end(), {ifr::END, 2});
-          break;
-        case 1:
-          ops.insert(ops.end(), {ifr::CHECKBOX, 0x80 | 14});
-          ops.insert(ops.end(), std::begin(header), std::end(header));
-          ops.insert(ops.end(), {1, 0, uint8_t(at), uint8_t(at >> 8), 0, 0});
-          ops.insert(ops.end(), {ifr::DEFAULT, 6, 0, 0, 4, 1});
-          ops.insert(ops.end(), {ifr::END, 2});
-          break;
-        default:
-          ops.insert(ops.end(), {ifr::NUMERIC, 17});
-          ops.insert(ops.end(), std::begin(header), std::end(header));
-          ops.insert(ops.end(), {0, 0, 0, 0, 0, 0, 0, 9, 1});
-          break;
-      }
-    }
-    ops.insert(ops.end(), {ifr::END, 2});
-  }
-  ops.insert(ops.end(), {ifr::END, 2});
-  const size_t length = ops.size() + 4;
-  Bytes package = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 2};
-  package.insert(package.end(), ops.begin(), ops.end());
-  return package;
-}
-
 TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
   auto parseTime = [](size_t questions) {
     fake::FakeFirmware firmware;
@@ -304,7 +228,7 @@ TEST(FormSetParserScaleTest, CostGrowsLinearlyWithTheQuestions) {
     uint32_t index = 0;
     builder.AppendPage(test::Page(0, 0), {}, index);
     FormSetParseContext context{builder};
-    Bytes package = GeneratedFormSet(questions);
+    Bytes package = test::GeneratedFormSet(questions);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ParseFormSet(context, test::Handle(1), package), EFI_SUCCESS);
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -324,7 +248,7 @@ TEST(FormSetParserScaleTest, CostOfManyFormsAndKindsOfQuestionsGrowsLinearly) {
     uint32_t index = 0;
     builder.AppendPage(test::Page(0, 0), {}, index);
     FormSetParseContext context{builder};
-    Bytes package = GeneratedMixedFormSet(questions);
+    Bytes package = test::GeneratedMixedFormSet(questions);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ParseFormSet(context, test::Handle(1), package), EFI_SUCCESS);
     const auto elapsed = std::chrono::steady_clock::now() - start;
