@@ -9,13 +9,15 @@
 #   make fuzz           runs each fuzz target for FUZZ_SECONDS (60) from its seeds
 #   make bench          the speed and size figures beside their targets (NO_MACHINE=1 leaves
 #                       out the one measured in the emulated machine)
+#   make storm          100,000 random keys and pointer events through the whole setup, on an
+#                       optimised build under the sanitizers (STORM_EVENTS for another count)
 #   make format         reformat the sources in place
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 PYTHON ?= python3
 
-.PHONY: all build host-build run test host-tests machine-tests fuzz tools format check-format tidy clean bench
+.PHONY: all build host-build run test host-tests machine-tests fuzz storm tools format check-format tidy clean bench
 
 all: build
 
@@ -85,6 +87,13 @@ bench: build
 	cmake --build --preset bench -j $(JOBS)
 	$(PYTHON) tests/bench/run_bench.py --firmware build/firmware --bench build/bench \
 	  $(if $(NO_MACHINE),--no-machine)
+
+STORM_EVENTS ?= 100000
+storm: tools
+	cmake -S . -B build/storm -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
+	cmake --build build/storm -j $(JOBS) --target driver_tests
+	LUMO_STORM_EVENTS=$(STORM_EVENTS) build/storm/tests/driver/driver_tests
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i
