@@ -8,6 +8,7 @@
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/launch/FrontEnd.h"
+#include "screens/popups/InstallPopups.h"
 #include "screens/update/FlashUtility.h"
 #include "tui/dialogs/PostDialogs.h"
 
@@ -17,6 +18,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallPostDialogs(&TextPostDialogs());
   screens::InstallAdvancedMode();
   screens::InstallFlashUtility();
+  screens::InstallPopups();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   return InitializeSetupEngine(image, system);
 }

@@ -12,10 +12,12 @@ namespace {
 constexpr uint16_t kScanF10 = 0x14;
 constexpr uint16_t kScanF11 = 0x15;
 
+void (*gOpenSaveReset)() = OpenConfirmSaveReset;
+
 // F10: save the changes and reset, asked first; only on the Advanced Mode.
 void OnF10Key() {
   if (Navigation().shownPage == AdvancedModeRoot() && AdvancedModeRoot() != nullptr)
-    OpenConfirmSaveReset();
+    gOpenSaveReset();
 }
 
 void Nothing() {}
@@ -62,6 +64,10 @@ void InstallHotKeyListener(bool (*modalRunning)()) {
     slot = &gListener;
     return;
   }
+}
+
+void InstallSaveResetOpener(void (*open)()) {
+  gOpenSaveReset = open != nullptr ? open : OpenConfirmSaveReset;
 }
 
 bool DispatchHotKey(const KEY_CODE_RECORD& key) {

@@ -23,4 +23,7 @@ bool DispatchGlobalHotKey();
 // Keys reach the table unless a modal popup runs; F12 always does.
 void InstallHotKeyListener(bool (*modalRunning)());
 
+// F10's dialog; the plain save-and-reset question until the popups install theirs.
+void InstallSaveResetOpener(void (*open)());
+
 }  // namespace screens

@@ -36,6 +36,12 @@ struct TextRow {
 };
 std::array<TextRow, 16> gItemTexts{};
 
+struct DataRow {
+  uint32_t kind = 0;
+  ItemDataFunction data = nullptr;
+};
+std::array<DataRow, 8> gItemData{};
+
 ValueBuffer StringOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0 || id == kNoString) return ValueBuffer::FromText(u"");
   platform::PoolPtr<char16_t> text(HiiGetString(handle, id, nullptr));
@@ -189,6 +195,15 @@ void RegisterItemText(uint32_t kind, ItemTextFunction text) {
   }
 }
 
+void RegisterItemData(uint32_t kind, ItemDataFunction data) {
+  for (DataRow& row : gItemData) {
+    if (row.kind == kind || row.data == nullptr) {
+      row = {kind, data};
+      return;
+    }
+  }
+}
+
 std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
   SETUP_CONTROL_RECORD* control = ControlOf(&item);
   if (control == nullptr) return std::nullopt;
@@ -244,6 +259,11 @@ ValueBuffer GetItemValueText(PageNode* node) {
 
 BOUND_DATA* BuildNodeData(PageNode* node) {
   PageItem* item = node->item;
+  if (item != nullptr && item->source == ITEM_SOURCE_LAYOUT) {
+    for (const DataRow& row : gItemData)
+      if (row.data != nullptr && row.kind == item->kind) return row.data(*item);
+    return nullptr;
+  }
   SETUP_CONTROL_RECORD* control = ControlOf(item);
   if (control == nullptr) return nullptr;
   const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);

@@ -28,4 +28,8 @@ std::optional<uint64_t> RepairOptionIndex(PageItem& item);
 using ItemTextFunction = gui::widgets::ValueBuffer (*)(PageItem& item);
 void RegisterItemText(uint32_t kind, ItemTextFunction text);
 
+// The same for the record a layout item's value widget is bound to (a popup's option list).
+using ItemDataFunction = gui::widgets::BOUND_DATA* (*)(PageItem& item);
+void RegisterItemData(uint32_t kind, ItemDataFunction data);
+
 }  // namespace screens
