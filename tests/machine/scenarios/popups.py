@@ -112,6 +112,21 @@ def _question_shown(s):
     return _band_shown(s) and _design_pixel(s, 780, 551) != DIALOG_BAND
 
 
+def _type_password(m, design_y, text):
+    """Types into the focused password field until its masks show every character: a key that
+    arrives while the dialog is being shown again can be lost, and then the field is emptied
+    and the text typed once more."""
+    for _ in range(3):
+        m.type_text(text)
+        try:
+            m.wait_for_screen(lambda s: _masked(s, design_y, len(text)), timeout=10)
+            return
+        except MachineTimeout:
+            m.key(*["backspace"] * 21)
+            m.wait_for_screen(lambda s: _mask_count(s, design_y) == 0, timeout=10)
+    raise AssertionError(f"the field on line {design_y} did not take {text!r}")
+
+
 def _password_ok(m):
     _click_design(m, 560, 544)
 
@@ -127,10 +142,10 @@ def the_password_dialog_asks_for_the_current_password_once_one_is_set(run):
         m.screenshot("new-password")
         m.move(4, 4)  # the pointer stays clear of the fields
         # The new password's field has the focus; Down goes on to the confirmation.
-        m.type_text("abc")
+        _type_password(m, 385, "abc")
         m.key("down")
-        m.type_text("abc")
-        m.wait_for_screen(lambda s: _masked(s, 385) and _masked(s, 435), timeout=30, name="typed")
+        _type_password(m, 435, "abc")
+        m.screenshot("typed")
         _password_ok(m)
         m.wait_for_trace(r"^lumo: password stored$", timeout=30)
         m.wait_for_screen(lambda s: not _band_shown(s), timeout=30)
@@ -140,8 +155,7 @@ def the_password_dialog_asks_for_the_current_password_once_one_is_set(run):
         m.wait_for_trace(r"^lumo: password dialog shown, current password asked$", timeout=30)
         m.wait_for_screen(_band_shown, timeout=30, name="current-password")
         m.move(4, 4)
-        m.type_text("xyz")
-        m.wait_for_screen(lambda s: _masked(s, 335), timeout=30)
+        _type_password(m, 335, "xyz")
         _password_ok(m)
         m.wait_for_trace(r"^lumo: password dialog refused the current password$", timeout=30)
         m.wait_for_screen(_question_shown, timeout=30, name="invalid-current-password")
@@ -150,8 +164,7 @@ def the_password_dialog_asks_for_the_current_password_once_one_is_set(run):
         # The right one with both new fields empty asks to clear the password.
         m.wait_for_screen(lambda s: _band_shown(s) and not _question_shown(s), timeout=30)
         m.move(4, 4)  # the pointer stays clear of the fields
-        m.type_text("abc")
-        m.wait_for_screen(lambda s: _masked(s, 335), timeout=30)
+        _type_password(m, 335, "abc")
         _password_ok(m)
         m.wait_for_trace(r"^lumo: password dialog asks to clear$", timeout=30)
         m.wait_for_screen(_question_shown, timeout=30, name="clear-old-password")
