@@ -13,7 +13,8 @@ ValueBuffer ValueBuffer::Allocate(size_t size) {
 
 ValueBuffer ValueBuffer::FromText(std::u16string_view text) {
   ValueBuffer buffer = Allocate((text.size() + 1) * sizeof(char16_t));
-  if (buffer) std::memcpy(buffer.data(), text.data(), text.size() * sizeof(char16_t));
+  if (buffer && !text.empty())
+    std::memcpy(buffer.data(), text.data(), text.size() * sizeof(char16_t));
   return buffer;
 }
 

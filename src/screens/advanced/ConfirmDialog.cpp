@@ -13,6 +13,7 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/PopupPick.h"
 #include "gui/widgets/ValueText.h"
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedMode.h"
@@ -429,10 +430,11 @@ bool RunConfirmModal(uint16_t titleId, uint16_t textId, uint16_t okId, uint16_t 
   return ok;
 }
 
-bool ConfirmModalRunning() { return gModal; }
+// The popups' modal loops count too: Esc ends them, and the hot keys wait.
+bool ConfirmModalRunning() { return gModal || gui::widgets::PopupPick().modal != 0; }
 
 void EndConfirmModal() {
-  if (!gModal) return;
+  if (!ConfirmModalRunning()) return;
   gui::CApplication::Instance().modalExit = 1;
 }
 

@@ -22,6 +22,12 @@ using forms::SETUP_CONTROL_RECORD;
 using namespace gui::widgets;
 
 ItemEventScreens gScreens;
+void (*gOpenPasswordDialog)(PageItem& question) = nullptr;
+
+// What a password field may hold; anything else is refused.
+constexpr int32_t kFirstPasswordCharacter = 0x20;
+constexpr int32_t kLastPasswordCharacter = 0x7E;
+constexpr int32_t kRefusedCharacter = 0x2000;
 
 constexpr int32_t kRefreshOff = 3001;
 constexpr int32_t kRefreshOn = 3002;
@@ -121,8 +127,11 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
       changed = ActivateOption(item, *control, argument);
       break;
     case SETUP_CONTROL_KIND::PASSWORD:
+      if (item.kind != ITEM_CONTROL_VALUE && gOpenPasswordDialog != nullptr)
+        gOpenPasswordDialog(item);
+      return;
     case SETUP_CONTROL_KIND::ACTION:
-      return;  // their dialogs and routes are their own
+      return;  // its routes are its own
     default:
       changed = ActivateValue(item, *control, argument);
       break;
@@ -133,9 +142,10 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  // A tab reports the page it names, a drag list the order of a drop, a screen's own entry
-  // field what was entered.
-  if (data->onValue != nullptr && argument != nullptr) {
+  // Tabs, and items that hear only their value (a drag list's drop, a field's entry, a popup's
+  // pick), take it through onValue.
+  if (data->onValue != nullptr && argument != nullptr &&
+      (item.kind == ITEM_TAB || data->activate == nullptr)) {
     data->onValue(&item, argument);
     return;
   }
@@ -176,6 +186,17 @@ void Refresh(const int32_t* argument) {
   if (gRefreshOn && gScreens.refreshTick != nullptr) gScreens.refreshTick();
 }
 
+// A key typed into a password field: printable ASCII and Backspace pass, the rest is refused.
+bool PasswordKey(const PageItem* item, int32_t code, int32_t* character) {
+  const SETUP_CONTROL_RECORD* control = ControlOf(item);
+  if (control == nullptr || forms::ControlKind(*control) != SETUP_CONTROL_KIND::PASSWORD)
+    return false;
+  if (character != nullptr && code != KEYCODE_BACKSPACE &&
+      (*character < kFirstPasswordCharacter || *character > kLastPasswordCharacter))
+    *character = kRefusedCharacter;
+  return true;
+}
+
 void UnusedKey() {
   const bool modal = gScreens.modalRunning != nullptr && gScreens.modalRunning();
   const bool f12 = gui::CApplication::Instance().keyRecord.ScanCode == kScanF12;
@@ -185,6 +206,8 @@ void UnusedKey() {
 }  // namespace
 
 void InstallItemEventScreens(const ItemEventScreens& screens) { gScreens = screens; }
+
+void InstallPasswordDialogOpener(void (*open)(PageItem& question)) { gOpenPasswordDialog = open; }
 
 bool OptionValueAt(const PageItem& item, uint64_t index, uint64_t* value) {
   const OptionVector* vector = OptionsOf(item);
@@ -222,7 +245,18 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
       if (item != nullptr && Cancel(*item) && argument != nullptr) *argument = 1;
       return;
     case ITEM_EVENT_REFRESH:
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && data->tick != nullptr) {
+        data->tick(item);
+        return;
+      }
       Refresh(argument);
+      return;
+    case ITEM_EVENT_EDIT:
+      // A field whose screen wants to know that editing began (the date and time dialog).
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && data->notify != nullptr)
+        data->notify(item, argument);
       return;
     case ITEM_EVENT_ROW_FOCUS:
       if (item != nullptr && item->kind == ITEM_CONTROL_ROW && gScreens.rowFocus != nullptr)
@@ -239,11 +273,11 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
       return;
     case ITEM_EVENT_FOCUS_GAINED:
     case ITEM_EVENT_FOCUS_LOST:
-    case ITEM_EVENT_EDIT:
     case ITEM_EVENT_PRESS:
       return;
     default:
       if (*eventCode <= 0 || *eventCode >= 0x100) return;
+      if (PasswordKey(item, *eventCode, argument)) return;
       if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
           data != nullptr && data->key != nullptr) {
         data->key(item);

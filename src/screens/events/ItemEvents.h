@@ -38,6 +38,8 @@ struct ItemEventScreens {
   void (*endModal)() = nullptr;
 };
 void InstallItemEventScreens(const ItemEventScreens& screens);
+// The dialog that an activated password question opens.
+void InstallPasswordDialogOpener(void (*open)(PageItem& question));
 
 // The value that a chosen option index stands for, at the question's width; false when the
 // index names no option.

@@ -18,6 +18,8 @@ constexpr uint16_t kScanF7 = 0x11;
 constexpr uint16_t kScanF10 = 0x14;
 constexpr uint16_t kScanF11 = 0x15;
 
+void (*gOpenSaveReset)() = OpenConfirmSaveReset;
+
 // F10: save the changes and reset, asked first; on the Advanced Mode and on Lumo Mode, whose
 // dragged boot order and tuning preset are taken into the settings first.
 void OnF10Key() {
@@ -26,7 +28,7 @@ void OnF10Key() {
     return;
   }
   if (Navigation().shownPage == AdvancedModeRoot() && AdvancedModeRoot() != nullptr)
-    OpenConfirmSaveReset();
+    gOpenSaveReset();
 }
 
 void Nothing() {}
@@ -88,6 +90,10 @@ void InstallHotKeyListener(bool (*modalRunning)()) {
     slot = &gListener;
     return;
   }
+}
+
+void InstallSaveResetOpener(void (*open)()) {
+  gOpenSaveReset = open != nullptr ? open : OpenConfirmSaveReset;
 }
 
 void SetHotKeyHandler(uint16_t scanCode, void (*handler)()) {

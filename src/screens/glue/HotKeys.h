@@ -26,4 +26,7 @@ void SetHotKeyHandler(uint16_t scanCode, void (*handler)());
 // Keys reach the table unless a modal popup runs; F12 always does.
 void InstallHotKeyListener(bool (*modalRunning)());
 
+// F10's dialog; the plain save-and-reset question until the popups install theirs.
+void InstallSaveResetOpener(void (*open)());
+
 }  // namespace screens

@@ -22,6 +22,7 @@ namespace {
 
 bool gReleaseTables = false;
 FlashUtilityLaunch gFlashUtility;
+LentPostDialogs gLentDialogs;
 
 EFI_STATUS EFIAPI SilentProgressBar(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t) {
   return EFI_SUCCESS;
@@ -37,13 +38,22 @@ class LentPostServices {
     if (post_ == nullptr) return;
     startProgress_ = post_->StartProgressBar;
     stepProgress_ = post_->StepProgressBar;
+    message_ = post_->ShowMessageDialog;
+    selection_ = post_->ShowSelectionDialog;
+    progress_ = post_->ShowProgressDialog;
     post_->StartProgressBar = SilentProgressBar;
     post_->StepProgressBar = SilentProgressStep;
+    if (gLentDialogs.message != nullptr) post_->ShowMessageDialog = gLentDialogs.message;
+    if (gLentDialogs.selection != nullptr) post_->ShowSelectionDialog = gLentDialogs.selection;
+    if (gLentDialogs.progress != nullptr) post_->ShowProgressDialog = gLentDialogs.progress;
   }
   ~LentPostServices() {
     if (post_ == nullptr) return;
     post_->StartProgressBar = startProgress_;
     post_->StepProgressBar = stepProgress_;
+    post_->ShowMessageDialog = message_;
+    post_->ShowSelectionDialog = selection_;
+    post_->ShowProgressDialog = progress_;
   }
   LentPostServices(const LentPostServices&) = delete;
   LentPostServices& operator=(const LentPostServices&) = delete;
@@ -52,6 +62,9 @@ class LentPostServices {
   POST_SCREEN_PROTOCOL* post_ = nullptr;
   decltype(POST_SCREEN_PROTOCOL::StartProgressBar) startProgress_ = nullptr;
   decltype(POST_SCREEN_PROTOCOL::StepProgressBar) stepProgress_ = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::ShowMessageDialog) message_ = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::ShowSelectionDialog) selection_ = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::ShowProgressDialog) progress_ = nullptr;
 };
 
 // The screen root holds the content root (the screens' pages) and, above it, the tooltip and
@@ -100,6 +113,8 @@ bool BuildElementTree() {
 }  // namespace
 
 void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch) { gFlashUtility = launch; }
+
+void InstallLentPostDialogs(const LentPostDialogs& dialogs) { gLentDialogs = dialogs; }
 
 void MarkSessionTablesForRelease() { gReleaseTables = true; }
 

@@ -2,6 +2,7 @@
 // fixed screens, the POST screen services lent to the front end, and the setup session.
 #pragma once
 
+#include "engine/post/PostScreenProtocol.h"
 #include "platform/uefi/Base.h"
 
 namespace screens {
@@ -14,6 +15,15 @@ struct FlashUtilityLaunch {
   EFI_STATUS (*run)() = nullptr;
 };
 void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch);
+
+// The front end's dialogs that stand in for the POST screen's while the front end runs (null:
+// the POST screen keeps its own).
+struct LentPostDialogs {
+  decltype(POST_SCREEN_PROTOCOL::ShowMessageDialog) message = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::ShowSelectionDialog) selection = nullptr;
+  decltype(POST_SCREEN_PROTOCOL::ShowProgressDialog) progress = nullptr;
+};
+void InstallLentPostDialogs(const LentPostDialogs& dialogs);
 
 // Runs the front end until the user leaves setup. A session that cannot open returns its
 // status at once, without entering the main loop.

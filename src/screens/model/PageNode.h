@@ -70,6 +70,7 @@ struct LayoutItemData {
   ItemValueCallback notify = nullptr;
   ItemCallback cancel = nullptr;  // Esc on the item's widget
   ItemCallback key = nullptr;     // a key that no widget of the item's page used
+  ItemCallback tick = nullptr;    // the shown page's periodic refresh, on the page's own item
 };
 
 struct PageItem {

@@ -32,4 +32,8 @@ void RegisterItemText(uint32_t kind, ItemTextFunction text);
 using ItemDataFunction = gui::widgets::BOUND_DATA* (*)(PageItem& item);
 void RegisterItemData(uint32_t kind, ItemDataFunction data);
 
+// The same for the record a layout item's value widget is bound to (a popup's option list).
+using ItemDataFunction = gui::widgets::BOUND_DATA* (*)(PageItem& item);
+void RegisterItemData(uint32_t kind, ItemDataFunction data);
+
 }  // namespace screens

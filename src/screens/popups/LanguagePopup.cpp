@@ -1,0 +1,118 @@
+#include "screens/popups/LanguagePopup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "engine/hii/PlatformLanguages.h"
+#include "engine/support/Language.h"
+#include "forms/cache/VariableCache.h"
+#include "gui/elements/Element.h"
+#include "gui/runtime/Application.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/ValueText.h"
+#include "platform/Trace.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/popups/PopupScreen.h"
+#include "screens/popups/PopupStyle.h"
+#include "screens/widgets/NodeWidgets.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+
+enum LANGUAGE_NODE : int32_t { NODE_ROOT = 1000, NODE_LIST = 1001 };
+enum LANGUAGE_KEY : uint32_t { KEY_ROOT = 2, KEY_LIST = 3 };
+
+constexpr LayoutRow kRows[] = {
+    {nullptr, 0, 0, LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ROOT, KEY_ROOT},
+    {nullptr, 0, VALUE_TYPE_OPTION, LAYOUT_TYPE_LIST_BOX, NODE_ROOT, NODE_LIST, KEY_LIST},
+};
+
+// Until the caller places it, the popup stands under the top bar's right end.
+constexpr auto kStyle =
+    StyleTable(Place(KEY_ROOT, 760, 40, 250, 300), End(KEY_ROOT), Place(KEY_LIST, 0, 0, 250, 300),
+               Text(KEY_LIST, 15, kPopupText),
+               StyleRows<4>{AttrColor(KEY_LIST, kListRowColour + 0, kPopupText),
+                            AttrColor(KEY_LIST, kListRowColour + 2, kPopupAccent),
+                            AttrColor(KEY_LIST, kListRowColour + 4, kPopupAccent),
+                            AttrColor(KEY_LIST, kListRowColour + 6, kPopupAccent)},
+               StyleRows<1>{AttrInt(KEY_LIST, ATTR_CANCEL_ON_CLICK_ELSEWHERE, 1)}, End(KEY_LIST));
+
+PageNode* gRoot = nullptr;
+
+uint32_t KindOf(int32_t nodeId) {
+  return nodeId == NODE_ROOT ? ITEM_POPUP_ROOT : nodeId == NODE_LIST ? ITEM_LANGUAGE_LIST : 0;
+}
+
+// The cached language variable: its ASCII code, as many bytes as the cache holds.
+std::string_view CachedLanguageCode() {
+  const forms::VARIABLE_CACHE_ENTRY* entry =
+      forms::gVariableCache->count() > 1 ? forms::gVariableCache->entry(forms::kLanguageVariable)
+                                         : nullptr;
+  if (entry == nullptr || entry->data == nullptr) return {};
+  std::string_view code(reinterpret_cast<const char*>(entry->data), entry->size);
+  return code.substr(0, code.find('\0'));
+}
+
+void OnLanguageListData(PopupListData& list) {
+  if (gPlatformLanguages.empty()) BuildPlatformLanguageList();
+  list.texts.clear();
+  list.selected = 0;
+  const std::string_view cached = CachedLanguageCode();
+  for (size_t i = 0; i < gPlatformLanguages.size(); ++i) {
+    const PLATFORM_LANGUAGE_ENTRY& language = gPlatformLanguages[i];
+    list.texts.push_back(language.name.empty() ? language.code : language.name);
+    const std::string_view code(language.asciiCode.data(), std::strlen(language.asciiCode.data()));
+    if (!cached.empty() && code == cached && list.selected == 0)
+      list.selected = static_cast<uint16_t>(i);
+  }
+}
+
+// Every text is fetched again in the new language.
+void RedrawInNewLanguage() {
+  NavigationState& nav = Navigation();
+  nav.fixedPagesNeedRefresh = false;
+  ShowPage(nav.currentFormRoot, nav.currentItem);
+  MarkNodesForRefresh(nav.currentFormRoot);
+  RefreshNodeTree(nav.currentFormRoot);
+}
+
+void OnLanguageChosen(PopupListData&, uint16_t position) {
+  const uint16_t index = position;
+  forms::SetVariableValue(forms::kLanguageVariable, 0, sizeof index, &index);
+  forms::SetVariableValueSilently(forms::kLanguageVariable, 0, sizeof index, &index);
+  const std::string_view chosen = CachedLanguageCode();
+  if (!chosen.empty() && chosen != CachedLanguage()) SetCachedLanguage(chosen);
+  platform::Trace("lumo: setup language changed\n");
+  RedrawInNewLanguage();
+}
+
+}  // namespace
+
+void ShowLanguagePopup() {
+  ReleasePopupTree(gRoot);
+  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  if (gRoot == nullptr) return;
+  gRoot->wantsEvents = 1;
+  PageNode* list = FindPopupNode(gRoot, NODE_LIST);
+  if (PopupListData* data = MakePopupList(list, OnLanguageListData))
+    data->chosen = OnLanguageChosen;
+  MarkPopupForBinding(gRoot);
+  ShowPage(gRoot, list != nullptr ? list->item : nullptr);
+  platform::Trace("lumo: language popup shown\n");
+}
+
+void PlaceLanguagePopup(int32_t x, int32_t y) {
+  if (gui::CElement* element = NodeElement(gRoot)) {
+    element->SetX(x);
+    element->SetY(y);
+  }
+}
+
+PageNode* LanguagePopupRoot() { return gRoot; }
+
+}  // namespace screens

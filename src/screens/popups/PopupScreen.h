@@ -1,0 +1,58 @@
+// What the front end's popups and dialogs share: the item kinds they tell apart, their list
+// records, the modal loop they run in and the way back to the page shown before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screens/model/PageNode.h"
+
+namespace screens {
+
+enum POPUP_ITEM_KIND : uint32_t {
+  ITEM_POPUP_LIST = 0x1001E,  // a list of texts; a pick reports its position
+  ITEM_EDIT_BOX_FIELD = 0x1001F,
+  ITEM_DATE_TIME_YEAR = 0x10020,  // to 0x10025: year, month, day, hour, minute, second
+  ITEM_DATE_TIME_SECOND = 0x10025,
+  ITEM_LANGUAGE_LIST = 0x1002A,
+  ITEM_POPUP_PART = 0x10030,  // the labels and buttons of a popup
+  ITEM_POPUP_ROOT = ITEM_MESSAGE_BOX,
+  ITEM_PASSWORD_ROOT = 0x10140,
+  ITEM_PICKER_ROOT = 0x10160,
+};
+
+// The record of a popup's list: its texts, the row chosen at first, and who fills and hears it.
+struct PopupListData : LayoutItemData {
+  std::vector<std::u16string> texts;
+  uint16_t selected = 0;
+  // Asked for the texts each time the list binds its options.
+  void (*fill)(PopupListData& list) = nullptr;
+  // A row chosen while no modal loop takes the pick.
+  void (*chosen)(PopupListData& list, uint16_t position) = nullptr;
+};
+
+// Registers the option lists and selected rows of the popup list kinds with the node widgets.
+void InstallPopupLists();
+// Gives the node's item a list record (replacing the screen row's) and the option-list data kind.
+PopupListData* MakePopupList(PageNode* node, void (*fill)(PopupListData&));
+
+// The node of a built screen with that node id, the root included; null when none.
+PageNode* FindPopupNode(PageNode* root, uint32_t nodeId);
+// Destroys the widgets of a rebuilt popup and frees its tree.
+void ReleasePopupTree(PageNode*& root);
+// Every node of a fresh tree binds its value, text and state when it is first shown.
+void MarkPopupForBinding(PageNode* root);
+
+// The page the popup was opened over, with its last focused item.
+void ReturnToPage();
+
+// True while a popup of the front end runs a modal loop (a list pick then ends it).
+bool PopupModalRunning();
+// Ends the innermost running modal loop.
+void EndPopupModal();
+// Runs a modal loop for a popup that has been shown. The press that opened the popup is not
+// taken as one inside it; the modal flag is put back as it was afterwards.
+void RunPopupModal();
+
+}  // namespace screens
