@@ -42,12 +42,6 @@ struct DataRow {
 };
 std::array<DataRow, 24> gItemData{};
 
-struct DataRow {
-  uint32_t kind = 0;
-  ItemDataFunction data = nullptr;
-};
-std::array<DataRow, 8> gItemData{};
-
 ValueBuffer StringOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0 || id == kNoString) return ValueBuffer::FromText(u"");
   platform::PoolPtr<char16_t> text(HiiGetString(handle, id, nullptr));

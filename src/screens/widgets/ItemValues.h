@@ -27,12 +27,8 @@ std::optional<uint64_t> RepairOptionIndex(PageItem& item);
 // register how to build it, by item kind.
 using ItemTextFunction = gui::widgets::ValueBuffer (*)(PageItem& item);
 void RegisterItemText(uint32_t kind, ItemTextFunction text);
-// The same for the record bound to a layout item's value widget (a text field's limits or a
-// number's range); the widget takes the record.
-using ItemDataFunction = gui::widgets::BOUND_DATA* (*)(PageItem& item);
-void RegisterItemData(uint32_t kind, ItemDataFunction data);
-
-// The same for the record a layout item's value widget is bound to (a popup's option list).
+// The same for the record bound to a layout item's value widget (a text field's limits, a
+// number's range or a popup's option list); the widget takes the record.
 using ItemDataFunction = gui::widgets::BOUND_DATA* (*)(PageItem& item);
 void RegisterItemData(uint32_t kind, ItemDataFunction data);
 
