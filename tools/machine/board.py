@@ -221,6 +221,17 @@ class Machine:
                                      f"{what}{self._trace.tail()}")
             time.sleep(_POLL_SECONDS)
 
+    def open_advanced_mode(self, tries=3, timeout=30):
+        """Setup opens on the Lumo Mode dashboard as the board ships: F7 takes it to the Advanced
+        Mode. Call it once setup is shown; a key that the first frames swallowed is sent again."""
+        for attempt in range(tries):
+            self.key("f7")
+            try:
+                return self.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=timeout)
+            except MachineTimeout:
+                if attempt + 1 == tries:
+                    raise
+
     # The screen.
     def screenshot(self, name=None):
         """The screen as an Image; with a name, also saved as artifacts/NAME.png."""

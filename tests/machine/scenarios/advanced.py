@@ -33,8 +33,9 @@ def _enter_setup(m):
     m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
-    _form_shown(m, FORM_MAIN, timeout=120)
-    m.wait_for_trace(r"^lumo: setup shown$", timeout=60)
+    m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    m.open_advanced_mode()
+    _form_shown(m, FORM_MAIN, timeout=60)
 
 
 # The tabs from left to right.

@@ -146,6 +146,7 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    m.open_advanced_mode()
 
 
 def _hex(m, pattern, timeout=120):

@@ -13,6 +13,7 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    m.open_advanced_mode()
     m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 
 

@@ -126,6 +126,7 @@ def a_refused_number_in_setup_shows_the_error_and_keeps_the_value(run):
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
         m.key("delete")
         m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+        m.open_advanced_mode()
         page = m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == SETUP_PAGE_AREA,
                                  timeout=30)
         sx, sy = page.width / 1024, page.height / 768
