@@ -64,6 +64,12 @@ fuzz:
 	if [ -f build/firmware/lumo.fv ]; then cp build/firmware/lumo.fv build/fuzz/firmware_image/; fi
 	build/host/tests/fuzz/fuzz_firmware_image -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/firmware_image
+	for target in config_strings nvar_walker load_option signature_list png; do \
+	  mkdir -p build/fuzz/$$target; \
+	  seeds=$$([ -d tests/fuzz/seeds/fuzz_$$target ] && echo tests/fuzz/seeds/fuzz_$$target); \
+	  build/host/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/ build/fuzz/$$target $$seeds || exit 1; \
+	done
 	for target in parser:forms expression:expressions; do \
 	  name=$${target%%:*}; seeds=$${target##*:}; \
 	  mkdir -p build/fuzz/forms_$$name; \
