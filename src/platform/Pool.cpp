@@ -15,7 +15,8 @@ void* AllocatePoolChecked(size_t size) {
 }
 
 void FreePoolMemory(void* buffer) {
-  if (buffer != nullptr) BootServices().FreePool(buffer);
+  // With no firmware bound any more its pool has gone with it (an owner outliving the tables).
+  if (buffer != nullptr && Firmware().boot != nullptr) BootServices().FreePool(buffer);
 }
 
 }  // namespace platform
