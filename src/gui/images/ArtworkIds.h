@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/uefi/Base.h"
+
 namespace gui {
 
 // The two front-page corner animations, 28 frames each; frame i of the lower-left one is id
@@ -37,5 +39,12 @@ inline constexpr uint16_t ART_TREE_COLLAPSED = 2584;
 inline constexpr uint16_t ART_TREE_EXPANDED = 2585;
 inline constexpr uint16_t ART_TREE_ACTION = 2586;
 inline constexpr uint16_t ART_TREE_ACTION_HOVERED = 2587;
+
+// The option boxes' drop button, 20 x 20, plain and lit (focus or pointer): firmware-volume
+// files of their own, named by these GUIDs.
+inline constexpr EFI_GUID ART_DROP_BUTTON_FILE = {
+    0x4D7A2C19, 0x8E36, 0x4B51, {0xA0, 0xF4, 0x27, 0xC9, 0x3E, 0x6B, 0x8D, 0x12}};
+inline constexpr EFI_GUID ART_DROP_BUTTON_LIT_FILE = {
+    0x9B3E5F20, 0x1C74, 0x4A8D, {0xB6, 0xE2, 0x53, 0xD0, 0x8F, 0x41, 0xA7, 0xC6}};
 
 }  // namespace gui

@@ -177,6 +177,15 @@ void CComboBox::BindData(BOUND_DATA* record) { list_->BindData(record); }
 
 void CComboBox::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
   CWidget::ApplyAttributes(list);
+  // The image names are the drop button's pictures: the base would also stretch them over the
+  // whole box, under its text.
+  for (const LAYOUT_ATTRIBUTE* a = list; a != nullptr; a = a->next) {
+    if (a->id != ATTR_IMAGE_NAME && a->id != ATTR_FOCUS_IMAGE_NAME &&
+        a->id != ATTR_HOVER_IMAGE_NAME)
+      continue;
+    GetElement()->SetImageVisible(false);
+    break;
+  }
   CElement* text = value_->GetElement();
   CElement* button = button_->GetElement();
   for (const LAYOUT_ATTRIBUTE* a = list; a != nullptr; a = a->next) {

@@ -3,6 +3,7 @@
 #include "LumoStrings.h"
 #include "gui/images/ArtworkIds.h"
 #include "gui/widgets/Button.h"
+#include "gui/widgets/ComboBox.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
@@ -319,6 +320,11 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_ONE_OF_VALUE, ATTR_TEXT_COLOR, kText),
     AttrColor(KEY_ONE_OF_VALUE, ATTR_FOCUS_TEXT_COLOR, kAccent),
     AttrInt(KEY_ONE_OF_VALUE, ATTR_VALUE_TEXT_INSET, kValueInset),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_BUTTON_WIDTH, 20),
+    AttrInt(KEY_ONE_OF_VALUE, ATTR_BUTTON_HEIGHT, 20),
+    AttrGuid(KEY_ONE_OF_VALUE, ATTR_IMAGE_NAME, gui::ART_DROP_BUTTON_FILE),
+    AttrGuid(KEY_ONE_OF_VALUE, ATTR_FOCUS_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
+    AttrGuid(KEY_ONE_OF_VALUE, ATTR_HOVER_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
     AttrEnd(KEY_ONE_OF_VALUE),
     AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
     AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),

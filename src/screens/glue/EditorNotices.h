@@ -5,7 +5,8 @@
 
 namespace screens {
 
-// Gives the text fields and the note editors their notices (once per session start).
+// Gives the text fields and the note editors their notices; the screens install them with
+// their event callbacks.
 void InstallEditorNotices();
 
 }  // namespace screens

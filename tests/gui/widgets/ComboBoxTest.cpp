@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,20 @@ class ComboBoxTest : public ControlsFixture {
   }
   std::vector<std::vector<std::u16string>> texts_;
 };
+
+// A picture named for the drop button is the button's alone, not stretched over the box.
+TEST_F(ComboBoxTest, TheDropButtonsPictureIsNotDrawnOverTheBox) {
+  CComboBox* combo = Combo({u"A", u"B"});
+  constexpr EFI_GUID kPicture = {0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  AttributeList attributes;
+  attributes.Int(ATTR_BUTTON_WIDTH, 24).Int(ATTR_BUTTON_HEIGHT, 24).Guid(ATTR_IMAGE_NAME, kPicture);
+  combo->ApplyAttributes(attributes.Head());
+  EXPECT_FALSE(combo->GetElement()->GetImageVisible());
+  ASSERT_TRUE(combo->DropButton().imageFileKeys[VISUAL_NORMAL].has_value());
+  EXPECT_EQ(
+      std::memcmp(&*combo->DropButton().imageFileKeys[VISUAL_NORMAL], &kPicture, sizeof(kPicture)),
+      0);
+}
 
 TEST_F(ComboBoxTest, PlusStepsTheClosedBoxAndWrapsFromLastToFirst) {
   CComboBox* combo = Combo({u"A", u"B", u"C"});
