@@ -218,10 +218,11 @@ constexpr LayoutAttributeRow kStyle[] = {
     kAttributeTableEnd,
 };
 
+// Eight tabs share the 793-wide row, so that none is cut off at its right end.
 constexpr LayoutAttributeRow kTabStyle[] = {
-    AttrInt(KEY_TAB, ATTR_WIDTH, 120),
+    AttrInt(KEY_TAB, ATTR_WIDTH, 99),
     AttrInt(KEY_TAB, ATTR_HEIGHT, 29),
-    AttrInt(KEY_TAB, ATTR_FONT_SIZE, 18),
+    AttrInt(KEY_TAB, ATTR_FONT_SIZE, 16),
     AttrColor(KEY_TAB, ATTR_TEXT_COLOR, kQuietText),
     AttrColor(KEY_TAB, ATTR_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_TAB, ATTR_HOVER_TEXT_COLOR, kAccent),

@@ -1,5 +1,6 @@
 #include "screens/advanced/HardwareMonitorPanel.h"
 
+#include <array>
 #include <span>
 
 #include "LumoStrings.h"
@@ -8,6 +9,7 @@
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ValueText.h"
+#include "gui/widgets/Widget.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/model/AttributeList.h"
@@ -70,6 +72,8 @@ constexpr uint32_t kSeparator = 0xFF3A3F46;
 
 BoardInfoTextSource gSource = nullptr;
 size_t gCursor = 0;
+// The value cell of each row, in the order of kRows.
+std::array<PageNode*, kRowCount> gValueNodes{};
 
 // A text node at a place of the body; its style is a list of its own.
 PageNode* TextNode(PageNode* body, uint16_t stringId, uint32_t key, int32_t x, int32_t y,
@@ -121,8 +125,8 @@ void BuildHardwareMonitorPanel(PageNode* body) {
       const int32_t x = kInset + (n % 2) * kCellWidth;
       const int32_t width = wide ? kWideCellWidth : kCellWidth;
       TextNode(body, row.label, KEY_MONITOR_LABEL, x, y, width, kLabelHeight, kLabelGrey, 12);
-      TextNode(body, row.value, KEY_MONITOR_VALUE, x, y + kLabelHeight, width,
-               kCellHeight - kLabelHeight, kValueWhite, 14);
+      gValueNodes[group.rows[n]] = TextNode(body, row.value, KEY_MONITOR_VALUE, x, y + kLabelHeight,
+                                            width, kCellHeight - kLabelHeight, kValueWhite, 14);
       if (n % 2 == 1 || wide) y += kCellHeight;
     }
     y += kGroupGap;
@@ -133,17 +137,16 @@ void BuildHardwareMonitorPanel(PageNode* body) {
 void OnHardwareMonitorTick(PageNode* body) {
   if (body == nullptr) return;
   if (gui::CApplication::Instance().leftDown != 0) return;  // not while a press is under way
-  if (gCursor >= kRowCount) {
-    ForEachNode(body, [](PageNode* node) {
-      if (node->itemKey == KEY_MONITOR_VALUE) node->RaiseRefresh(REFRESH_TEXT);
-    });
-    RefreshNodeTree(body);
-    gCursor = 0;
-  }
-  const HardwareMonitorRow& row = kRows[gCursor++];
+  if (gCursor >= kRowCount) gCursor = 0;
+  const size_t index = gCursor++;
   std::u16string text;
-  if (gSource != nullptr && gSource(row.sensorId, text))
-    SetHiiStringF(OwnHiiHandle(), row.value, u"%s", text.c_str());
+  if (gSource == nullptr || !gSource(kRows[index].sensorId, text)) return;
+  // The reading goes straight to its cell; the caption string keeps "N/A" for a sensor that has
+  // none.
+  PageNode* cell = gValueNodes[index];
+  if (cell == nullptr || cell->widget == nullptr) return;
+  cell->widget->SetValueType(VALUE_TYPE_STRING);
+  cell->widget->SetText(ValueBuffer::FromText(text));
 }
 
 }  // namespace screens

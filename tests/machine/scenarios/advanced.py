@@ -47,7 +47,7 @@ SHOWN_TAB = (0x1A, 0x1E, 0x24)
 
 
 def _tab_point(screen, index):
-    return int((44 + 120 * index + 6) * screen.width / 1024), int(84 * screen.height / 768)
+    return int((44 + 99 * index + 6) * screen.width / 1024), int(84 * screen.height / 768)
 
 
 def _tab_drawn(m, form):

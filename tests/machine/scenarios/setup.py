@@ -68,7 +68,7 @@ def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run)
         # The Advanced tab and then its first row, CPU Configuration, by pointer.
         screen = m.screenshot()
         sx, sy = screen.width / 1024, screen.height / 768
-        m.click(int(463 * sx), int(96 * sy))
+        m.click(int(390 * sx), int(96 * sy))
         time.sleep(1)
         m.screenshot("advanced-tab")
         m.click(int(260 * sx), int(128 * sy))

@@ -131,7 +131,7 @@ def a_refused_number_in_setup_shows_the_error_and_keeps_the_value(run):
                                  timeout=30)
         sx, sy = page.width / 1024, page.height / 768
         # The Lumo Tuner tab, then the Memory Frequency field (2133 to 6400).
-        m.click(int(343 * sx), int(96 * sy))
+        m.click(int(291 * sx), int(96 * sy))
         time.sleep(1)
         m.click(int(634 * sx), int(303 * sy))
         time.sleep(1)
