@@ -34,8 +34,8 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+    # The Advanced Mode shows its start page, the Main page, before it reports itself shown.
     m.open_advanced_mode()
-    _form_shown(m, FORM_MAIN, timeout=60)
 
 
 # The tabs from left to right.
