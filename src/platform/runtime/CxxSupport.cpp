@@ -14,10 +14,10 @@ namespace std::inline __1 {
 
 // The headers declare these sorts extern, to be compiled once with the library.
 template <class Compare, class Iterator>
-void __sort(Iterator first, Iterator last, Compare) {
-  // The comparator type only names the element type; the ordering is the built-in less.
-  __less<> less;
-  std::__sort_dispatch<_ClassicAlgPolicy>(first, last, less);
+void __sort(Iterator first, Iterator last, Compare comp) {
+  // The typed comparator takes the headers' general introsort. The untyped `__less<>` would pick
+  // the overload for built-in types, which calls this function again: a recursion without end.
+  std::__sort_dispatch<_ClassicAlgPolicy>(first, last, comp);
 }
 
 template void __sort<__less<char>&, char*>(char*, char*, __less<char>&);

@@ -38,6 +38,7 @@ def runtime_runs_destructors_after_a_failed_entry(run):
         m.wait_for_trace(r"^runtime probe: entry$", timeout=30)
         m.wait_for_trace(r"^runtime probe: new gives zeroed memory$", timeout=30)
         m.wait_for_trace(r"^runtime probe: new gives 16-byte aligned memory$", timeout=30)
+        m.wait_for_trace(r"^runtime probe: sort sorts$", timeout=30)
         m.wait_for_trace(r"^runtime probe: static object destroyed$", timeout=30)
 
 

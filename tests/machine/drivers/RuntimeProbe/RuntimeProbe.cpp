@@ -1,6 +1,8 @@
 // A test driver whose entry fails on purpose: the firmware runtime must have run its static
 // constructors before the entry and must run their destructors after the failed entry, and
 // `new` must hand out zero-filled memory.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -47,5 +49,12 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   }
   platform::Trace(aligned ? "runtime probe: new gives 16-byte aligned memory\n"
                           : "runtime probe: new gave misaligned memory\n");
+  // The library's sort of built-in types, which the image compiles itself.
+  std::array<uint16_t, 40> numbers{};
+  for (size_t i = 0; i < numbers.size(); ++i)
+    numbers[i] = static_cast<uint16_t>((i * 7919u + 13u) % 101u);
+  std::sort(numbers.begin(), numbers.end());
+  platform::Trace(std::is_sorted(numbers.begin(), numbers.end()) ? "runtime probe: sort sorts\n"
+                                                                 : "runtime probe: sort failed\n");
   return EFI_ABORTED;
 }
