@@ -13,6 +13,7 @@
 #include "gui/widgets/ValueText.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "screens/forms/ControlRows.h"
 
 namespace screens {
@@ -34,13 +35,13 @@ struct TextRow {
   uint32_t kind = 0;
   ItemTextFunction text = nullptr;
 };
-std::array<TextRow, 16> gItemTexts{};
+std::array<TextRow, 48> gItemTexts{};
 
 struct DataRow {
   uint32_t kind = 0;
   ItemDataFunction data = nullptr;
 };
-std::array<DataRow, 8> gItemData{};
+std::array<DataRow, 24> gItemData{};
 
 ValueBuffer StringOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0 || id == kNoString) return ValueBuffer::FromText(u"");
@@ -193,6 +194,7 @@ void RegisterItemText(uint32_t kind, ItemTextFunction text) {
       return;
     }
   }
+  platform::TraceHex("lumo: no room for the text of item kind ", kind);
 }
 
 void RegisterItemData(uint32_t kind, ItemDataFunction data) {
@@ -202,6 +204,7 @@ void RegisterItemData(uint32_t kind, ItemDataFunction data) {
       return;
     }
   }
+  platform::TraceHex("lumo: no room for the data of item kind ", kind);
 }
 
 std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
