@@ -118,7 +118,9 @@ void InstallLentPostDialogs(const LentPostDialogs& dialogs) { gLentDialogs = dia
 void MarkSessionTablesForRelease() { gReleaseTables = true; }
 
 void ReleaseSessionTablesIfMarked() {
-  if (!gReleaseTables) return;
+  // Screens built on the tables live for the rest of the boot and are shown again at the next
+  // entry, so only a session that built none gives its tables back.
+  if (!gReleaseTables || SessionPrepared()) return;
   forms::FreeParseTables();
   gReleaseTables = false;
 }
