@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/parse/HiiFormSets.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,6 +59,8 @@ TEST_F(LanguagePopupTest, ListsEachLanguageOnce) {
   EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
+  // The session keeps its parse tables for a later entry; the test gives them back.
+  forms::FreeParseTables();
   PageNode* list = FindNodeByKey(LanguagePopupRoot(), 3);
   ASSERT_NE(list, nullptr);
   const auto* data = static_cast<const PopupListData*>(list->item->Layout());
