@@ -123,6 +123,14 @@ PageItem* OwnedItem(PageItem* item) {
   return item;
 }
 
+// A node taken out of its row before it was ever shown, with its item: no tree reaches them
+// any more.
+void DeleteUnlinkedNode(PageNode* node) {
+  std::erase(gAdvanced.ownedItems, node->item);
+  delete node->item;
+  delete node;
+}
+
 PageNode* NewNode(PageItem* item, uint32_t layout, uint32_t key, uint32_t valueType = 0,
                   uint32_t dataKind = 0, bool events = false) {
   auto* node = new PageNode{};
@@ -252,13 +260,13 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
     prompt->dataKind = 0;
     if (PageNode* value = prompt->nextSibling) {
       RemoveChildNode(row, value);
-      delete value;  // its item is owned above
+      DeleteUnlinkedNode(value);
     }
   }
   PageNode* value = prompt != nullptr ? prompt->nextSibling : nullptr;
   if (value != nullptr && kind == SETUP_CONTROL_KIND::PASSWORD) {
     RemoveChildNode(row, value);
-    delete value;
+    DeleteUnlinkedNode(value);
   } else if (value != nullptr) {
     value->item->refreshCountdown = ControlRefreshCountdown(*control, 0);
   }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/hii/PlatformLanguages.h"
 #include "engine/support/Language.h"
 #include "forms/cache/VariableCache.h"
+#include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
+#include "gui/elements/MainWindow.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ListBox.h"
@@ -58,17 +61,31 @@ std::string_view CachedLanguageCode() {
   return code.substr(0, code.find('\0'));
 }
 
+// The platform's position of each listed language: a language whose name is already listed
+// (a code given twice, or a short code beside its long one) is not listed again.
+std::vector<uint16_t> gListed;
+
 void OnLanguageListData(PopupListData& list) {
   if (gPlatformLanguages.empty()) BuildPlatformLanguageList();
   list.texts.clear();
   list.selected = 0;
+  gListed.clear();
   const std::string_view cached = CachedLanguageCode();
+  bool found = false;
   for (size_t i = 0; i < gPlatformLanguages.size(); ++i) {
     const PLATFORM_LANGUAGE_ENTRY& language = gPlatformLanguages[i];
-    list.texts.push_back(language.name.empty() ? language.code : language.name);
+    const std::u16string& name = language.name.empty() ? language.code : language.name;
     const std::string_view code(language.asciiCode.data(), std::strlen(language.asciiCode.data()));
-    if (!cached.empty() && code == cached && list.selected == 0)
-      list.selected = static_cast<uint16_t>(i);
+    auto listed = std::find(list.texts.begin(), list.texts.end(), name);
+    if (listed == list.texts.end()) {
+      list.texts.push_back(name);
+      gListed.push_back(static_cast<uint16_t>(i));
+      listed = list.texts.end() - 1;
+    }
+    if (!found && !cached.empty() && code == cached) {
+      list.selected = static_cast<uint16_t>(listed - list.texts.begin());
+      found = true;
+    }
   }
 }
 
@@ -82,7 +99,8 @@ void RedrawInNewLanguage() {
 }
 
 void OnLanguageChosen(PopupListData&, uint16_t position) {
-  const uint16_t index = position;
+  if (position >= gListed.size()) return;
+  const uint16_t index = gListed[position];
   forms::SetVariableValue(forms::kLanguageVariable, 0, sizeof index, &index);
   forms::SetVariableValueSilently(forms::kLanguageVariable, 0, sizeof index, &index);
   const std::string_view chosen = CachedLanguageCode();
@@ -103,6 +121,8 @@ void ShowLanguagePopup() {
     data->chosen = OnLanguageChosen;
   MarkPopupForBinding(gRoot);
   ShowPage(gRoot, list != nullptr ? list->item : nullptr);
+  // Smaller than the screen, the popup is painted over the page where it stands.
+  if (gui::CElement* element = NodeElement(gRoot)) gui::CDisplay::Instance().Invalidate(element);
   platform::Trace("lumo: language popup shown\n");
 }
 
@@ -110,6 +130,7 @@ void PlaceLanguagePopup(int32_t x, int32_t y) {
   if (gui::CElement* element = NodeElement(gRoot)) {
     element->SetX(x);
     element->SetY(y);
+    gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
   }
 }
 

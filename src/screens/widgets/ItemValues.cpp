@@ -13,6 +13,7 @@
 #include "gui/widgets/ValueText.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "screens/forms/ControlRows.h"
 
 namespace screens {
@@ -193,6 +194,7 @@ void RegisterItemText(uint32_t kind, ItemTextFunction text) {
       return;
     }
   }
+  platform::TraceHex("lumo: no room for the text of item kind ", kind);
 }
 
 void RegisterItemData(uint32_t kind, ItemDataFunction data) {
@@ -202,6 +204,7 @@ void RegisterItemData(uint32_t kind, ItemDataFunction data) {
       return;
     }
   }
+  platform::TraceHex("lumo: no room for the data of item kind ", kind);
 }
 
 std::optional<uint64_t> RepairOptionIndex(PageItem& item) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/parse/HiiFormSets.h"
+
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -110,6 +112,8 @@ TEST_F(PasswordDialogTest, ANewPasswordIsStoredAndThenAskedFor) {
   EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
+  // The session keeps its parse tables for a later entry; the test gives them back.
+  forms::FreeParseTables();
   EXPECT_FALSE(firstShown);
   EXPECT_TRUE(secondShown);
   Bytes stored(40, 0);

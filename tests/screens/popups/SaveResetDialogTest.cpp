@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/parse/HiiFormSets.h"
+
 #include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
 #include "screens/launch/FrontEnd.h"
@@ -44,6 +46,8 @@ TEST_F(SaveResetDialogTest, ItsButtonsArePainted) {
   EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
+  // The session keeps its parse tables for a later entry; the test gives them back.
+  forms::FreeParseTables();
   PageNode* root = SaveResetDialogRoot();
   ASSERT_NE(root, nullptr);
   int buttons = 0;

@@ -1,0 +1,76 @@
+#include "screens/popups/LanguagePopup.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/parse/HiiFormSets.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/hii/PlatformLanguages.h"
+
+#include "gui/elements/Element.h"
+#include "gui/runtime/Application.h"
+#include "screens/launch/FrontEnd.h"
+#include "screens/model/NodeTree.h"
+#include "screens/popups/InstallPopups.h"
+#include "screens/popups/PopupScreen.h"
+#include "screens/session/SetupSession.h"
+#include "screens/widgets/NodeWidgets.h"
+#include "screens/widgets/WidgetClasses.h"
+#include "tests/firmware/FakeGraphics.h"
+#include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/RestingPointer.h"
+
+namespace screens {
+namespace {
+
+class LanguagePopupTest : public forms::test::BoardCache {
+ protected:
+  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
+  test::RestingPointer pointer;
+};
+
+PLATFORM_LANGUAGE_ENTRY Language(const char* code, std::u16string name) {
+  PLATFORM_LANGUAGE_ENTRY entry;
+  entry.asciiCode.assign(code, code + std::strlen(code) + 1);
+  entry.code = std::u16string(code, code + std::strlen(code));
+  entry.name = std::move(name);
+  return entry;
+}
+
+// A language the platform lists twice (a long and a short code) is offered once, and a choice
+// names the platform's own position of it.
+TEST_F(LanguagePopupTest, ListsEachLanguageOnce) {
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  gPlatformLanguages = {Language("en-US", u"English"), Language("fr-FR", u"Fran\u00e7ais"),
+                        Language("en", u"English"), Language("fr", u"Fran\u00e7ais")};
+  RegisterBuiltWidgetClasses();
+  InstallPopups();
+  InstallSessionScreens([] { return true; },
+                        [] {
+                          ShowLanguagePopup();
+                          return true;
+                        });
+  gui::CApplication::Instance().drainPackages = [] { gui::CApplication::Instance().quit = 1; };
+  EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
+  gui::CApplication::Instance().drainPackages = nullptr;
+  InstallSessionScreens(nullptr, nullptr);
+  // The session keeps its parse tables for a later entry; the test gives them back.
+  forms::FreeParseTables();
+  PageNode* list = FindNodeByKey(LanguagePopupRoot(), 3);
+  ASSERT_NE(list, nullptr);
+  const auto* data = static_cast<const PopupListData*>(list->item->Layout());
+  EXPECT_EQ(data->texts, (std::vector<std::u16string>{u"English", u"Fran\u00e7ais"}));
+  gui::CElement* element = NodeElement(list);
+  ASSERT_NE(element, nullptr);
+  EXPECT_TRUE(element->GetVisible());
+  EXPECT_GT(element->GetHeight(), 0);
+  gPlatformLanguages.clear();
+}
+
+}  // namespace
+}  // namespace screens
