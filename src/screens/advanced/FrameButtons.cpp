@@ -47,7 +47,8 @@ bool PlaceTooltip(gui::CElement& tip, bool mustFit) {
   int32_t x = pointer->GetAbsoluteX();
   const int32_t y = pointer->GetAbsoluteY() + Scaled(kTipBelowPointer, false);
   const bool fitsRight = x + Scaled(kTipWidth, true) < content->GetWidth();
-  const bool fitsBelow = pointer->GetAbsoluteY() + Scaled(kTipRoomBelow, false) < content->GetHeight();
+  const bool fitsBelow =
+      pointer->GetAbsoluteY() + Scaled(kTipRoomBelow, false) < content->GetHeight();
   if (mustFit && (!fitsRight || !fitsBelow)) return false;
   if (!fitsRight || !fitsBelow) x = content->GetWidth() - Scaled(kTipRightMargin, true);
   tip.SetX(x);

@@ -30,5 +30,4 @@ void OnClock(PageItem* item);
 // The pointer entered (argument 0) or left (1) a hover-aware button of the frame.
 void OnFrameButtonHover(PageItem* item, void* argument);
 
-
 }  // namespace screens

@@ -124,6 +124,7 @@ EXIT_SAVE_AND_EXIT = 157
 EXIT_DISCARD_AND_EXIT = 217
 EXIT_LOAD_DEFAULTS = 367
 TOOL_FLASH_UTILITY = 157
+MONITOR_TITLE = (852, 90, 990, 104)
 CONFIRM_SAVE_AND_EXIT = 1
 CONFIRM_EXIT_WITHOUT_SAVING = 2
 CONFIRM_LOAD_OPTIMIZED = 5
@@ -198,6 +199,8 @@ def the_tool_page_starts_the_update_utility(run):
         _tab_to(m, FORM_MAIN, FORM_TOOL)
         m.click(*_point(m, 260, TOOL_FLASH_UTILITY))
         m.wait_for_trace(r"^lumo: flash utility$", timeout=60)
+        # The utility's own screen replaces the setup frame, its Hardware Monitor with it.
+        m.wait_for_screen(lambda s: not _text_in(s, *MONITOR_TITLE), timeout=60)
         _settled(m)
         m.screenshot("update-utility")
 
@@ -213,3 +216,4 @@ def with_setup_byte_438_at_zero_a_new_tab_slides_in(run):
         m.wait_for_trace(r"^lumo: form page slides in$", timeout=30)
         m.screenshot("sliding")
         _tab_drawn(m, 10009)
+
