@@ -23,6 +23,7 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/advanced/HardwareMonitorPanel.h"
+#include "screens/advanced/ModeSwitch.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
@@ -447,7 +448,12 @@ bool BuildSessionScreens() {
   return BuildAdvancedMode();
 }
 
-bool ShowSessionScreens() { return ShowAdvancedMode(); }
+// The Advanced Mode is set up first; `Setup` byte 436 then opens the dashboard over it.
+bool ShowSessionScreens() {
+  if (!ShowAdvancedMode()) return false;
+  if (StartsInLumoMode()) OnLumoModeButton();
+  return true;
+}
 
 }  // namespace
 

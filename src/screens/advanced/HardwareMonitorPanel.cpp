@@ -120,9 +120,10 @@ void BuildHardwareMonitorPanel(PageNode* body) {
       const bool wide = n + 1 == group.count && group.count % 2 == 1;
       const int32_t x = kInset + (n % 2) * kCellWidth;
       const int32_t width = wide ? kWideCellWidth : kCellWidth;
-      TextNode(body, row.label, KEY_MONITOR_LABEL, x, y, width, kLabelHeight, kLabelGrey, 12);
-      TextNode(body, row.value, KEY_MONITOR_VALUE, x, y + kLabelHeight, width,
-               kCellHeight - kLabelHeight, kValueWhite, 14);
+      TextNode(body, row.label, wide ? KEY_MONITOR_WIDE_LABEL : KEY_MONITOR_LABEL, x, y, width,
+               kLabelHeight, kLabelGrey, 12);
+      TextNode(body, row.value, wide ? KEY_MONITOR_WIDE_VALUE : KEY_MONITOR_VALUE, x,
+               y + kLabelHeight, width, kCellHeight - kLabelHeight, kValueWhite, 14);
       if (n % 2 == 1 || wide) y += kCellHeight;
     }
     y += kGroupGap;
@@ -135,7 +136,8 @@ void OnHardwareMonitorTick(PageNode* body) {
   if (gui::CApplication::Instance().leftDown != 0) return;  // not while a press is under way
   if (gCursor >= kRowCount) {
     ForEachNode(body, [](PageNode* node) {
-      if (node->itemKey == KEY_MONITOR_VALUE) node->RaiseRefresh(REFRESH_TEXT);
+      if (node->itemKey == KEY_MONITOR_VALUE || node->itemKey == KEY_MONITOR_WIDE_VALUE)
+        node->RaiseRefresh(REFRESH_TEXT);
     });
     RefreshNodeTree(body);
     gCursor = 0;
