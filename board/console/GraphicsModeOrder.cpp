@@ -94,6 +94,6 @@ EFI_STATUS OrderGraphicsModes() {
   for (UINTN i = 0; i < count; ++i)
     Reorder(platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
         handles[i], EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID));
-  platform::BootServices().FreePool(handles);
+  platform::BootServices().FreePool(static_cast<void*>(handles));
   return EFI_SUCCESS;
 }

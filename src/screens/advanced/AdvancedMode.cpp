@@ -451,6 +451,8 @@ bool BuildFrame() {
     LayoutItemData* data = node->item != nullptr ? node->item->Layout() : nullptr;
     if (data == nullptr || data->activate == nullptr) return;
     node->wantsEvents = 1;
+    // Esc on a frame button is Esc on the Advanced Mode, as on its pages.
+    data->cancel = [](PageItem*) { OnAdvancedModeEscape(); };
     if (node->item->kind == ITEM_HOVER_BUTTON) data->notify = OnFrameButtonHover;
   });
   gAdvanced.monitorBody = FindNodeByKey(gAdvanced.root, KEY_MONITOR_BODY);

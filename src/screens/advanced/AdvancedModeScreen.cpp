@@ -375,6 +375,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_BACK_BUTTON, ATTR_TEXT_COLOR, kQuietText),
     AttrColor(KEY_BACK_BUTTON, ATTR_FOCUS_TEXT_COLOR, kAccent),
     AttrColor(KEY_BACK_BUTTON, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrInt(KEY_BACK_BUTTON, ATTR_TEXT_OPTION, kAlignStart),
     AttrEnd(KEY_BACK_BUTTON),
     AttrInt(KEY_SEPARATOR, ATTR_X, 12),
     AttrInt(KEY_SEPARATOR, ATTR_WIDTH, 750),

@@ -124,9 +124,11 @@ void BuildHardwareMonitorPanel(PageNode* body) {
       const bool wide = n + 1 == group.count && group.count % 2 == 1;
       const int32_t x = kInset + (n % 2) * kCellWidth;
       const int32_t width = wide ? kWideCellWidth : kCellWidth;
-      TextNode(body, row.label, KEY_MONITOR_LABEL, x, y, width, kLabelHeight, kLabelGrey, 12);
-      gValueNodes[group.rows[n]] = TextNode(body, row.value, KEY_MONITOR_VALUE, x, y + kLabelHeight,
-                                            width, kCellHeight - kLabelHeight, kValueWhite, 14);
+      TextNode(body, row.label, wide ? KEY_MONITOR_WIDE_LABEL : KEY_MONITOR_LABEL, x, y, width,
+               kLabelHeight, kLabelGrey, 12);
+      gValueNodes[group.rows[n]] =
+          TextNode(body, row.value, wide ? KEY_MONITOR_WIDE_VALUE : KEY_MONITOR_VALUE, x,
+                   y + kLabelHeight, width, kCellHeight - kLabelHeight, kValueWhite, 14);
       if (n % 2 == 1 || wide) y += kCellHeight;
     }
     y += kGroupGap;

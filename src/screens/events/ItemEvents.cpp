@@ -4,6 +4,7 @@
 
 #include "engine/input/KeyMap.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/QuestionCallback.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "gui/runtime/Application.h"
@@ -63,6 +64,13 @@ void RefreshCurrentPage() {
   RefreshNodeTree(state.currentFormRoot);
 }
 
+// An interactive question's driver hears of the new value (and may refuse it, which puts the
+// previous one back); other questions need no answer.
+EFI_STATUS AskDriver(const SETUP_CONTROL_RECORD& control) {
+  if ((control.flags & forms::SETUP_CONTROL_INTERACTIVE) == 0) return EFI_SUCCESS;
+  return forms::CallQuestionCallback(control, control.questionId, 0, forms::QUESTION_CHANGING);
+}
+
 // The edited clock fields replace those of the clock's current time.
 void ActivateDateTime(const SETUP_CONTROL_RECORD& control, const int32_t* argument) {
   if (argument != nullptr) {
@@ -91,7 +99,9 @@ bool ActivateOption(PageItem& item, const SETUP_CONTROL_RECORD& control, const i
       !OptionValueAt(item, static_cast<uint64_t>(static_cast<uint32_t>(*argument)), &value))
     return false;
   const UINTN width = forms::ifr::GetQuestionWidth(forms::ifr::QuestionOpcode(control));
-  if (width > sizeof(value) || EFI_ERROR(WriteValue(control, &value, width))) {
+  forms::RememberPreviousValue(&control);
+  if (width > sizeof(value) || EFI_ERROR(WriteValue(control, &value, width)) ||
+      EFI_ERROR(AskDriver(control))) {
     RaiseItemNode(&item, REFRESH_TEXT);
     return false;
   }
@@ -101,7 +111,9 @@ bool ActivateOption(PageItem& item, const SETUP_CONTROL_RECORD& control, const i
 
 bool ActivateValue(PageItem& item, const SETUP_CONTROL_RECORD& control, const int32_t* argument) {
   const UINTN width = forms::ifr::GetQuestionWidth(forms::ifr::QuestionOpcode(control));
-  if (argument == nullptr || EFI_ERROR(WriteValue(control, argument, width))) {
+  forms::RememberPreviousValue(&control);
+  if (argument == nullptr || EFI_ERROR(WriteValue(control, argument, width)) ||
+      EFI_ERROR(AskDriver(control))) {
     RaiseItemNode(&item, REFRESH_TEXT);
     return false;
   }

@@ -72,17 +72,26 @@ def _point(m, x, y):
     return int(x * shot.width / 1024), int(y * shot.height / 768)
 
 
-def _text_in(shot, x0, y0, x1, y1):
-    """Whether light text lies in the design rectangle."""
+def _text_in(shot, x0, y0, x1, y1, colour=lambda r, g, b: r + g + b > 450):
+    """Whether text of that colour (light by default) lies in the design rectangle."""
     sx, sy = shot.width / 1024, shot.height / 768
     for y in range(int(y0 * sy), int(y1 * sy)):
         for x in range(int(x0 * sx), int(x1 * sx), 2):
-            if sum(shot.pixel(x, y)) > 450:
+            if colour(*shot.pixel(x, y)):
                 return True
     return False
 
 
-# Where the first row's prompt stands: a sub-page has its back button, centred, there instead.
+def _white(r, g, b):
+    return min(r, g, b) > 200
+
+
+def _accent(r, g, b):
+    return r < 120 and g > 160 and b > 200
+
+
+# Where the first row's prompt stands: a sub-page has its back button, in the accent while it
+# has the focus, there instead.
 FIRST_PROMPT = (10, 120, 150, 134)
 
 
@@ -90,14 +99,15 @@ def _open_row(m, y):
     """Clicks the submenu row at design height `y`; waits for the sub-page it opens."""
     m.click(*_point(m, 260, y))
     m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
-    m.wait_for_screen(lambda s: not _text_in(s, *FIRST_PROMPT), timeout=60)
+    m.wait_for_screen(lambda s: _text_in(s, *FIRST_PROMPT, colour=_accent)
+                      and not _text_in(s, *FIRST_PROMPT, colour=_white), timeout=60)
     return _settled(m)
 
 
 def _back_to(m, form):
     m.key("esc")
     _form_shown(m, form)
-    m.wait_for_screen(lambda s: _text_in(s, *FIRST_PROMPT), timeout=60)
+    m.wait_for_screen(lambda s: _text_in(s, *FIRST_PROMPT, colour=_white), timeout=60)
     return _settled(m)
 
 
@@ -125,6 +135,7 @@ EXIT_SAVE_AND_EXIT = 157
 EXIT_DISCARD_AND_EXIT = 217
 EXIT_LOAD_DEFAULTS = 367
 TOOL_FLASH_UTILITY = 157
+MONITOR_TITLE = (852, 90, 990, 104)
 CONFIRM_SAVE_AND_EXIT = 1
 CONFIRM_EXIT_WITHOUT_SAVING = 2
 CONFIRM_LOAD_OPTIMIZED = 5
@@ -199,6 +210,8 @@ def the_tool_page_starts_the_update_utility(run):
         _tab_to(m, FORM_MAIN, FORM_TOOL)
         m.click(*_point(m, 260, TOOL_FLASH_UTILITY))
         m.wait_for_trace(r"^lumo: flash utility$", timeout=60)
+        # The utility's own screen replaces the setup frame, its Hardware Monitor with it.
+        m.wait_for_screen(lambda s: not _text_in(s, *MONITOR_TITLE), timeout=60)
         _settled(m)
         m.screenshot("update-utility")
 
@@ -214,3 +227,4 @@ def with_setup_byte_438_at_zero_a_new_tab_slides_in(run):
         m.wait_for_trace(r"^lumo: form page slides in$", timeout=30)
         m.screenshot("sliding")
         _tab_drawn(m, 10009)
+
