@@ -196,7 +196,26 @@ bool KnownStorageProcessor() {
                      });
 }
 
+struct Snapshot {
+  bool read = false;
+  std::array<BoardText, kBoardTextItems> texts;
+};
+platform::PerBinding<Snapshot> gSnapshot;
+
 }  // namespace
+
+void RefreshBoardTextSnapshot() {
+  Snapshot& snapshot = gSnapshot.Get();
+  for (uint32_t item = 0; item < kBoardTextItems; ++item)
+    snapshot.texts[item] = GetBoardInfoText(item);
+  snapshot.read = true;
+}
+
+const BoardText& SnapshotBoardText(uint32_t item) {
+  static const BoardText kNone{};
+  if (!gSnapshot->read) RefreshBoardTextSnapshot();
+  return item < kBoardTextItems ? gSnapshot->texts[item] : kNone;
+}
 
 uint64_t GetBoardSensorValue(uint32_t item) {
   switch (item) {

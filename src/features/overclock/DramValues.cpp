@@ -24,18 +24,18 @@ struct RegisterRow {
 
 // First processor type: offsets in the memory-mapped configuration window.
 constexpr RegisterRow kTableA[] = {
-    {1977, 0xC2200, 0x1F, 0},     {1979, 0xC2200, 0x1F, 8},       {1981, 0xC2200, 0x1F, 16},
-    {1983, 0xC2200, 0x3F, 24},    {2023, 0xC2094, 0x1, 20},       {1985, 0xC2204, 0x7F, 0},
-    {2062, 0xC2204, 0xF, 24},     {2064, 0xC2204, 0xF, 8},        {2070, 0xC2204, 0xF, 12},
-    {1987, 0xC220C, 0xF, 8},      {2072, 0xC220C, 0xF, 12},       {2060, 0xC220C, 0x1F, 0},
-    {2066, 0xC222C, 0x1F, 0},     {2068, 0xC2204, 0x3F, 16},      {1989, 0xC22A0, 0x7FF, kNoShift},
-    {2082, 0xC2218, 0x3, 30},     {2084, 0xC2218, 0xF, 24},       {2086, 0xC2218, 0xF, 16},
-    {2088, 0xC2218, 0xF, 8},      {2090, 0xC2218, 0xF, 0},        {2092, 0xC221C, 0xF, 28},
-    {2094, 0xC221C, 0xF, 24},     {2096, 0xC221C, 0x1F, 16},      {2098, 0xC221C, 0x1F, 8},
-    {2125, 0xC2214, 0xF, 16},     {2127, 0xC2214, 0xF, 8},        {2129, 0xC2214, 0xF, 0},
-    {2131, 0xC220C, 0x7FF, 20},   {2123, 0xC2094, 0x1, 15},       {2133, 0xC2208, 0x3FF, 20},
-    {2135, 0xC2208, 0xFFFF, 0},   {2137, 0xC2220, 0x3F, 8},       {2139, 0xC2220, 0xF, 0},
-    {2141, 0xC2224, 0xFF, 24},    {2143, 0xC2224, 0xF, 8},        {2145, 0xC2224, 0x1F, 0},
+    {1977, 0xC2200, 0x1F, 0},        {1979, 0xC2200, 0x1F, 8},  {1981, 0xC2200, 0x1F, 16},
+    {1983, 0xC2200, 0x3F, 24},       {2023, 0xC2094, 0x1, 20},  {1985, 0xC2204, 0x7F, 0},
+    {2062, 0xC2204, 0xF, 24},        {2064, 0xC2204, 0xF, 8},   {2070, 0xC2204, 0xF, 12},
+    {1987, 0xC220C, 0xF, 8},         {2072, 0xC220C, 0xF, 12},  {2060, 0xC220C, 0x1F, 0},
+    {2066, 0xC222C, 0x1F, 0},        {2068, 0xC2204, 0x3F, 16}, {1989, 0xC22A0, 0x7FF, kNoShift},
+    {2082, 0xC2218, 0x3, 30},        {2084, 0xC2218, 0xF, 24},  {2086, 0xC2218, 0xF, 16},
+    {2088, 0xC2218, 0xF, 8},         {2090, 0xC2218, 0xF, 0},   {2092, 0xC221C, 0xF, 28},
+    {2094, 0xC221C, 0xF, 24},        {2096, 0xC221C, 0x1F, 16}, {2098, 0xC221C, 0x1F, 8},
+    {2125, 0xC2214, 0xF, 16},        {2127, 0xC2214, 0xF, 8},   {2129, 0xC2214, 0xF, 0},
+    {2131, 0xC220C, 0x7FF, 20},      {2123, 0xC2094, 0x1, 15},  {2133, 0xC2208, 0x3FF, 20},
+    {2135, 0xC2208, 0xFFFF, 0},      {2137, 0xC2220, 0x3F, 8},  {2139, 0xC2220, 0xF, 0},
+    {2141, 0xC2224, 0xFF, 24},       {2143, 0xC2224, 0xF, 8},   {2145, 0xC2224, 0x1F, 0},
     {2147, 0xC2228, 0xFF, kNoShift}, {2151, 0xC222C, 0xFF, 24},
 };
 
@@ -56,8 +56,8 @@ constexpr RegisterRow kTableB[] = {
 
 // Termination values of the first type: indexes of the controller's additional-data registers.
 constexpr RegisterRow kTableC[] = {
-    {2025, 0x3041, 0x3F, 0},  {2026, 0x209041, 0x3F, 0}, {2027, 0x4041, 0x3F, 0},
-    {2028, 0x102041, 0x3F, 0}, {2029, 0x10041, 0x7F, 0}, {2030, 0x18041, 0x7F, 0},
+    {2025, 0x3041, 0x3F, 0},   {2026, 0x209041, 0x3F, 0}, {2027, 0x4041, 0x3F, 0},
+    {2028, 0x102041, 0x3F, 0}, {2029, 0x10041, 0x7F, 0},  {2030, 0x18041, 0x7F, 0},
     {2031, 0x1B04D, 0xF, 0},
 };
 
@@ -104,7 +104,8 @@ uint8_t ProcessorType() {
 
 template <typename Row, size_t N>
 bool InTable(const Row (&table)[N], uint16_t key) {
-  return std::any_of(std::begin(table), std::end(table), [key](const Row& r) { return r.key == key; });
+  return std::any_of(std::begin(table), std::end(table),
+                     [key](const Row& r) { return r.key == key; });
 }
 
 void SelectChannel(uint8_t channel) {
@@ -130,8 +131,8 @@ void RefreshChannels(uint8_t type) {
   if (type == 1) {
     for (uint8_t channel = 0; channel < 2; ++channel) {
       SelectChannel(channel);
-      channels.present[channel] = platform::MmioRead32(kChipSelects[0]) != 0 ||
-                                  platform::MmioRead32(kChipSelects[1]) != 0;
+      channels.present[channel] =
+          platform::MmioRead32(kChipSelects[0]) != 0 || platform::MmioRead32(kChipSelects[1]) != 0;
     }
   } else if (type == 2 || type == 3) {
     for (uint8_t channel = 0; channel < 2; ++channel)
@@ -162,12 +163,12 @@ std::u16string TerminationText(uint16_t key, uint32_t value) {
     uint32_t value;
     const char16_t* text;
   };
-  static constexpr Ohms kShort[] = {{0, u"    0"}, {1, u"  120"}, {3, u"   60"}, {7, u"   40"},
+  static constexpr Ohms kShort[] = {{0, u"    0"},  {1, u"  120"},  {3, u"   60"}, {7, u"   40"},
                                     {15, u"   30"}, {31, u"   24"}, {63, u"   20"}};
   static constexpr Ohms kLong[] = {
-      {0, u"    0"},  {1, u"  480"},  {4, u"  240"},  {5, u"  160"},  {12, u"  120"},
-      {13, u"   96"}, {15, u"   80"}, {21, u"   68"}, {48, u"   60"}, {49, u" 53.3"},
-      {52, u"   48"}, {53, u" 43.6"}, {112, u"   40"}, {113, u" 36.9"}, {116, u" 34.3"},
+      {0, u"    0"},   {1, u"  480"},   {4, u"  240"},   {5, u"  160"},   {12, u"  120"},
+      {13, u"   96"},  {15, u"   80"},  {21, u"   68"},  {48, u"   60"},  {49, u" 53.3"},
+      {52, u"   48"},  {53, u" 43.6"},  {112, u"   40"}, {113, u" 36.9"}, {116, u" 34.3"},
       {117, u"   32"}, {124, u"   30"}, {125, u" 28.2"}, {127, u" 26.7"}};
   const std::span<const Ohms> table =
       key <= 2028 ? std::span<const Ohms>(kShort) : std::span<const Ohms>(kLong);

@@ -32,6 +32,7 @@
 #include "screens/lumo/LumoModeScreen.h"
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
+#include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
@@ -92,6 +93,7 @@ struct LumoState {
   uint8_t shownPreset = kPresetNotChosen;
   std::vector<uint16_t> newBootOrder;  // empty: nothing dragged since the last copy
   uint32_t fanSpeeds[fans::kFanCount] = {};
+  bool bootListAlone = false;
 };
 platform::PerBinding<LumoState> gLumo;
 
@@ -106,6 +108,7 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_PRESET:
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
+    case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
       return ITEM_BUTTON;
@@ -180,7 +183,7 @@ void FillBoardStrings() {
 void ReadSensors() {
   LumoState& lumo = gLumo.Get();
   for (size_t row = 0; row < std::size(kSensorRows); ++row) {
-    boardinfo::BoardText text = boardinfo::GetBoardInfoText(kSensorRows[row].textItem);
+    const boardinfo::BoardText& text = boardinfo::SnapshotBoardText(kSensorRows[row].textItem);
     if (!text.present) continue;
     if (row < fans::kFanCount) lumo.fanSpeeds[row] = static_cast<uint32_t>(text.raw);
     const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text.text);
@@ -537,6 +540,25 @@ void OnLumoSaveExitButton(PageItem*) {
 
 void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
 
+void OnSwitchAll(PageItem*) {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.root == nullptr) return;
+  lumo.bootListAlone = !lumo.bootListAlone;
+  const BootPanelLayout& layout = lumo.bootListAlone ? kBootPanelAlone : kBootPanelWithTuning;
+  const float vertical = Geometry().vertical;
+  const auto scaled = [vertical](int32_t v) { return static_cast<int32_t>(v * vertical); };
+  if (gui::CElement* tuning = NodeElement(FindNodeByKey(lumo.root, KEY_LUMO_PANEL_TUNING)))
+    tuning->SetVisible(layout.tuningShown);
+  if (gui::CElement* panel = NodeElement(FindNodeByKey(lumo.root, KEY_LUMO_PANEL_BOOT))) {
+    panel->SetY(scaled(layout.panelY));
+    panel->SetHeight(scaled(layout.panelHeight));
+  }
+  if (gui::CElement* list = NodeElement(lumo.bootList)) list->SetHeight(scaled(layout.listHeight));
+  if (lumo.bootList != nullptr && lumo.bootList->widget != nullptr)
+    static_cast<CVerticalDragListContainer*>(lumo.bootList->widget)->ResetLayout();
+  if (gui::CElement* root = NodeElement(lumo.root)) root->MarkDirty();
+}
+
 PageNode* LumoModeRoot() { return gLumo->root; }
 bool LumoModeIsShown() { return gLumo->shown && Navigation().shownPage == gLumo->root; }
 
@@ -560,7 +582,7 @@ bool BuildLumoMode() {
   if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
-  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED})
+  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
@@ -588,6 +610,7 @@ bool ShowLumoMode() {
   PrepareTemperatureGraph();
   fans::LoadFanCurves();
   ShowFanCurve();
+  boardinfo::RefreshBoardTextSnapshot();
   ReadSensors();
   FillBoardStrings();
   ShowMemoryProfile();
@@ -616,6 +639,7 @@ void LeaveLumoMode() {
 
 void OnLumoRefresh() {
   if (!LumoModeIsShown()) return;
+  boardinfo::RefreshBoardTextSnapshot();
   ReadSensors();
   AddTemperatureSample();
   UpdateFanIcons(true);

@@ -62,6 +62,7 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_BOOT_PANEL = 0xB070,
   NODE_LUMO_BOOT_TITLE = 0xB071,
   NODE_LUMO_BOOT_HINT = 0xB072,
+  NODE_LUMO_SWITCH_ALL = 0xB073,
   NODE_LUMO_BOOT_LIST = 0xB074,
   NODE_LUMO_BOTTOM_BAR = 0xB078,
   NODE_LUMO_DEFAULT = 0xB07A,
@@ -107,6 +108,7 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_PRESET_NEXT = 0xB86B,
   KEY_LUMO_PANEL_BOOT = 0xB86C,
   KEY_LUMO_BOOT_HINT = 0xB86D,
+  KEY_LUMO_SWITCH_ALL = 0xB86F,
   KEY_LUMO_BOOT_LIST = 0xB870,
   KEY_LUMO_BOOT_ENTRY = 0xB87E,
   KEY_LUMO_BOTTOM_BAR = 0xB878,
@@ -135,6 +137,15 @@ std::span<const LayoutRow> LumoModeRows();
 std::span<const LayoutAttributeRow> LumoModeStyle();
 // The rows the dashboard makes by code: fan rows and boot priority entries.
 std::span<const LayoutAttributeRow> LumoRowStyle();
+
+// The two layouts of the right column: the tuning panel above the boot priority list, or the
+// list alone over the column's whole height.
+struct BootPanelLayout {
+  int32_t panelY, panelHeight, listHeight;
+  bool tuningShown;
+};
+inline constexpr BootPanelLayout kBootPanelWithTuning = {286, 412, 344, true};
+inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 554, false};
 
 // Preset buttons' colours, by preset.
 inline constexpr uint32_t kPresetColours[] = {0xFF6CE55A, 0xFFFFFFFF, 0xFFFF0037, 0xFF1CECFE};

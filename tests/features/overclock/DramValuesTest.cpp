@@ -48,7 +48,8 @@ TEST_F(DramValuesTest, TimingValuesOfAPopulatedChannel) {
   uint8_t kind = 0;
   ASSERT_TRUE(IsDramValueItemForType(1, 1979, &kind));
   EXPECT_EQ(kind, DRAM_ITEM_LIVE_VALUE);
-  EXPECT_EQ(GetDramValueTextForType(1, 1979, DRAM_COLUMN_CHANNEL_A), u"   12");  // bits 8-12 of 0x0C0D
+  EXPECT_EQ(GetDramValueTextForType(1, 1979, DRAM_COLUMN_CHANNEL_A),
+            u"   12");  // bits 8-12 of 0x0C0D
   EXPECT_EQ(GetDramValueTextForType(1, 1979, DRAM_COLUMN_ZERO), u"  0");
 }
 
