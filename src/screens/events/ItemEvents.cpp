@@ -131,9 +131,9 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  // Tabs hear the focused index, drag lists the order of a drop.
+  // Tabs hear the focused index, drag lists the order of a drop, option picks the index.
   if (data->onValue != nullptr && argument != nullptr &&
-      (item.kind == ITEM_TAB || item.kind == ITEM_DRAG_LIST)) {
+      (item.kind == ITEM_TAB || item.kind == ITEM_DRAG_LIST || item.kind == ITEM_OPTION_PICK)) {
     data->onValue(&item, argument);
     return;
   }

@@ -18,6 +18,7 @@
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/AnimatedImage.h"
+#include "gui/widgets/BoundData.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
@@ -94,6 +95,10 @@ struct LumoState {
   std::vector<uint16_t> newBootOrder;  // empty: nothing dragged since the last copy
   uint32_t fanSpeeds[fans::kFanCount] = {};
   bool bootListAlone = false;
+  // The memory profile choice: the options the modules offer and the one shown.
+  std::vector<std::u16string> profileTexts;
+  uint8_t profiles = boardinfo::MEMORY_PROFILES_NONE;
+  uint64_t profileIndex = 0;
 };
 platform::PerBinding<LumoState> gLumo;
 
@@ -108,6 +113,8 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_PRESET:
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
+    case NODE_LUMO_RAVO_COMBO:
+      return ITEM_MEMORY_PROFILE;
     case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
@@ -386,28 +393,101 @@ void BuildBootPriorityList() {
   platform::TraceHex("lumo: boot priority entries ", entries);
 }
 
-// The memory profile in force: the interface's description, or "Disabled".
-void ShowMemoryProfile() {
-  auto* profiles = platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
+boardinfo::BOARD_MEMORY_PROFILE* MemoryProfiles() {
+  return platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
       boardinfo::BOARD_MEMORY_PROFILE_GUID);
-  uint8_t active[16] = {boardinfo::kNoActiveProfile};
-  const bool none = profiles == nullptr || profiles->AvailableProfiles == nullptr ||
-                    profiles->AvailableProfiles() == boardinfo::MEMORY_PROFILES_NONE ||
-                    profiles->ReadActive == nullptr || EFI_ERROR(profiles->ReadActive(active)) ||
-                    active[0] == boardinfo::kNoActiveProfile;
-  platform::PoolPtr<char16_t> disabled(
-      HiiGetString(OwnHiiHandle(), strings::STR_LUMO_PROFILE_DISABLED, nullptr));
-  const std::u16string_view disabledText = disabled ? disabled.get() : u"";
-  if (none) {
-    SetString(strings::STR_LUMO_PROFILE_VALUE, disabledText);
-    return;
-  }
+}
+
+std::u16string HiiText(uint16_t id) {
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}
+
+// The index of "Disabled" among the options: after the profiles the modules offer.
+uint64_t DisabledIndex(uint8_t profiles) {
+  return profiles == boardinfo::MEMORY_PROFILES_BOTH ? 2 : profiles == 0 ? 0 : 1;
+}
+
+std::u16string_view ProfileDescription(const boardinfo::BOARD_MEMORY_PROFILE& interface) {
   const size_t length =
-      std::find(std::begin(profiles->description), std::end(profiles->description), u'\0') -
-      std::begin(profiles->description);
-  const std::u16string_view description(profiles->description, length);
-  SetString(strings::STR_LUMO_PROFILE_VALUE,
-            description == u"Disabled" || description.empty() ? disabledText : description);
+      std::find(std::begin(interface.description), std::end(interface.description), u'\0') -
+      std::begin(interface.description);
+  return {interface.description, length};
+}
+
+// The options of the profiles the modules offer, each followed by "Disabled".
+void BuildProfileOptions() {
+  LumoState& lumo = gLumo.Get();
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  lumo.profiles = interface != nullptr && interface->AvailableProfiles != nullptr
+                      ? static_cast<uint8_t>(interface->AvailableProfiles() & 3)
+                      : boardinfo::MEMORY_PROFILES_NONE;
+  lumo.profileTexts.clear();
+  if ((lumo.profiles & boardinfo::MEMORY_PROFILE_1) != 0)
+    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_1));
+  if ((lumo.profiles & boardinfo::MEMORY_PROFILE_2) != 0)
+    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_2));
+  lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_DISABLED));
+  PageNode* combo = lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr;
+  if (combo == nullptr || combo->widget == nullptr) return;
+  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(lumo.profileTexts.size()), nullptr);
+  if (list == nullptr) return;
+  for (size_t i = 0; i < lumo.profileTexts.size(); ++i) {
+    list->items[i].valueType = VALUE_TYPE_STRING;
+    list->items[i].text = lumo.profileTexts[i].c_str();
+  }
+  combo->widget->SetDataKind(DATA_KIND_OPTION_LIST);
+  combo->widget->BindData(list);
+  // The shown option follows the new list even when the index stayed the same.
+  UpdateNodeText(combo);
+}
+
+void SetProfileText(bool disabled) {
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  const std::u16string disabledText = HiiText(strings::STR_LUMO_PROFILE_DISABLED);
+  const std::u16string_view description =
+      interface != nullptr ? ProfileDescription(*interface) : std::u16string_view();
+  SetString(
+      strings::STR_LUMO_PROFILE_VALUE,
+      disabled || description.empty() || description == u"Disabled" ? disabledText : description);
+}
+
+// The memory profile in force: the active profile's option and its description.
+void ShowMemoryProfile() {
+  LumoState& lumo = gLumo.Get();
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  uint8_t active[16] = {boardinfo::kNoActiveProfile};
+  const bool none = lumo.profiles == boardinfo::MEMORY_PROFILES_NONE || interface == nullptr ||
+                    interface->ReadActive == nullptr || EFI_ERROR(interface->ReadActive(active)) ||
+                    active[0] == boardinfo::kNoActiveProfile;
+  lumo.profileIndex = none ? DisabledIndex(lumo.profiles)
+                           : std::min<uint64_t>(active[0], DisabledIndex(lumo.profiles));
+  SetProfileText(none);
+  if (PageNode* combo =
+          lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr)
+    combo->RaiseRefresh(REFRESH_VALUE);
+  if (PageNode* value =
+          lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_VALUE) : nullptr)
+    value->RaiseRefresh(REFRESH_VALUE);
+}
+
+ValueBuffer ProfileIndexText(PageItem&) {
+  const uint64_t index = gLumo->profileIndex;
+  return ValueBuffer::FromBytes(&index, sizeof(index));
+}
+
+void OnMemoryProfileChanged(PageItem* item, void* argument) {
+  LumoState& lumo = gLumo.Get();
+  if (argument == nullptr) return;
+  const auto index = static_cast<uint64_t>(*static_cast<const uint32_t*>(argument));
+  if (index > DisabledIndex(lumo.profiles)) return;
+  Navigation().currentItem = item;
+  if (boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+      interface != nullptr && interface->ApplyOption != nullptr)
+    interface->ApplyOption(static_cast<uint8_t>(index));
+  ShowMemoryProfile();
+  RefreshNodeTree(lumo.root);
+  platform::TraceHex("lumo: memory profile option ", index);
 }
 
 // Each entry's element carries its own option number, which the list reports after a drop.
@@ -587,6 +667,13 @@ bool BuildLumoMode() {
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
+  RegisterItemText(ITEM_MEMORY_PROFILE, ProfileIndexText);
+  if (PageNode* combo = FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO)) {
+    combo->wantsEvents = 1;
+    combo->valueType = VALUE_TYPE_OPTION;
+    combo->dataKind = DATA_KIND_OPTION_LIST;
+    if (LayoutItemData* data = combo->item->Layout()) data->onValue = OnMemoryProfileChanged;
+  }
   lumo.chosenPreset = kPresetNotChosen;
   lumo.shownBefore = false;
   return true;
@@ -613,6 +700,7 @@ bool ShowLumoMode() {
   boardinfo::RefreshBoardTextSnapshot();
   ReadSensors();
   FillBoardStrings();
+  BuildProfileOptions();
   ShowMemoryProfile();
   UpdateFanIcons(true);
   ShowTuningPreset();

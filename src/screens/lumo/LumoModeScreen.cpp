@@ -106,6 +106,7 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     // Memory profile.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_RAVO_PANEL, KEY_LUMO_PANEL_RAVO),
     Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_RAVO),
+    Row(LAYOUT_TYPE_COMBO_BOX, NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_COMBO, KEY_LUMO_RAVO_COMBO),
     Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_VALUE, KEY_LUMO_RAVO_VALUE,
           s::STR_LUMO_PROFILE_VALUE),
     // Storage: the list is left out when `Setup` says so.
@@ -227,7 +228,8 @@ constexpr auto kBoxes = std::to_array<Box>({
     // Second row: memory and its profile beside the storage ports.
     Container(KEY_LUMO_PANEL_DRAM, 16, 218, 340, 134, kPanel),
     Container(KEY_LUMO_PANEL_RAVO, 16, 362, 340, 80, kPanel),
-    Text(KEY_LUMO_RAVO_VALUE, 14, 40, 310, 24, 16, kText),
+    Action(KEY_LUMO_RAVO_COMBO, 14, 38, 110, 28, 14),
+    Text(KEY_LUMO_RAVO_VALUE, 136, 40, 196, 24, 13, kText),
     Container(KEY_LUMO_PANEL_STORAGE, 366, 218, 350, 224, kPanel),
     Container(KEY_LUMO_STORAGE_LIST, 0, 0, 350, 224),
     // Third row: the fans.

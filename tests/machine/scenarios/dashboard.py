@@ -1,5 +1,5 @@
 """Lumo Mode: the board ships with setup opening on the dashboard; "Switch all" trades the tuning
-panel for a taller boot list and back; F7 switches to the Advanced Mode and back; a boot entry dragged to the top of the boot priority list reaches BootOrder with
+panel for a taller boot list and back; a memory profile picked in R.A.V.O. is applied; F7 switches to the Advanced Mode and back; a boot entry dragged to the top of the boot priority list reaches BootOrder with
 F10."""
 import time
 
@@ -11,6 +11,8 @@ DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 BUTTON = ((0x26, 0x30, 0x3A), (0x2F, 0x3B, 0x47))  # as it rests, and focused or pointed at
 # "Switch all" in the boot priority panel's title row, below the tuning panel or at the top.
 SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 909, 306, 96
+# The memory profile's list in the R.A.V.O. panel.
+PROFILE_X, PROFILE_Y = 85, 414
 
 
 def _enter_lumo_mode(m):
@@ -48,6 +50,18 @@ def factory_state_opens_lumo_mode_and_f7_switches_both_ways(run):
         m.click(*_at(screen, SWITCH_X, SWITCH_TOP_Y))
         m.wait_for_screen(lambda s: _switch_all_at(s, SWITCH_BELOW_Y), timeout=30,
                           name="lumo-tuning-back")
+        # The memory profile: both of the board's profiles are offered before "Disabled".
+        m.click(*_at(screen, PROFILE_X, PROFILE_Y))
+        time.sleep(1)
+        m.screenshot("lumo-profiles")
+        m.key("up")
+        time.sleep(0.3)
+        m.key("up")
+        time.sleep(0.3)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: memory profile option 0$", timeout=30)
+        time.sleep(1)
+        m.screenshot("lumo-profile-1")
         m.key("f7")
         m.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PANEL, timeout=30)
