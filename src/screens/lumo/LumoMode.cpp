@@ -30,6 +30,7 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
+#include "screens/lumo/BootDeviceClass.h"
 #include "screens/lumo/LumoModeScreen.h"
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
@@ -380,7 +381,7 @@ void BuildBootPriorityList() {
     node->item = item;
     node->layoutType = LAYOUT_TYPE_BUTTON;
     node->valueType = VALUE_TYPE_STRING;
-    node->itemKey = KEY_LUMO_BOOT_ENTRY;
+    node->itemKey = LumoBootEntryKey(GetBootDeviceClass(number));
     node->wantsEvents = 1;
     node->refreshLevel = REFRESH_VALUE;
     AppendChildNode(lumo.bootList, node);

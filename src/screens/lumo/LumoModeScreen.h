@@ -113,7 +113,11 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_BOOT_HINT = 0xB86D,
   KEY_LUMO_SWITCH_ALL = 0xB86F,
   KEY_LUMO_BOOT_LIST = 0xB870,
-  KEY_LUMO_BOOT_ENTRY = 0xB87E,
+  // Boot priority entries, by the class of their device.
+  KEY_LUMO_BOOT_ENTRY_FLOPPY = 0xB87D,
+  KEY_LUMO_BOOT_ENTRY_DISK = 0xB87E,
+  KEY_LUMO_BOOT_ENTRY_OPTICAL = 0xB87F,
+  KEY_LUMO_BOOT_ENTRY_USB = 0xB881,
   KEY_LUMO_BOTTOM_BAR = 0xB878,
   KEY_LUMO_DEFAULT = 0xB87A,
   KEY_LUMO_SAVE_EXIT = 0xB87B,
@@ -134,7 +138,14 @@ enum LUMO_IMAGE : uint16_t {
   IMAGE_FAN_BLADES = 1836,
   IMAGE_ARROW_PREVIOUS = 1804,
   IMAGE_ARROW_NEXT = 1805,
+  IMAGE_BOOT_FLOPPY = 1806,
+  IMAGE_BOOT_DISK = 1807,
+  IMAGE_BOOT_OPTICAL = 1808,
+  IMAGE_BOOT_USB = 1809,
 };
+
+// The style key of a boot priority entry for its device class.
+uint32_t LumoBootEntryKey(uint16_t deviceClass);
 
 std::span<const LayoutRow> LumoModeRows();
 std::span<const LayoutAttributeRow> LumoModeStyle();
