@@ -80,7 +80,8 @@ std::u16string StorageDiskText(std::span<const uint8_t> identify) {
   uint64_t sectors = 0;
   uint64_t sectorSize = 512;
   if ((Word(identify, 83) & (1u << 10)) != 0) {
-    for (size_t i = 0; i < 4; ++i) sectors |= static_cast<uint64_t>(Word(identify, 100 + i)) << (16 * i);
+    for (size_t i = 0; i < 4; ++i)
+      sectors |= static_cast<uint64_t>(Word(identify, 100 + i)) << (16 * i);
     const uint16_t sizeWord = Word(identify, 106);
     if ((sizeWord & 0xC000) == 0x4000 && (sizeWord & (1u << 12)) != 0)
       sectorSize = 2 * (static_cast<uint64_t>(Word(identify, 117)) |

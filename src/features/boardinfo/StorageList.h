@@ -20,11 +20,11 @@ inline constexpr uint8_t kSubClassIde = 1;
 
 struct DiskPlace {
   STORAGE_CONTROLLER controller;
-  uint8_t subClass;      // the controller's mode: 1 IDE, else AHCI
-  uint32_t channel;      // from the disk's WhichIde
+  uint8_t subClass;  // the controller's mode: 1 IDE, else AHCI
+  uint32_t channel;  // from the disk's WhichIde
   uint32_t device;
-  uint8_t pciFunction;   // of the disk's PCI node
-  bool m2Selected;       // the board's SATA/M.2 select says the port is the M.2 socket's
+  uint8_t pciFunction;  // of the disk's PCI node
+  bool m2Selected;      // the board's SATA/M.2 select says the port is the M.2 socket's
 };
 
 // The connector line a disk belongs on, or none when its port has no connector of the board.

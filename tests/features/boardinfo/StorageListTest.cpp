@@ -21,7 +21,7 @@ TEST(StorageEntries, PortsMapToTheBoardsConnectors) {
       {{STORAGE_INTEGRATED, kSubClassIde, 1, 1, 5, false}, std::nullopt},
       {{STORAGE_CHIPSET, 6, 2, 0, 0, false}, 4},
       {{STORAGE_CHIPSET, 6, 6, 0, 0, false}, 6},
-      {{STORAGE_CHIPSET, 6, 7, 0, 0, false}, std::nullopt},  // no eighth connector
+      {{STORAGE_CHIPSET, 6, 7, 0, 0, false}, std::nullopt},   // no eighth connector
       {{STORAGE_CHIPSET, 6, 12, 0, 0, false}, std::nullopt},  // beyond the table
       {{STORAGE_INTEGRATED, 6, 0, 0, 0, false}, 4},
       {{STORAGE_INTEGRATED, 6, 4, 0, 0, false}, 0},
