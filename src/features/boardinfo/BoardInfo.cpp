@@ -1,14 +1,20 @@
 #include "features/boardinfo/BoardInfo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <vector>
 
+#include "engine/boot/DriveNames.h"
 #include "features/board/SetupBuffers.h"
 #include "features/boardinfo/BoardProtocols.h"
+#include "features/boardinfo/StorageList.h"
 #include "features/fans/FanControl.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
 #include "platform/PerBinding.h"
+#include "platform/uefi/DevicePath.h"
+#include "platform/uefi/DiskInfo.h"
 
 namespace features::boardinfo {
 namespace {
@@ -164,20 +170,6 @@ struct StorageState {
 };
 platform::PerBinding<StorageState> gStorage;
 
-std::u16string StorageLabel(size_t index) {
-  std::u16string text;
-  AppendColour(text, kLabelColour);
-  if (index == kStorageEntries - 1) {
-    text.append(u"M.2: ");
-  } else {
-    text.append(u"SATA6G_");
-    AppendNumber(text, index + 1);
-    text.append(u": ");
-  }
-  AppendColour(text, kValueColour);
-  return text;
-}
-
 // The processors whose integrated SATA controllers and chipset bridges the board knows.
 struct StorageSignature {
   uint32_t signature;
@@ -186,17 +178,166 @@ struct StorageSignature {
 constexpr StorageSignature kStorageSignatures[] = {
     {0x00660F00, 2}, {0x00800F00, 2}, {0x00810F00, 2}};
 
-bool KnownStorageProcessor() {
+// The row of the processor's signature, or none for a processor the board does not know.
+std::optional<size_t> StorageProcessorRow() {
   const platform::CpuidResult extended = platform::Cpuid(0x80000001);
   const uint32_t signature = extended.eax & 0x0FFF0F00;
   const uint32_t package = extended.ebx >> 28;
-  return std::any_of(std::begin(kStorageSignatures), std::end(kStorageSignatures),
-                     [&](const StorageSignature& row) {
-                       return row.signature == signature && row.package == package;
-                     });
+  for (size_t row = 0; row < std::size(kStorageSignatures); ++row)
+    if (kStorageSignatures[row].signature == signature &&
+        kStorageSignatures[row].package == package)
+      return row;
+  return std::nullopt;
 }
 
+struct PciPlace {
+  uint8_t device, function;
+};
+// By signature row: the processor's SATA controller and the chipset's upstream bridge.
+constexpr PciPlace kIntegratedSata[] = {{0x11, 0}, {8, 1}, {8, 2}};
+constexpr PciPlace kChipsetBridge[] = {{2, 4}, {1, 3}, {1, 2}};
+// The chipset's bridges by the index its device information gives.
+constexpr PciPlace kBridgeByIndex[] = {{2, 1}, {2, 2}, {2, 3}, {2, 4},
+                                       {2, 5}, {1, 1}, {1, 2}, {1, 3}};
+constexpr uint32_t kChipsetSataIds[] = {0x43B01022, 0x43B11022, 0x43B21022, 0x43B31022, 0x43C61022};
+constexpr uint64_t kConfigWindow = 0xF8000000;
+constexpr uint32_t kSubClassRegister = 0x0A;
+constexpr uint32_t kSecondaryBusRegister = 0x19;
+// The SATA/M.2 selects: a port is the M.2 socket's when both bits 0 and 7 are clear.
+constexpr uint64_t kM2SelectFirst = 0xFED81676;
+constexpr uint64_t kM2SelectOthers = 0xFED8161A;
+constexpr uint64_t kM2SelectSecond = 0xFED816D2;
+constexpr uint32_t kM2Port[] = {1, 3, 1};
+
+constexpr EFI_GUID kChipsetDevicesGuid = {
+    0xDB4A79AC, 0x5BBB, 0x4625, {0xA6, 0x9E, 0xFE, 0xBF, 0x9D, 0x6D, 0x95, 0xEB}};
+
+uint8_t ConfigRead8(uint32_t bus, uint32_t device, uint32_t function, uint32_t reg) {
+  return platform::MmioRead8(kConfigWindow + (bus << 20) + (device << 15) + (function << 12) + reg);
+}
+
+uint8_t SecondaryBus(const PciPlace& bridge) {
+  return ConfigRead8(0, bridge.device, bridge.function, kSecondaryBusRegister);
+}
+
+// The first hardware PCI node of a device path, if any.
+std::optional<PciPlace> FirstPciNode(const uint8_t* path) {
+  for (int guard = 0; path != nullptr && guard < 64; ++guard) {
+    const uint8_t type = path[0];
+    const uint16_t length = static_cast<uint16_t>(path[2] | (path[3] << 8));
+    if (type == 0x7F || length < 4) return std::nullopt;
+    if (type == 1 && path[1] == 1 && length >= 6) return PciPlace{path[5], path[4]};
+    path += length;
+  }
+  return std::nullopt;
+}
+
+bool M2Selected(size_t row) {
+  const uint8_t first = platform::MmioRead8(row == 0 ? kM2SelectFirst : kM2SelectOthers);
+  const uint8_t second = platform::MmioRead8(kM2SelectSecond);
+  return (first & 0x81) == 0 && (second & 0x81) == 0;
+}
+
+// The chipset's SATA mode, when its device information names a known controller.
+std::optional<uint8_t> ChipsetSubClass() {
+  const auto* interface = platform::LocateProtocol<uint8_t>(kChipsetDevicesGuid);
+  if (interface == nullptr) return std::nullopt;
+  uintptr_t address = 0;
+  std::memcpy(&address, interface + 24, sizeof(address));
+  const auto* record = reinterpret_cast<const uint8_t*>(address);
+  if (record == nullptr) return std::nullopt;
+  const uint8_t bridgeIndex = record[28];
+  uint32_t id = 0;
+  std::memcpy(&id, record + 37, sizeof(id));
+  if (bridgeIndex >= std::size(kBridgeByIndex) ||
+      std::find(std::begin(kChipsetSataIds), std::end(kChipsetSataIds), id) ==
+          std::end(kChipsetSataIds))
+    return std::nullopt;
+  return ConfigRead8(SecondaryBus(kBridgeByIndex[bridgeIndex]), 0, 1, kSubClassRegister);
+}
+
+uint8_t IntegratedSubClass(size_t row) {
+  switch (row) {
+    case 0:
+      return ConfigRead8(0, 0x11, 0, kSubClassRegister);
+    case 1:
+      return ConfigRead8(SecondaryBus({8, 1}), 0, 2, kSubClassRegister);
+    default:
+      return ConfigRead8(SecondaryBus({8, 2}), 0, 0, kSubClassRegister);
+  }
+}
+
+// Each disk on the processor's or the chipset's SATA controller gets its connector's line; a
+// disk on an add-in controller, or on a port without a connector, is left out.
+void ReadStorageDisks(std::array<std::u16string, kStorageEntries>& lines, size_t row) {
+  UINTN count = 0;
+  EFI_HANDLE* handles = nullptr;
+  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(
+          ByProtocol, const_cast<EFI_GUID*>(&EFI_DISK_INFO_PROTOCOL_GUID), nullptr, &count,
+          &handles)))
+    return;
+  for (UINTN i = 0; i < count; ++i) {
+    auto* disk =
+        platform::HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handles[i], EFI_DISK_INFO_PROTOCOL_GUID);
+    auto* path = platform::HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handles[i],
+                                                                    EFI_DEVICE_PATH_PROTOCOL_GUID);
+    if (disk == nullptr || path == nullptr) continue;
+    const std::optional<PciPlace> node = FirstPciNode(reinterpret_cast<const uint8_t*>(path));
+    if (!node) continue;
+    const PciPlace sata = kIntegratedSata[row];
+    const PciPlace bridge = kChipsetBridge[row];
+    const bool integrated = row == 0
+                                ? node->device == 0x11 && node->function == 0
+                                : node->device == sata.device && node->function == sata.function;
+    const bool chipset = node->device == bridge.device && node->function == bridge.function;
+    if (!integrated && !chipset) continue;
+    DiskPlace place{};
+    place.controller = integrated ? STORAGE_INTEGRATED : STORAGE_CHIPSET;
+    place.pciFunction = node->function;
+    if (chipset) {
+      if (IsNonChipsetStorageController(path)) continue;
+      const std::optional<uint8_t> mode = ChipsetSubClass();
+      if (!mode) return;  // another chipset controller: its ports are not the board's
+      place.subClass = *mode;
+    } else {
+      place.subClass = IntegratedSubClass(row);
+    }
+    if (disk->WhichIde == nullptr || EFI_ERROR(disk->WhichIde(disk, &place.channel, &place.device)))
+      continue;
+    place.m2Selected = integrated && place.subClass != kSubClassIde &&
+                       place.channel == kM2Port[row] && M2Selected(row);
+    const std::optional<uint32_t> index = StorageEntryIndex(place);
+    if (!index) continue;
+    std::array<uint8_t, 512> identify{};
+    uint32_t size = identify.size();
+    if (disk->Identify == nullptr || EFI_ERROR(disk->Identify(disk, identify.data(), &size)))
+      continue;
+    const bool packet = (identify[1] & 0x80) != 0;
+    lines[*index] = Fit(StorageLabel(*index, packet) + StorageDiskText(identify));
+  }
+  platform::BootServices().FreePool(static_cast<void*>(handles));
+}
+
+struct Snapshot {
+  bool read = false;
+  std::array<BoardText, kBoardTextItems> texts;
+};
+platform::PerBinding<Snapshot> gSnapshot;
+
 }  // namespace
+
+void RefreshBoardTextSnapshot() {
+  Snapshot& snapshot = gSnapshot.Get();
+  for (uint32_t item = 0; item < kBoardTextItems; ++item)
+    snapshot.texts[item] = GetBoardInfoText(item);
+  snapshot.read = true;
+}
+
+const BoardText& SnapshotBoardText(uint32_t item) {
+  static const BoardText kNone{};
+  if (!gSnapshot->read) RefreshBoardTextSnapshot();
+  return item < kBoardTextItems ? gSnapshot->texts[item] : kNone;
+}
 
 uint64_t GetBoardSensorValue(uint32_t item) {
   switch (item) {
@@ -376,11 +517,13 @@ std::u16string GetDimmSlotText(uint32_t slot) {
 void BuildStorageList() {
   StorageState& storage = gStorage.Get();
   if (storage.built) return;
-  for (size_t k = 0; k < kStorageEntries; ++k) storage.lines[k] = StorageLabel(k) + u"N/A";
+  for (size_t k = 0; k < kStorageEntries; ++k)
+    storage.lines[k] = StorageLabel(static_cast<uint32_t>(k), false) + u"N/A";
   storage.built = true;
   // Only the connectors of the processors the board knows can be told apart; any other
   // processor leaves every line at "N/A".
-  if (!KnownStorageProcessor()) return;
+  if (const std::optional<size_t> row = StorageProcessorRow())
+    ReadStorageDisks(storage.lines, *row);
 }
 
 std::u16string_view GetStorageEntry(uint32_t index) {

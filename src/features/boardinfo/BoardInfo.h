@@ -63,6 +63,12 @@ struct BoardText {
   uint64_t raw = 0;  // fan speeds only
 };
 BoardText GetBoardInfoText(uint32_t item);
+// The texts as a screen draws them each pass: read once, and again only when the screen's
+// refresh timer calls for it, so a pass of the main loop never waits on the platform.
+inline constexpr uint32_t kBoardTextItems = TEXT_SPARE_FAN + 1;
+const BoardText& SnapshotBoardText(uint32_t item);
+void RefreshBoardTextSnapshot();
+
 // "DIMM_A1: " and the module, size and speed, or "N/A".
 std::u16string GetDimmSlotText(uint32_t slot);
 

@@ -255,6 +255,12 @@ EFI_STATUS Publish(LiveFanTable& live) {
 
 uint8_t AsByte(uint32_t value) { return static_cast<uint8_t>(value); }
 
+// The fan variables' conversions round by adding a half and truncating, in single precision;
+// stored curves depend on exactly that.
+uint32_t AddHalfAndTruncate(float value) {
+  return static_cast<uint32_t>(value + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 }  // namespace
 
 const std::array<FanTableRow, kFanCount>& FanTable() { return kFanTable; }
@@ -266,11 +272,11 @@ FanCurveSet* StoredSet(uint32_t fanId, uint32_t type) {
 }
 
 uint32_t PercentToDuty(uint32_t percent) {
-  return static_cast<uint32_t>(static_cast<float>(percent) * 255.0f / 100.0f + 0.5f);
+  return AddHalfAndTruncate(static_cast<float>(percent) * 255.0f / 100.0f);
 }
 
 uint32_t DutyToPercent(uint32_t duty) {
-  return static_cast<uint32_t>(static_cast<float>(duty) * 100.0f / 255.0f + 0.5f);
+  return AddHalfAndTruncate(static_cast<float>(duty) * 100.0f / 255.0f);
 }
 
 uint8_t SegmentSlope(int32_t t1, int32_t d1, int32_t t2, int32_t d2) {
@@ -295,20 +301,20 @@ void CurveToGraphPoints(uint32_t values[10], uint32_t width, uint32_t height) {
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
   for (size_t i = 0; i < 5; ++i)
-    values[i] = static_cast<uint32_t>(w * static_cast<float>(values[i]) / 100.0f + 0.5f);
+    values[i] = AddHalfAndTruncate(w * static_cast<float>(values[i]) / 100.0f);
   for (size_t i = 5; i < 10; ++i) {
     const float p = static_cast<float>(DutyToPercent(values[i]));
-    values[i] = static_cast<uint32_t>(h - p * h / 100.0f + 0.5f);
+    values[i] = AddHalfAndTruncate(h - p * h / 100.0f);
   }
 }
 
 void GraphPointsToCurve(uint32_t values[10]) {
   constexpr float kWidth = 495.0f, kHeight = 246.0f;
   for (size_t i = 0; i < 5; ++i)
-    values[i] = static_cast<uint32_t>(static_cast<float>(values[i]) * 100.0f / kWidth + 0.5f);
+    values[i] = AddHalfAndTruncate(static_cast<float>(values[i]) * 100.0f / kWidth);
   for (size_t i = 5; i < 10; ++i) {
     const float y = static_cast<float>(values[i]);
-    const auto p = static_cast<uint32_t>((kHeight - y) * 100.0f / kHeight + 0.5f);
+    const uint32_t p = AddHalfAndTruncate((kHeight - y) * 100.0f / kHeight);
     values[i] = PercentToDuty(p);
   }
 }

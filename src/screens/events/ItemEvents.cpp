@@ -154,10 +154,11 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
 void ActivateLayoutItem(PageItem& item, int32_t* argument) {
   LayoutItemData* data = item.Layout();
   if (data == nullptr) return;
-  // Tabs, and items that hear only their value (a drag list's drop, a field's entry, a popup's
-  // pick), take it through onValue.
+  // Tabs, drag lists (a drop's order), option picks (the index) and items that hear only their
+  // value (a field's entry, a popup's pick) take it through onValue.
   if (data->onValue != nullptr && argument != nullptr &&
-      (item.kind == ITEM_TAB || data->activate == nullptr)) {
+      (item.kind == ITEM_TAB || item.kind == ITEM_DRAG_LIST || item.kind == ITEM_OPTION_PICK ||
+       data->activate == nullptr)) {
     data->onValue(&item, argument);
     return;
   }

@@ -22,7 +22,8 @@ enum SCREEN_ITEM_KIND : uint32_t {
   ITEM_MONITOR_COLUMN = 0x10019,
   ITEM_HOVER_BUTTON = 0x10028,
   ITEM_CONFIRM_PART = 0x10030,
-  ITEM_DRAG_LIST = 0x10053,  // a boot priority list: a drop reports the new order
+  ITEM_DRAG_LIST = 0x10053,    // a boot priority list: a drop reports the new order
+  ITEM_OPTION_PICK = 0x41002,  // a screen's own option list: a pick reports the index
 };
 
 void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument);

@@ -18,6 +18,7 @@
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/AnimatedImage.h"
+#include "gui/widgets/BoundData.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
@@ -29,9 +30,11 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
+#include "screens/lumo/BootDeviceClass.h"
 #include "screens/lumo/LumoModeScreen.h"
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
+#include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
@@ -92,6 +95,11 @@ struct LumoState {
   uint8_t shownPreset = kPresetNotChosen;
   std::vector<uint16_t> newBootOrder;  // empty: nothing dragged since the last copy
   uint32_t fanSpeeds[fans::kFanCount] = {};
+  bool bootListAlone = false;
+  // The memory profile choice: the options the modules offer and the one shown.
+  std::vector<std::u16string> profileTexts;
+  uint8_t profiles = boardinfo::MEMORY_PROFILES_NONE;
+  uint64_t profileIndex = 0;
 };
 platform::PerBinding<LumoState> gLumo;
 
@@ -106,6 +114,9 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_PRESET:
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
+    case NODE_LUMO_RAVO_COMBO:
+      return ITEM_MEMORY_PROFILE;
+    case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
       return ITEM_BUTTON;
@@ -180,7 +191,7 @@ void FillBoardStrings() {
 void ReadSensors() {
   LumoState& lumo = gLumo.Get();
   for (size_t row = 0; row < std::size(kSensorRows); ++row) {
-    boardinfo::BoardText text = boardinfo::GetBoardInfoText(kSensorRows[row].textItem);
+    const boardinfo::BoardText& text = boardinfo::SnapshotBoardText(kSensorRows[row].textItem);
     if (!text.present) continue;
     if (row < fans::kFanCount) lumo.fanSpeeds[row] = static_cast<uint32_t>(text.raw);
     const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text.text);
@@ -370,7 +381,7 @@ void BuildBootPriorityList() {
     node->item = item;
     node->layoutType = LAYOUT_TYPE_BUTTON;
     node->valueType = VALUE_TYPE_STRING;
-    node->itemKey = KEY_LUMO_BOOT_ENTRY;
+    node->itemKey = LumoBootEntryKey(GetBootDeviceClass(number));
     node->wantsEvents = 1;
     node->refreshLevel = REFRESH_VALUE;
     AppendChildNode(lumo.bootList, node);
@@ -383,28 +394,101 @@ void BuildBootPriorityList() {
   platform::TraceHex("lumo: boot priority entries ", entries);
 }
 
-// The memory profile in force: the interface's description, or "Disabled".
-void ShowMemoryProfile() {
-  auto* profiles = platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
+boardinfo::BOARD_MEMORY_PROFILE* MemoryProfiles() {
+  return platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
       boardinfo::BOARD_MEMORY_PROFILE_GUID);
-  uint8_t active[16] = {boardinfo::kNoActiveProfile};
-  const bool none = profiles == nullptr || profiles->AvailableProfiles == nullptr ||
-                    profiles->AvailableProfiles() == boardinfo::MEMORY_PROFILES_NONE ||
-                    profiles->ReadActive == nullptr || EFI_ERROR(profiles->ReadActive(active)) ||
-                    active[0] == boardinfo::kNoActiveProfile;
-  platform::PoolPtr<char16_t> disabled(
-      HiiGetString(OwnHiiHandle(), strings::STR_LUMO_PROFILE_DISABLED, nullptr));
-  const std::u16string_view disabledText = disabled ? disabled.get() : u"";
-  if (none) {
-    SetString(strings::STR_LUMO_PROFILE_VALUE, disabledText);
-    return;
-  }
+}
+
+std::u16string HiiText(uint16_t id) {
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}
+
+// The index of "Disabled" among the options: after the profiles the modules offer.
+uint64_t DisabledIndex(uint8_t profiles) {
+  return profiles == boardinfo::MEMORY_PROFILES_BOTH ? 2 : profiles == 0 ? 0 : 1;
+}
+
+std::u16string_view ProfileDescription(const boardinfo::BOARD_MEMORY_PROFILE& interface) {
   const size_t length =
-      std::find(std::begin(profiles->description), std::end(profiles->description), u'\0') -
-      std::begin(profiles->description);
-  const std::u16string_view description(profiles->description, length);
-  SetString(strings::STR_LUMO_PROFILE_VALUE,
-            description == u"Disabled" || description.empty() ? disabledText : description);
+      std::find(std::begin(interface.description), std::end(interface.description), u'\0') -
+      std::begin(interface.description);
+  return {interface.description, length};
+}
+
+// The options of the profiles the modules offer, each followed by "Disabled".
+void BuildProfileOptions() {
+  LumoState& lumo = gLumo.Get();
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  lumo.profiles = interface != nullptr && interface->AvailableProfiles != nullptr
+                      ? static_cast<uint8_t>(interface->AvailableProfiles() & 3)
+                      : boardinfo::MEMORY_PROFILES_NONE;
+  lumo.profileTexts.clear();
+  if ((lumo.profiles & boardinfo::MEMORY_PROFILE_1) != 0)
+    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_1));
+  if ((lumo.profiles & boardinfo::MEMORY_PROFILE_2) != 0)
+    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_2));
+  lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_DISABLED));
+  PageNode* combo = lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr;
+  if (combo == nullptr || combo->widget == nullptr) return;
+  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(lumo.profileTexts.size()), nullptr);
+  if (list == nullptr) return;
+  for (size_t i = 0; i < lumo.profileTexts.size(); ++i) {
+    list->items[i].valueType = VALUE_TYPE_STRING;
+    list->items[i].text = lumo.profileTexts[i].c_str();
+  }
+  combo->widget->SetDataKind(DATA_KIND_OPTION_LIST);
+  combo->widget->BindData(list);
+  // The shown option follows the new list even when the index stayed the same.
+  UpdateNodeText(combo);
+}
+
+void SetProfileText(bool disabled) {
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  const std::u16string disabledText = HiiText(strings::STR_LUMO_PROFILE_DISABLED);
+  const std::u16string_view description =
+      interface != nullptr ? ProfileDescription(*interface) : std::u16string_view();
+  SetString(
+      strings::STR_LUMO_PROFILE_VALUE,
+      disabled || description.empty() || description == u"Disabled" ? disabledText : description);
+}
+
+// The memory profile in force: the active profile's option and its description.
+void ShowMemoryProfile() {
+  LumoState& lumo = gLumo.Get();
+  boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+  uint8_t active[16] = {boardinfo::kNoActiveProfile};
+  const bool none = lumo.profiles == boardinfo::MEMORY_PROFILES_NONE || interface == nullptr ||
+                    interface->ReadActive == nullptr || EFI_ERROR(interface->ReadActive(active)) ||
+                    active[0] == boardinfo::kNoActiveProfile;
+  lumo.profileIndex = none ? DisabledIndex(lumo.profiles)
+                           : std::min<uint64_t>(active[0], DisabledIndex(lumo.profiles));
+  SetProfileText(none);
+  if (PageNode* combo =
+          lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr)
+    combo->RaiseRefresh(REFRESH_VALUE);
+  if (PageNode* value =
+          lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_VALUE) : nullptr)
+    value->RaiseRefresh(REFRESH_VALUE);
+}
+
+ValueBuffer ProfileIndexText(PageItem&) {
+  const uint64_t index = gLumo->profileIndex;
+  return ValueBuffer::FromBytes(&index, sizeof(index));
+}
+
+void OnMemoryProfileChanged(PageItem* item, void* argument) {
+  LumoState& lumo = gLumo.Get();
+  if (argument == nullptr) return;
+  const auto index = static_cast<uint64_t>(*static_cast<const uint32_t*>(argument));
+  if (index > DisabledIndex(lumo.profiles)) return;
+  Navigation().currentItem = item;
+  if (boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
+      interface != nullptr && interface->ApplyOption != nullptr)
+    interface->ApplyOption(static_cast<uint8_t>(index));
+  ShowMemoryProfile();
+  RefreshNodeTree(lumo.root);
+  platform::TraceHex("lumo: memory profile option ", index);
 }
 
 // Each entry's element carries its own option number, which the list reports after a drop.
@@ -537,6 +621,25 @@ void OnLumoSaveExitButton(PageItem*) {
 
 void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
 
+void OnSwitchAll(PageItem*) {
+  LumoState& lumo = gLumo.Get();
+  if (lumo.root == nullptr) return;
+  lumo.bootListAlone = !lumo.bootListAlone;
+  const BootPanelLayout& layout = lumo.bootListAlone ? kBootPanelAlone : kBootPanelWithTuning;
+  const float vertical = Geometry().vertical;
+  const auto scaled = [vertical](int32_t v) { return static_cast<int32_t>(v * vertical); };
+  if (gui::CElement* tuning = NodeElement(FindNodeByKey(lumo.root, KEY_LUMO_PANEL_TUNING)))
+    tuning->SetVisible(layout.tuningShown);
+  if (gui::CElement* panel = NodeElement(FindNodeByKey(lumo.root, KEY_LUMO_PANEL_BOOT))) {
+    panel->SetY(scaled(layout.panelY));
+    panel->SetHeight(scaled(layout.panelHeight));
+  }
+  if (gui::CElement* list = NodeElement(lumo.bootList)) list->SetHeight(scaled(layout.listHeight));
+  if (lumo.bootList != nullptr && lumo.bootList->widget != nullptr)
+    static_cast<CVerticalDragListContainer*>(lumo.bootList->widget)->ResetLayout();
+  if (gui::CElement* root = NodeElement(lumo.root)) root->MarkDirty();
+}
+
 PageNode* LumoModeRoot() { return gLumo->root; }
 bool LumoModeIsShown() { return gLumo->shown && Navigation().shownPage == gLumo->root; }
 
@@ -560,11 +663,18 @@ bool BuildLumoMode() {
   if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
-  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED})
+  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
+  RegisterItemText(ITEM_MEMORY_PROFILE, ProfileIndexText);
+  if (PageNode* combo = FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO)) {
+    combo->wantsEvents = 1;
+    combo->valueType = VALUE_TYPE_OPTION;
+    combo->dataKind = DATA_KIND_OPTION_LIST;
+    if (LayoutItemData* data = combo->item->Layout()) data->onValue = OnMemoryProfileChanged;
+  }
   lumo.chosenPreset = kPresetNotChosen;
   lumo.shownBefore = false;
   return true;
@@ -588,8 +698,10 @@ bool ShowLumoMode() {
   PrepareTemperatureGraph();
   fans::LoadFanCurves();
   ShowFanCurve();
+  boardinfo::RefreshBoardTextSnapshot();
   ReadSensors();
   FillBoardStrings();
+  BuildProfileOptions();
   ShowMemoryProfile();
   UpdateFanIcons(true);
   ShowTuningPreset();
@@ -616,6 +728,7 @@ void LeaveLumoMode() {
 
 void OnLumoRefresh() {
   if (!LumoModeIsShown()) return;
+  boardinfo::RefreshBoardTextSnapshot();
   ReadSensors();
   AddTemperatureSample();
   UpdateFanIcons(true);

@@ -47,5 +47,6 @@ void OnTuningPrevious(PageItem* item);
 void OnTuningNext(PageItem* item);
 void OnLumoSaveExitButton(PageItem* item);
 void OnLumoAdvancedButton(PageItem* item);
+void OnSwitchAll(PageItem* item);
 
 }  // namespace screens

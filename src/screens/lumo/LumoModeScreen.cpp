@@ -4,12 +4,14 @@
 
 #include "LumoStrings.h"
 #include "gui/images/ImagePackageProtocol.h"
+#include "gui/widgets/Button.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/VerticalDragListContainer.h"
 #include "screens/events/ItemEvents.h"
+#include "screens/lumo/BootDeviceClass.h"
 #include "screens/lumo/LumoMode.h"
 
 namespace screens {
@@ -106,6 +108,7 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     // Memory profile.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_RAVO_PANEL, KEY_LUMO_PANEL_RAVO),
     Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_RAVO),
+    Row(LAYOUT_TYPE_COMBO_BOX, NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_COMBO, KEY_LUMO_RAVO_COMBO),
     Label(NODE_LUMO_RAVO_PANEL, NODE_LUMO_RAVO_VALUE, KEY_LUMO_RAVO_VALUE,
           s::STR_LUMO_PROFILE_VALUE),
     // Storage: the list is left out when `Setup` says so.
@@ -162,6 +165,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_TITLE, KEY_LUMO_PANEL_TITLE,
           s::STR_LUMO_BOOT_PRIORITY),
     Label(NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_HINT, KEY_LUMO_BOOT_HINT, s::STR_LUMO_BOOT_HINT),
+    Button(NODE_LUMO_BOOT_PANEL, NODE_LUMO_SWITCH_ALL, KEY_LUMO_SWITCH_ALL, s::STR_LUMO_SWITCH_ALL,
+           OnSwitchAll),
     Row(LAYOUT_TYPE_VERTICAL_DRAG_LIST_CONTAINER, NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_LIST,
         KEY_LUMO_BOOT_LIST),
     // The ways out.
@@ -185,6 +190,7 @@ struct Box {
   int32_t imageId = 0;
   int32_t alignStart = 0;    // 1: text from the left
   int32_t listSpacing = -1;  // drag lists: a column with this space between its entries
+  int32_t iconId = 0;        // buttons: an icon left of the text in every state
 };
 
 constexpr Box Container(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -198,6 +204,16 @@ constexpr Box Text(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int
 constexpr Box Action(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t size,
                      int32_t image = 0) {
   return {key, x, y, w, h, size, kText, kButton, kAccent, kButtonHover, kButtonHover, image};
+}
+
+constexpr Box BootEntry(uint32_t key, int32_t icon) {
+  Box box = Action(key, 0, 0, 266, 40, 14);
+  // One surface in every state: the accent text marks the focus, the hand the pointer.
+  box.hoverBackground = kNone;
+  box.focusBackground = kNone;
+  box.alignStart = 1;
+  box.iconId = icon;
+  return box;
 }
 
 constexpr int32_t kLineHeight = 22;
@@ -225,7 +241,8 @@ constexpr auto kBoxes = std::to_array<Box>({
     // Second row: memory and its profile beside the storage ports.
     Container(KEY_LUMO_PANEL_DRAM, 16, 218, 340, 134, kPanel),
     Container(KEY_LUMO_PANEL_RAVO, 16, 362, 340, 80, kPanel),
-    Text(KEY_LUMO_RAVO_VALUE, 14, 40, 310, 24, 16, kText),
+    Action(KEY_LUMO_RAVO_COMBO, 14, 38, 110, 28, 14),
+    Text(KEY_LUMO_RAVO_VALUE, 136, 40, 196, 24, 13, kText),
     Container(KEY_LUMO_PANEL_STORAGE, 366, 218, 350, 224, kPanel),
     Container(KEY_LUMO_STORAGE_LIST, 0, 0, 350, 224),
     // Third row: the fans.
@@ -238,9 +255,12 @@ constexpr auto kBoxes = std::to_array<Box>({
     Action(KEY_LUMO_PRESET_PREVIOUS, 14, 120, 36, 44, 0, IMAGE_ARROW_PREVIOUS),
     Action(KEY_LUMO_PRESET, 58, 120, 166, 44, 17),
     Action(KEY_LUMO_PRESET_NEXT, 232, 120, 36, 44, 0, IMAGE_ARROW_NEXT),
-    Container(KEY_LUMO_PANEL_BOOT, 726, 286, 282, 412, kPanel),
+    Container(KEY_LUMO_PANEL_BOOT, 726, kBootPanelWithTuning.panelY, 282,
+              kBootPanelWithTuning.panelHeight, kPanel),
+    Action(KEY_LUMO_SWITCH_ALL, 178, 8, 90, 24, 12),
     Text(KEY_LUMO_BOOT_HINT, 14, 34, 254, 18, 12, kQuiet),
-    {KEY_LUMO_BOOT_LIST, 8, 60, 266, 344, 0, kNone, kNone, kNone, kNone, kNone, 0, 0, 8},
+    {KEY_LUMO_BOOT_LIST, 8, 60, 266, kBootPanelWithTuning.listHeight, 0, kNone, kNone, kNone, kNone,
+     kNone, 0, 0, 8},
     Container(KEY_LUMO_BOTTOM_BAR, 0, 708, 1024, 60, kBar),
     Action(KEY_LUMO_SAVE_EXIT, 614, 14, 190, 32, 14),
     Action(KEY_LUMO_ADVANCED, 814, 14, 194, 32, 14),
@@ -257,7 +277,7 @@ constexpr Box LineValue(uint32_t line) {
   return Text(LumoLineValueKey(line), 108, kLineTop + kLineHeight * row, width, 20, 13, kText);
 }
 
-constexpr size_t kAttributesPerBox = 16;
+constexpr size_t kAttributesPerBox = 24;
 constexpr size_t kLines = kLumoDimmLines + kLumoStorageLines;
 
 template <size_t N>
@@ -282,6 +302,17 @@ constexpr size_t AppendBox(std::array<LayoutAttributeRow, N>& out, size_t n, con
   if (box.imageId != 0) {
     out[n++] = AttrGuid(box.key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID);
     out[n++] = AttrInt(box.key, ATTR_IMAGE_ID, box.imageId);
+  }
+  if (box.iconId != 0) {
+    for (uint32_t slot = 0; slot < 3; ++slot) {  // normal, focused, hovered
+      out[n++] = AttrGuid(box.key, ATTR_STATE_ICON_DATA_FIRST + slot, IMAGE_PACKAGE_GUID);
+      out[n++] = AttrInt(box.key, ATTR_STATE_ICON_ID_FIRST + slot, box.iconId);
+    }
+    out[n++] = AttrInt(box.key, ATTR_ICON_SIZE, 24);
+    out[n++] = AttrInt(box.key, ATTR_ICON_LAYOUT, ICON_LAYOUT_LEFT);
+    // The text's own box takes the entry's colour, so the entry reads as one surface.
+    out[n++] = AttrColor(box.key, ATTR_LABEL_BACKGROUND_COLOR, box.background);
+    out[n++] = AttrColor(box.key, ATTR_FOCUS_LABEL_BACKGROUND_COLOR, box.background);
   }
   if (box.listSpacing >= 0) {
     out[n++] = AttrInt(box.key, ATTR_WIDGET_PARAM_FIRST, DRAG_LIST_COLUMN);
@@ -313,8 +344,10 @@ constexpr auto kRowBoxes = std::to_array<Box>({
     {KEY_LUMO_FAN_ICON, 0, 6, 36, 36, 0, kNone, kNone, kNone, kNone, kNone, IMAGE_FAN_STILL},
     Text(KEY_LUMO_FAN_NAME, 46, 4, 130, 18, 13, kQuiet),
     Text(KEY_LUMO_FAN_SPEED, 46, 22, 130, 24, 17, kText),
-    {KEY_LUMO_BOOT_ENTRY, 0, 0, 266, 40, 14, kText, kButton, kAccent, kButtonHover, kButtonHover, 0,
-     1},
+    BootEntry(KEY_LUMO_BOOT_ENTRY_FLOPPY, IMAGE_BOOT_FLOPPY),
+    BootEntry(KEY_LUMO_BOOT_ENTRY_DISK, IMAGE_BOOT_DISK),
+    BootEntry(KEY_LUMO_BOOT_ENTRY_OPTICAL, IMAGE_BOOT_OPTICAL),
+    BootEntry(KEY_LUMO_BOOT_ENTRY_USB, IMAGE_BOOT_USB),
 });
 
 constexpr auto kRowStyle = [] {
@@ -328,6 +361,19 @@ constexpr auto kRowStyle = [] {
 }  // namespace
 
 std::span<const LayoutRow> LumoModeRows() { return kFixedRows; }
+
+uint32_t LumoBootEntryKey(uint16_t deviceClass) {
+  switch (deviceClass) {
+    case BOOT_CLASS_FLOPPY:
+      return KEY_LUMO_BOOT_ENTRY_FLOPPY;
+    case BOOT_CLASS_OPTICAL:
+      return KEY_LUMO_BOOT_ENTRY_OPTICAL;
+    case BOOT_CLASS_USB:
+      return KEY_LUMO_BOOT_ENTRY_USB;
+    default:
+      return KEY_LUMO_BOOT_ENTRY_DISK;
+  }
+}
 std::span<const LayoutAttributeRow> LumoModeStyle() { return kStyle; }
 std::span<const LayoutAttributeRow> LumoRowStyle() { return kRowStyle; }
 

@@ -17,6 +17,7 @@ enum LUMO_ITEM_KIND : uint32_t {
   ITEM_BOOT_PRIORITY_LIST = 0x10053,
   ITEM_BOOT_PRIORITY_ENTRY = 0x10054,
   ITEM_LUMO_PRESET = 0x100B5,
+  ITEM_MEMORY_PROFILE = 0x41002,
 };
 
 enum LUMO_NODE : int32_t {
@@ -44,6 +45,7 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_DIMM_FIRST = 0xB02E,  // label and value of each slot: 0xB02E to 0xB035
   NODE_LUMO_RAVO_PANEL = 0xB037,
   NODE_LUMO_RAVO_TITLE = 0xB038,
+  NODE_LUMO_RAVO_COMBO = 0xB039,
   NODE_LUMO_RAVO_VALUE = 0xB03A,
   NODE_LUMO_STORAGE_PANEL = 0xB03B,
   NODE_LUMO_STORAGE_LIST = 0xB03C,
@@ -62,6 +64,7 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_BOOT_PANEL = 0xB070,
   NODE_LUMO_BOOT_TITLE = 0xB071,
   NODE_LUMO_BOOT_HINT = 0xB072,
+  NODE_LUMO_SWITCH_ALL = 0xB073,
   NODE_LUMO_BOOT_LIST = 0xB074,
   NODE_LUMO_BOTTOM_BAR = 0xB078,
   NODE_LUMO_DEFAULT = 0xB07A,
@@ -90,6 +93,7 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_BOARD_TEMPERATURE_VALUE = 0xB829,
   KEY_LUMO_PANEL_DRAM = 0xB82C,
   KEY_LUMO_PANEL_RAVO = 0xB837,
+  KEY_LUMO_RAVO_COMBO = 0xB83A,
   KEY_LUMO_RAVO_VALUE = 0xB83B,
   KEY_LUMO_PANEL_STORAGE = 0xB83C,
   KEY_LUMO_STORAGE_LIST = 0xB83D,
@@ -107,8 +111,13 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_PRESET_NEXT = 0xB86B,
   KEY_LUMO_PANEL_BOOT = 0xB86C,
   KEY_LUMO_BOOT_HINT = 0xB86D,
+  KEY_LUMO_SWITCH_ALL = 0xB86F,
   KEY_LUMO_BOOT_LIST = 0xB870,
-  KEY_LUMO_BOOT_ENTRY = 0xB87E,
+  // Boot priority entries, by the class of their device.
+  KEY_LUMO_BOOT_ENTRY_FLOPPY = 0xB87D,
+  KEY_LUMO_BOOT_ENTRY_DISK = 0xB87E,
+  KEY_LUMO_BOOT_ENTRY_OPTICAL = 0xB87F,
+  KEY_LUMO_BOOT_ENTRY_USB = 0xB881,
   KEY_LUMO_BOTTOM_BAR = 0xB878,
   KEY_LUMO_DEFAULT = 0xB87A,
   KEY_LUMO_SAVE_EXIT = 0xB87B,
@@ -129,12 +138,28 @@ enum LUMO_IMAGE : uint16_t {
   IMAGE_FAN_BLADES = 1836,
   IMAGE_ARROW_PREVIOUS = 1804,
   IMAGE_ARROW_NEXT = 1805,
+  IMAGE_BOOT_FLOPPY = 1806,
+  IMAGE_BOOT_DISK = 1807,
+  IMAGE_BOOT_OPTICAL = 1808,
+  IMAGE_BOOT_USB = 1809,
 };
+
+// The style key of a boot priority entry for its device class.
+uint32_t LumoBootEntryKey(uint16_t deviceClass);
 
 std::span<const LayoutRow> LumoModeRows();
 std::span<const LayoutAttributeRow> LumoModeStyle();
 // The rows the dashboard makes by code: fan rows and boot priority entries.
 std::span<const LayoutAttributeRow> LumoRowStyle();
+
+// The two layouts of the right column: the tuning panel above the boot priority list, or the
+// list alone over the column's whole height.
+struct BootPanelLayout {
+  int32_t panelY, panelHeight, listHeight;
+  bool tuningShown;
+};
+inline constexpr BootPanelLayout kBootPanelWithTuning = {286, 412, 344, true};
+inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 554, false};
 
 // Preset buttons' colours, by preset.
 inline constexpr uint32_t kPresetColours[] = {0xFF6CE55A, 0xFFFFFFFF, 0xFFFF0037, 0xFF1CECFE};

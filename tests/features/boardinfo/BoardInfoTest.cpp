@@ -15,8 +15,11 @@ const std::u16string kLabel = u"\x1b[;37;m";
 const std::u16string kValue = u"\x1b[;45;m";
 
 // Sensor readings the test sets.
-uint32_t gCpuTenths = 0, gCpuFanRpm = 0, gMillivolts = 0;
-uint32_t EFIAPI Temperature(uint32_t id) { return id == SENSOR_CPU_TEMPERATURE ? gCpuTenths : 0; }
+uint32_t gCpuTenths = 0, gCpuFanRpm = 0, gMillivolts = 0, gTemperatureReads = 0;
+uint32_t EFIAPI Temperature(uint32_t id) {
+  ++gTemperatureReads;
+  return id == SENSOR_CPU_TEMPERATURE ? gCpuTenths : 0;
+}
 uint32_t EFIAPI Voltage(uint32_t) { return gMillivolts; }
 uint32_t EFIAPI FanSpeed(uint32_t id) { return id == SENSOR_CPU_FAN_SPEED ? gCpuFanRpm : 0; }
 
@@ -120,6 +123,18 @@ TEST_F(BoardInfoTest, PlatformTextsAreCutToFit) {
   EXPECT_LE(slot.size(), kBoardTextCharacters);
   EXPECT_EQ(slot.rfind(kLabel + u"DIMM_A1: " + kValue, 0), 0u);
   EXPECT_EQ(GetDimmSlotText(1), kLabel + u"DIMM_A2: " + kValue + u"N/A");
+}
+
+TEST_F(BoardInfoTest, TheSnapshotReadsThePlatformOnlyWhenRefreshed) {
+  gCpuTenths = 450;
+  EXPECT_EQ(SnapshotBoardText(TEXT_CPU_TEMPERATURE).text, u"45\u00B0C");
+  const uint32_t reads = gTemperatureReads;
+  gCpuTenths = 500;
+  EXPECT_EQ(SnapshotBoardText(TEXT_CPU_TEMPERATURE).text, u"45\u00B0C");
+  EXPECT_EQ(gTemperatureReads, reads);
+  RefreshBoardTextSnapshot();
+  EXPECT_EQ(SnapshotBoardText(TEXT_CPU_TEMPERATURE).text, u"50\u00B0C");
+  EXPECT_FALSE(SnapshotBoardText(kBoardTextItems).present);
 }
 
 TEST(BoardTextParts, SplitsLabelAndValueWithoutEscapes) {

@@ -1,5 +1,5 @@
-"""Lumo Mode: the board ships with setup opening on the dashboard; F7 switches to the Advanced
-Mode and back; a boot entry dragged to the top of the boot priority list reaches BootOrder with
+"""Lumo Mode: the board ships with setup opening on the dashboard; "Switch all" trades the tuning
+panel for a taller boot list and back; a memory profile picked in R.A.V.O. is applied; F7 switches to the Advanced Mode and back; a boot entry dragged to the top of the boot priority list reaches BootOrder with
 F10."""
 import time
 
@@ -8,6 +8,11 @@ from machine import scenario
 GROUND = (0x15, 0x18, 0x1D)
 PANEL = (0x1A, 0x1E, 0x24)
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+BUTTON = ((0x26, 0x30, 0x3A), (0x2F, 0x3B, 0x47))  # as it rests, and focused or pointed at
+# "Switch all" in the boot priority panel's title row, below the tuning panel or at the top.
+SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 909, 306, 96
+# The memory profile's list in the R.A.V.O. panel.
+PROFILE_X, PROFILE_Y = 85, 414
 
 
 def _enter_lumo_mode(m):
@@ -24,12 +29,39 @@ def _enter_lumo_mode(m):
     return entries
 
 
+def _switch_all_at(s, y):
+    x, y = _at(s, SWITCH_X, y)
+    return s.pixel(x, y) in BUTTON
+
+
 @scenario(timeout=400)
 def factory_state_opens_lumo_mode_and_f7_switches_both_ways(run):
     with run.machine() as m:
         _enter_lumo_mode(m)
         time.sleep(2)
-        m.screenshot("lumo-mode")
+        screen = m.screenshot("lumo-mode")
+        assert _switch_all_at(screen, SWITCH_BELOW_Y), "no Switch all below the tuning panel"
+        # "Switch all" gives the boot priority list the whole column, and a second press
+        # puts the tuning panel back.
+        m.click(*_at(screen, SWITCH_X, SWITCH_BELOW_Y))
+        m.wait_for_screen(lambda s: _switch_all_at(s, SWITCH_TOP_Y)
+                          and s.pixel(*_at(s, SWITCH_X - 120, SWITCH_BELOW_Y)) == PANEL,
+                          timeout=30, name="lumo-boot-list-alone")
+        m.click(*_at(screen, SWITCH_X, SWITCH_TOP_Y))
+        m.wait_for_screen(lambda s: _switch_all_at(s, SWITCH_BELOW_Y), timeout=30,
+                          name="lumo-tuning-back")
+        # The memory profile: both of the board's profiles are offered before "Disabled".
+        m.click(*_at(screen, PROFILE_X, PROFILE_Y))
+        time.sleep(1)
+        m.screenshot("lumo-profiles")
+        m.key("up")
+        time.sleep(0.3)
+        m.key("up")
+        time.sleep(0.3)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: memory profile option 0$", timeout=30)
+        time.sleep(1)
+        m.screenshot("lumo-profile-1")
         m.key("f7")
         m.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PANEL, timeout=30)

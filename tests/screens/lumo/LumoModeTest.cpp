@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "screens/lumo/BootDeviceClass.h"
+
 namespace {
 
 using screens::ReorderShownEntries;
@@ -42,6 +44,31 @@ TEST(TuningPresets, CycleThroughWhatTheProcessorOffers) {
   const TuningChoice fewer{4, false, true};
   EXPECT_EQ(screens::NextTuningPreset(1, fewer), 0);
   EXPECT_EQ(screens::PreviousTuningPreset(0, fewer), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using Path = std::vector<uint8_t>;
+
+TEST(BootDeviceClass, ComesFromTheFirstNodeOfThePath) {
+  const struct {
+    Path path;
+    uint16_t deviceClass;
+  } cases[] = {
+      {{5, 1, 8, 0, 5, 0, 0, 0}, screens::BOOT_CLASS_USB},      // legacy USB device
+      {{5, 1, 8, 0, 3, 0, 0, 0}, screens::BOOT_CLASS_OPTICAL},  // legacy CD-ROM
+      {{5, 1, 8, 0, 1, 0, 0, 0}, screens::BOOT_CLASS_FLOPPY},
+      {{5, 1, 8, 0, 2, 0, 0, 0}, screens::BOOT_CLASS_DISK},  // legacy hard disk
+      {{4, 2, 24, 0}, screens::BOOT_CLASS_OPTICAL},          // UEFI CD-ROM media
+      {{4, 1, 42, 0}, screens::BOOT_CLASS_DISK},             // a partition
+      {{2, 1, 12, 0}, screens::BOOT_CLASS_DISK},             // a full path from the root
+      {{5, 1}, screens::BOOT_CLASS_DISK},                    // cut short
+      {{}, screens::BOOT_CLASS_DISK},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screens::BootDeviceClassOfPath(c.path), c.deviceClass) << int(c.path.size());
 }
 
 }  // namespace
