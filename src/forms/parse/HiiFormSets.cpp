@@ -678,6 +678,9 @@ std::vector<PageSlot> MergedPageSlots(FormTableBuilder& builder, const FormSetPa
 
 uint16_t gDynamicPagesParent = kRootPageId;
 platform::PerBinding<FORM_BROWSER_REQUEST> gSendFormRequest;
+platform::PerBinding<FORM_TABLE_HOOKS> gTableHooks;
+
+void SetFormTableHooks(const FORM_TABLE_HOOKS& hooks) { gTableHooks.Get() = hooks; }
 
 EFI_STATUS ParseHiiFormSets() {
   if (gResult->built) FreeParseTables();
@@ -700,6 +703,7 @@ EFI_STATUS ParseHiiFormSets() {
 }
 
 EFI_STATUS FreeParseTables() {
+  if (gTableHooks->controlsLeaving != nullptr) gTableHooks->controlsLeaving(nullptr);
   const engine::SetupDataTables& setup = engine::gSetupDataTables;
   gPageList = setup.pages;
   gControlData = setup.controls;
@@ -785,6 +789,7 @@ EFI_STATUS AddHandlePages(EFI_HII_HANDLE handle, bool reuseRemovedPages) {
   HangDynamicPages();
   if (!EFI_ERROR(parsed)) ++result.dynamicPageCount;
   StoreDynamicPageCount(result.dynamicPageCount);
+  if (gTableHooks->pagesAdded != nullptr) gTableHooks->pagesAdded(handle);
   return parsed;
 }
 
@@ -793,6 +798,7 @@ EFI_STATUS RemoveHandlePages(EFI_HII_HANDLE handle) {
   if (!result.built) return EFI_SUCCESS;
   HII_HANDLE_RECORD* record = FindLiveRecord(result, handle);
   if (record == nullptr) return EFI_NOT_FOUND;
+  if (gTableHooks->controlsLeaving != nullptr) gTableHooks->controlsLeaving(handle);
   for (uint32_t id = 0; id < PageCount(); ++id) {
     SETUP_PAGE_RECORD* page = GetPage(id);
     if (page == nullptr) continue;

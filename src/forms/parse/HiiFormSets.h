@@ -58,6 +58,15 @@ EFI_STATUS AddHandlePages(EFI_HII_HANDLE handle, bool reuseRemovedPages);
 EFI_STATUS RemoveHandlePages(EFI_HII_HANDLE handle);
 // Forgets the removed pages that no later parse took back; their ids stay taken.
 void FinishTableRefresh();
+// The engine's own followers of the tables (the refresh events of questions): told before a
+// handle's controls leave the tables (a null handle: every control, before the tables are
+// freed) and after a handle's pages were added.
+struct FORM_TABLE_HOOKS {
+  void (*controlsLeaving)(EFI_HII_HANDLE handle) = nullptr;
+  void (*pagesAdded)(EFI_HII_HANDLE handle) = nullptr;
+};
+void SetFormTableHooks(const FORM_TABLE_HOOKS& hooks);
+
 // Grows the variable cache and both default caches to the variable list; each variable from
 // `countBefore` on is read from storage into all three.
 void GrowCachesForNewVariables(uint32_t countBefore);

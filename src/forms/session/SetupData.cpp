@@ -6,6 +6,7 @@
 
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionCallback.h"
+#include "forms/callbacks/RefreshEvents.h"
 #include "forms/defaults/DefaultCaches.h"
 #include "forms/parse/HiiFormSets.h"
 #include "forms/records/FormTables.h"
@@ -32,8 +33,12 @@ EFI_STATUS ExtendPasswordVariable() {
 }
 
 EFI_STATUS BuildEverything() {
+  // Questions' refresh events follow the tables: closed before their controls go, made for the
+  // pages of forms that drivers add while setup runs.
+  SetFormTableHooks({CloseRefreshEvents, [](EFI_HII_HANDLE) { RegisterRefreshEvents(); }});
   EFI_STATUS status = ParseHiiFormSets();
   if (EFI_ERROR(status)) return status;
+  RegisterRefreshEvents();
   CallAllQuestionCallbacks(QUESTION_FORM_OPEN);
   status = BuildDefaultCaches();
   if (EFI_ERROR(status)) return status;

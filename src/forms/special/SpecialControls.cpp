@@ -1,10 +1,12 @@
 #include "forms/special/SpecialControls.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/boot/BootLaunch.h"
 #include "engine/hii/HiiProtocols.h"
 #include "engine/post/PostToBoot.h"
+#include "engine/security/HddSecurity.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/ConditionSource.h"
@@ -47,6 +49,18 @@ class BootConsole {
   bool prepared_ = false;
 };
 
+// The drive security page shows drive n: its security state is read into the cached page
+// variable, which the page's questions show.
+void ShowDriveSecurity(uint16_t drive) {
+  if (VariableCount() <= kHddSecurityVariable) return;
+  UINTN size = 0;
+  platform::PoolPtr<uint8_t> cached(GetCachedVariable(kHddSecurityVariable, &size));
+  std::vector<uint8_t> page(kHddSecurityVariableSize, 0);
+  if (cached) std::copy_n(cached.get(), std::min<size_t>(size, page.size()), page.begin());
+  ReadHddSecurityStatus(page.data(), drive);
+  SetVariableValue(kHddSecurityVariable, 0, page.size(), page.data());
+}
+
 bool RunList(SETUP_CONTROL_RECORD& control, const SETUP_VARIABLE_RECORD& store, uint16_t n,
              BootConsole& console) {
   switch (store.varStoreId) {
@@ -62,6 +76,9 @@ bool RunList(SETUP_CONTROL_RECORD& control, const SETUP_VARIABLE_RECORD& store, 
     case SPECIAL_LIST_DRIVER_NOTICE:
       NotifyQuestionChanged(control.hiiHandle, n, reinterpret_cast<uintptr_t>(&store));
       return false;
+    case SPECIAL_LIST_DRIVE_SECURITY:
+      ShowDriveSecurity(n);
+      return false;
     case SPECIAL_LIST_HEALTH_DRIVERS:
       BuildDriverHealthList(n);
       return false;
@@ -69,7 +86,7 @@ bool RunList(SETUP_CONTROL_RECORD& control, const SETUP_VARIABLE_RECORD& store, 
       RepairDriverHealth(control, n);
       return false;
     default:
-      // Legacy groups and drive security need the legacy BIOS and drive security services.
+      // Legacy groups need the legacy BIOS' boot devices, which this engine does not list.
       return false;
   }
 }

@@ -11,9 +11,12 @@
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/setupdata/SetupDataSection.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/RefreshEvents.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/parse/FormSetParser.h"
 #include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
+#include "forms/session/SetupData.h"
 #include "tests/engine/setupdata/SetupDataImage.h"
 #include "tests/firmware/FakeFirmwareVolume.h"
 #include "tests/firmware/FakeHii.h"
@@ -511,6 +514,84 @@ TEST_F(ReparseTest, APackageThatDoesNotParseLeavesTheTablesAsTheyWere) {
   EXPECT_EQ(DrainPendingPackages(), EFI_VOLUME_CORRUPTED);
   EXPECT_EQ(Pages(), before);
   EXPECT_FALSE(HandleHasPages(broken));
+}
+
+// A question that names an event group is read again when a driver signals the group; its
+// event goes when its form set leaves the tables.
+constexpr EFI_GUID kRefreshGroup = {
+    0x4D2A7C10, 0x93B5, 0x4E61, {0xA8, 0x0F, 0x1C, 0x6E, 0x25, 0xB9, 0x7D, 0x43}};
+constexpr EFI_GUID kRefreshStore = {
+    0x5B17E2C4, 0x0A3D, 0x4F98, {0xB6, 0x21, 0x7E, 0x90, 0xC4, 0x58, 0x13, 0xAF}};
+
+void EFIAPI IgnoreSignal(EFI_EVENT, void*) {}
+
+// One form with one numeric over an EFI variable "Fan", its scope naming kRefreshGroup.
+Bytes RefreshFormSet() {
+  auto bytesOf = [](const EFI_GUID& guid) {
+    const auto* raw = reinterpret_cast<const uint8_t*>(&guid);
+    return Bytes(raw, raw + sizeof(guid));
+  };
+  Bytes ops = {ifr::FORM_SET, 0x80 | 39};
+  const Bytes formSetGuid = bytesOf(kRefreshStore);
+  ops.insert(ops.end(), formSetGuid.begin(), formSetGuid.end());
+  ops.insert(ops.end(), {1, 0, 1, 0, 1});  // title, help, one class GUID
+  const Bytes platformSetup = bytesOf(EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
+  ops.insert(ops.end(), platformSetup.begin(), platformSetup.end());
+  Bytes store = {ifr::VARSTORE_EFI, 30, 1, 0};
+  store.insert(store.end(), formSetGuid.begin(), formSetGuid.end());
+  store.insert(store.end(), {0x07, 0, 0, 0, 2, 0, 'F', 'a', 'n', 0});
+  ops.insert(ops.end(), store.begin(), store.end());
+  ops.insert(ops.end(), {ifr::FORM, 0x80 | 6, 1, 0, 1, 0});
+  ops.insert(ops.end(), {ifr::NUMERIC, 0x80 | 17, 1, 0, 1, 0, 9, 0, 1, 0, 0, 0, 0, 0, 0, 99, 1});
+  Bytes refresh = {ifr::REFRESH_ID, 18};
+  const Bytes group = bytesOf(kRefreshGroup);
+  refresh.insert(refresh.end(), group.begin(), group.end());
+  ops.insert(ops.end(), refresh.begin(), refresh.end());
+  ops.insert(ops.end(), {ifr::END, 2, ifr::END, 2, ifr::END, 2});
+  const size_t length = ops.size() + 4;
+  Bytes forms = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 2};
+  forms.insert(forms.end(), ops.begin(), ops.end());
+  return fake::PackageList(kRefreshStore, {forms, fake::StringPackage("en-US", {u"Fan"})});
+}
+
+TEST_F(HiiFormSetsTest, ASignalledRefreshGroupReadsItsQuestionAgainUntilTheFormSetLeaves) {
+  firmware.SetVariable(u"Fan", kRefreshStore, {3, 0});
+  EFI_HII_HANDLE driver = hii.Add(RefreshFormSet());
+  ASSERT_NE(driver, nullptr);
+  ASSERT_EQ(InitializeSetupData(), EFI_SUCCESS);
+  ASSERT_EQ(PagesOf(driver).size(), 1u);
+  EXPECT_EQ(RefreshEventCount(), 1u);
+  const SETUP_PAGE_RECORD* page = GetPage(PagesOf(driver).front());
+  const uint32_t fan = GetControl(page->controlOffsets[0])->variableIndex;
+  auto cached = [&] {
+    uint8_t value = 0;
+    EXPECT_EQ(GetVariableValue(fan, 0, 1, &value, false), EFI_SUCCESS);
+    return value;
+  };
+  EXPECT_EQ(cached(), 3);
+
+  // Storage changes behind the engine's back; the driver signals the group.
+  firmware.SetVariable(u"Fan", kRefreshStore, {5, 0});
+  EXPECT_EQ(cached(), 3);
+  EFI_EVENT signal = nullptr;
+  ASSERT_EQ(platform::BootServices().CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreSignal,
+                                                   nullptr, &kRefreshGroup, &signal),
+            EFI_SUCCESS);
+  ASSERT_EQ(platform::BootServices().SignalEvent(signal), EFI_SUCCESS);
+  EXPECT_EQ(cached(), 5);
+
+  // Once the form set is removed, its question's event is closed.
+  ASSERT_EQ(hii.database()->RemovePackageList(hii.database(), driver), EFI_SUCCESS);
+  ASSERT_EQ(OnFormPackageNotify(2, nullptr, nullptr, driver, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK),
+            EFI_SUCCESS);
+  ASSERT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+  EXPECT_EQ(RefreshEventCount(), 0u);
+  firmware.SetVariable(u"Fan", kRefreshStore, {8, 0});
+  ASSERT_EQ(platform::BootServices().SignalEvent(signal), EFI_SUCCESS);
+  EXPECT_EQ(cached(), 5);
+  platform::BootServices().CloseEvent(signal);
+  FreeParseTables();
+  gVariableCache->Release();
 }
 
 }  // namespace

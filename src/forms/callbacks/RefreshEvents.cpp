@@ -1,0 +1,174 @@
+#include "forms/callbacks/RefreshEvents.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "forms/cache/ConfigStringAccess.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/callbacks/QuestionCallback.h"
+#include "forms/ifr/IfrOpcode.h"
+#include "forms/ifr/OpcodeFields.h"
+#include "forms/records/FormTables.h"
+#include "platform/ByteReader.h"
+#include "platform/Firmware.h"
+#include "platform/PerBinding.h"
+#include "platform/Pool.h"
+
+namespace forms {
+namespace {
+
+constexpr size_t kRefreshIdGuidOffset = 2;
+
+struct RefreshEntry {
+  EFI_EVENT event = nullptr;
+  SETUP_CONTROL_RECORD control{};  // the record's head as it was when the event was made
+};
+platform::PerBinding<std::vector<std::unique_ptr<RefreshEntry>>> gRefreshEvents;
+
+// The package copy that holds the control's opcode.
+platform::ByteReader PackageOf(const SETUP_CONTROL_RECORD& control) {
+  for (const HII_HANDLE_RECORD& record : gHandleRecords) {
+    if (record.hiiHandle != control.hiiHandle || !record.formsPackage) continue;
+    const uint8_t* bytes = record.formsPackage.get();
+    const size_t length = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+    const auto at = static_cast<uintptr_t>(control.ifrOpcode);
+    const auto base = reinterpret_cast<uintptr_t>(bytes);
+    if (at >= base && at < base + length) return {bytes, length};
+  }
+  return {};
+}
+
+// The group named by the first refresh-id opcode in the question's scope.
+std::optional<EFI_GUID> RefreshGroupOf(const SETUP_CONTROL_RECORD& control) {
+  const platform::ByteReader package = PackageOf(control);
+  if (package.size() == 0) return std::nullopt;
+  size_t at = static_cast<uintptr_t>(control.ifrOpcode) -
+              reinterpret_cast<uintptr_t>(package.bytes().data());
+  size_t depth = 0;
+  while (auto op = ifr::OpcodeAt(package, at)) {
+    if (op->code() == ifr::REFRESH_ID) return op->bytes().Read<EFI_GUID>(kRefreshIdGuidOffset);
+    if (op->code() == ifr::END) {
+      if (depth <= 1) break;
+      --depth;
+    } else if (op->opensScope()) {
+      ++depth;
+    }
+    if (depth == 0) break;  // a question without a scope holds nothing
+    at += op->length();
+  }
+  return std::nullopt;
+}
+
+bool Registered(const SETUP_CONTROL_RECORD& control) {
+  return std::any_of(gRefreshEvents->begin(), gRefreshEvents->end(), [&](const auto& entry) {
+    return entry->control.hiiHandle == control.hiiHandle &&
+           entry->control.ifrOpcode == control.ifrOpcode &&
+           entry->control.conditionOpcode == control.conditionOpcode;
+  });
+}
+
+void EFIAPI OnRefreshEvent(EFI_EVENT, void* context) {
+  const SETUP_CONTROL_RECORD control = static_cast<RefreshEntry*>(context)->control;
+  RefreshControlValue(control);
+  if ((control.flags & SETUP_CONTROL_INTERACTIVE) == 0) return;
+  RememberPreviousValue(&control);
+  CallQuestionCallback(control, control.questionId, 0, QUESTION_CHANGING);
+}
+
+bool ReadsBack(SETUP_CONTROL_KIND kind) {
+  switch (kind) {
+    case SETUP_CONTROL_KIND::DATE:
+    case SETUP_CONTROL_KIND::TIME:
+    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::NUMERIC:
+    case SETUP_CONTROL_KIND::PASSWORD:
+    case SETUP_CONTROL_KIND::ORDERED_LIST:
+    case SETUP_CONTROL_KIND::STRING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The bytes storage holds for the question now; empty when nothing could be read.
+std::vector<uint8_t> StoredBytes(const SETUP_CONTROL_RECORD& control, UINTN offset, UINTN width) {
+  const SETUP_VARIABLE_RECORD* record = GetVariable(control.variableIndex);
+  if (record == nullptr) return {};
+  if (IsNvramVariable(control.variableIndex, *record)) {
+    UINTN size = 0;
+    platform::PoolPtr<uint8_t> stored(ReadVariable(control.variableIndex, &size));
+    if (!stored) return std::vector<uint8_t>(width, 0);  // absent reads as zeros
+    if (size < offset + width) return {};
+    return {stored.get() + offset, stored.get() + offset + width};
+  }
+  if (record->size < offset + width) return {};
+  uint8_t* read = nullptr;
+  if (EFI_ERROR(ReadVariableByConfigString(*record, &read, offset, width)) || read == nullptr)
+    return {};
+  platform::PoolPtr<uint8_t> owned(read);
+  return {read, read + width};
+}
+
+}  // namespace
+
+EFI_STATUS RegisterRefreshEvents() {
+  EFI_STATUS first = EFI_SUCCESS;
+  for (uint32_t id = 0; id < PageCount(); ++id) {
+    const SETUP_PAGE_RECORD* page = GetPage(id);
+    if (page == nullptr || page->hiiHandle == nullptr) continue;
+    for (uint32_t slot = 0; slot < page->controlCount; ++slot) {
+      const SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[slot]);
+      if (control == nullptr || control->hiiHandle == nullptr ||
+          (control->flags & SETUP_CONTROL_REFRESH_ID) == 0 || Registered(*control))
+        continue;
+      const std::optional<EFI_GUID> group = RefreshGroupOf(*control);
+      if (!group) continue;
+      auto entry = std::make_unique<RefreshEntry>();
+      std::memcpy(&entry->control, control, sizeof(entry->control));
+      const EFI_STATUS status = platform::BootServices().CreateEventEx(
+          EVT_NOTIFY_SIGNAL, TPL_CALLBACK, OnRefreshEvent, entry.get(), &*group, &entry->event);
+      if (EFI_ERROR(status)) {
+        if (!EFI_ERROR(first)) first = status;
+        continue;
+      }
+      gRefreshEvents->push_back(std::move(entry));
+    }
+  }
+  return first;
+}
+
+void CloseRefreshEvents(EFI_HII_HANDLE handle) {
+  std::vector<std::unique_ptr<RefreshEntry>>& events = gRefreshEvents.Get();
+  std::erase_if(events, [&](const std::unique_ptr<RefreshEntry>& entry) {
+    if (handle != nullptr && entry->control.hiiHandle != handle) return false;
+    return !EFI_ERROR(platform::BootServices().CloseEvent(entry->event));
+  });
+}
+
+size_t RefreshEventCount() { return gRefreshEvents->size(); }
+
+EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control) {
+  const SETUP_CONTROL_KIND kind = ControlKind(control);
+  if (!ReadsBack(kind)) return EFI_UNSUPPORTED;
+  const uint8_t* op = ifr::QuestionOpcode(control);
+  const UINTN offset = ifr::GetVariableOffset(control);
+  const UINTN width = kind == SETUP_CONTROL_KIND::ORDERED_LIST ? control.recordValueWidth
+                                                              : ifr::GetQuestionWidth(op);
+  if (width == 0 || offset == 0xFFFF) return EFI_SUCCESS;
+  std::vector<uint8_t> stored = StoredBytes(control, offset, width);
+  if (stored.empty()) return EFI_SUCCESS;
+  std::vector<uint8_t> cached(width, 0);
+  if (EFI_ERROR(GetVariableValue(control.variableIndex, offset, width, cached.data(), false)))
+    return EFI_SUCCESS;
+  if (cached != stored)
+    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex,
+                            offset, width, stored.data());
+  if ((control.flags & SETUP_CONTROL_INTERACTIVE) != 0)
+    CallQuestionCallback(control, control.questionId, 0, QUESTION_RETRIEVE);
+  return EFI_SUCCESS;
+}
+
+}  // namespace forms
