@@ -40,8 +40,7 @@ EFI_STATUS EFIAPI Stop(EFI_IP4_CONFIG_PROTOCOL* self) {
 
 // The address record of the interface's information; the routes stay the stack's, as the
 // older interface's caller expects of a record it did not allocate.
-EFI_STATUS EFIAPI GetData(EFI_IP4_CONFIG_PROTOCOL* self, UINTN* size,
-                          EFI_IP4_IPCONFIG_DATA* data) {
+EFI_STATUS EFIAPI GetData(EFI_IP4_CONFIG_PROTOCOL* self, UINTN* size, EFI_IP4_IPCONFIG_DATA* data) {
   if (self == nullptr || size == nullptr) return EFI_INVALID_PARAMETER;
   EFI_IP4_CONFIG2_PROTOCOL* second = InterfaceOf(self).second;
   UINTN infoSize = 0;
@@ -75,8 +74,8 @@ EFI_STATUS InstallIp4ConfigInterfaces() {
   if (EFI_ERROR(status)) return status;
   size_t used = 0;
   for (UINTN i = 0; i < count && used < gInterfaces.size(); ++i) {
-    auto* second =
-        platform::HandleProtocol<EFI_IP4_CONFIG2_PROTOCOL>(handles[i], EFI_IP4_CONFIG2_PROTOCOL_GUID);
+    auto* second = platform::HandleProtocol<EFI_IP4_CONFIG2_PROTOCOL>(
+        handles[i], EFI_IP4_CONFIG2_PROTOCOL_GUID);
     if (second == nullptr) continue;
     Ip4ConfigInterface& added = gInterfaces[used];
     added.protocol = {Start, Stop, GetData};

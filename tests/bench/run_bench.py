@@ -103,7 +103,11 @@ def measure_download(firmware, download):
     from machine.board import Machine
     from machine.testnet import TestNetwork
 
-    files = {"/bench/K17VQ-16M.zip": random.Random(16).randbytes(16 << 20)}
+    # The probe measures once the update check has left the link up: the index is at the
+    # running version.
+    index = b"<version>4011\r\n<release-date>05/06/2026\r\n<path>/pub/ORVE/mb/K17VQ.zip\r\n"
+    files = {"/pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx": index,
+             "/bench/K17VQ-16M.zip": random.Random(16).randbytes(16 << 20)}
     with tempfile.TemporaryDirectory(prefix="lumo-bench-") as folder:
         with TestNetwork(Path(folder) / "network", files) as net:
             machine = Machine(firmware, "lumo-net-update-probe.fv", Path(folder) / "machine",

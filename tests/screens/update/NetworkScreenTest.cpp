@@ -47,8 +47,8 @@ TEST_F(NetworkScreenTest, AnEnteredOctetIsStoredWithinItsFieldsLimit) {
     int16_t stored;
   };
   // The first octets of the address, the gateway and the DNS server stop at 223.
-  const Case cases[] = {{0, 300, 223}, {1, 300, 255}, {4, 256, 255}, {8, 224, 223},
-                        {12, 999, 223}, {15, 7, 7},   {3, 0, 0}};
+  const Case cases[] = {{0, 300, 223},  {1, 300, 255}, {4, 256, 255}, {8, 224, 223},
+                        {12, 999, 223}, {15, 7, 7},    {3, 0, 0}};
   for (const Case& c : cases) {
     uint64_t value = c.entered;
     Commit(FixedIpFieldKey(c.field), &value);
