@@ -7,6 +7,8 @@
 #   make host-tests     host tests only (with the machine runner's own tests)
 #   make machine-tests  machine scenarios (ONLY=name for one group)
 #   make fuzz           runs each fuzz target for FUZZ_SECONDS (60) from its seeds
+#   make storm          100,000 random keys and pointer events through the whole setup, on an
+#                       optimised build under the sanitizers (STORM_EVENTS for another count)
 #   make bench          the speed and size figures beside their targets (NO_MACHINE=1 leaves
 #                       out the one measured in the emulated machine)
 #   make format         reformat the sources in place
@@ -15,7 +17,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 PYTHON ?= python3
 
-.PHONY: all build host-build run test host-tests machine-tests fuzz tools format check-format tidy clean bench
+.PHONY: all build host-build run test host-tests machine-tests fuzz storm tools format check-format tidy clean bench
 
 all: build
 
@@ -66,6 +68,12 @@ fuzz:
 	if [ -f build/firmware/lumo.fv ]; then cp build/firmware/lumo.fv build/fuzz/firmware_image/; fi
 	build/host/tests/fuzz/fuzz_firmware_image -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 \
 	  -artifact_prefix=build/fuzz/ build/fuzz/firmware_image
+	for target in config_strings nvar_walker load_option signature_list png; do \
+	  mkdir -p build/fuzz/$$target; \
+	  seeds=$$([ -d tests/fuzz/seeds/fuzz_$$target ] && echo tests/fuzz/seeds/fuzz_$$target); \
+	  build/host/tests/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=build/fuzz/ build/fuzz/$$target $$seeds || exit 1; \
+	done
 	for target in parser:forms expression:expressions; do \
 	  name=$${target%%:*}; seeds=$${target##*:}; \
 	  mkdir -p build/fuzz/forms_$$name; \
@@ -73,6 +81,13 @@ fuzz:
 	    -artifact_prefix=build/fuzz/ build/fuzz/forms_$$name build/host/tests/fuzz/seeds/$$seeds \
 	    || exit 1; \
 	done
+
+STORM_EVENTS ?= 100000
+storm: tools
+	cmake -S . -B build/storm -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
+	cmake --build build/storm -j $(JOBS) --target driver_tests
+	LUMO_STORM_EVENTS=$(STORM_EVENTS) build/storm/tests/driver/driver_tests
 
 bench: build
 	cmake --preset bench >/dev/null

@@ -486,6 +486,41 @@ struct FakeFirmware::Impl {
     return EFI_SUCCESS;
   }
 
+  // The real-time clock: a set time, moving on with the fake clock.
+  static EFI_STATUS EFIAPI GetTime(EFI_TIME* time, EFI_TIME_CAPABILITIES*) {
+    if (time == nullptr) return EFI_INVALID_PARAMETER;
+    *time = F().clock;
+    const uint64_t seconds =
+        F().now_ / 10000000u + time->Hour * 3600u + time->Minute * 60u + time->Second;
+    time->Hour = static_cast<uint8_t>(seconds / 3600 % 24);
+    time->Minute = static_cast<uint8_t>(seconds / 60 % 60);
+    time->Second = static_cast<uint8_t>(seconds % 60);
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI SetTime(EFI_TIME* time) {
+    if (time == nullptr) return EFI_INVALID_PARAMETER;
+    F().clock = *time;
+    return EFI_SUCCESS;
+  }
+
+  // No images can be loaded or started and no driver binds: a boot attempt fails cleanly.
+  static EFI_STATUS EFIAPI LoadImage(BOOLEAN, EFI_HANDLE, EFI_DEVICE_PATH_PROTOCOL*, void*, UINTN,
+                                     EFI_HANDLE* image) {
+    if (image != nullptr) *image = nullptr;
+    return EFI_NOT_FOUND;
+  }
+  static EFI_STATUS EFIAPI StartImage(EFI_HANDLE, UINTN*, char16_t**) {
+    return EFI_INVALID_PARAMETER;
+  }
+  static EFI_STATUS EFIAPI UnloadImage(EFI_HANDLE) { return EFI_INVALID_PARAMETER; }
+  static EFI_STATUS EFIAPI ConnectController(EFI_HANDLE, EFI_HANDLE*, EFI_DEVICE_PATH_PROTOCOL*,
+                                             BOOLEAN) {
+    return EFI_NOT_FOUND;
+  }
+  static EFI_STATUS EFIAPI DisconnectController(EFI_HANDLE, EFI_HANDLE, EFI_HANDLE) {
+    return EFI_NOT_FOUND;
+  }
+
   // A real reset never returns; here it is counted and the caller goes on.
   static void EFIAPI ResetSystem(EFI_RESET_TYPE type, EFI_STATUS, UINTN, const void*) {
     F().resets.push_back(type);
@@ -600,11 +635,18 @@ FakeFirmware::FakeFirmware() {
   boot_.SetWatchdogTimer = Impl::SetWatchdogTimer;
   boot_.CalculateCrc32 = Impl::CalculateCrc32;
   boot_.CopyMem = Impl::CopyMem;
+  boot_.LoadImage = Impl::LoadImage;
+  boot_.StartImage = Impl::StartImage;
+  boot_.UnloadImage = Impl::UnloadImage;
+  boot_.ConnectController = Impl::ConnectController;
+  boot_.DisconnectController = Impl::DisconnectController;
   boot_.SetMem = Impl::SetMem;
   runtime_.GetVariable = Impl::GetVariable;
   runtime_.SetVariable = Impl::SetVariable;
   runtime_.GetNextVariableName = Impl::GetNextVariableName;
   runtime_.ResetSystem = Impl::ResetSystem;
+  runtime_.GetTime = Impl::GetTime;
+  runtime_.SetTime = Impl::SetTime;
   conOut_.Reset = Impl::ConReset;
   conOut_.OutputString = Impl::OutputString;
   conOut_.ClearScreen = Impl::ConClear;

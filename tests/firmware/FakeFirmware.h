@@ -69,6 +69,8 @@ class FakeFirmware {
   std::function<bool(const std::u16string& name)> failSetVariable;
   // FreePool calls with a buffer that no AllocatePool gave (a real pool would be corrupted).
   size_t invalidFrees = 0;
+  // What GetTime starts from (SetTime replaces it); the fake clock's time is added to it.
+  EFI_TIME clock = {2026, 12, 29, 10, 0, 0, 0, 0, 0, 0, 0};
   // The resets asked for, in order.
   std::vector<EFI_RESET_TYPE> resets;
 

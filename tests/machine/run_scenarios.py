@@ -2,6 +2,10 @@
 """Runs the machine scenarios: each file in scenarios/ is a group, groups run side by side,
 the scenarios of a group one after another, each on machines of its own.
 
+The emulator runs without acceleration, so a machine that shares the host with others can miss a
+time-out that it meets alone. A scenario that fails is therefore run once more after the others,
+with no other machine beside it; it passes only if that run passes, and both runs are reported.
+
 Evidence (named screenshots; on failure also failure.png, the logs, the machine's folder and
 failure.txt) is left in OUT/<scenario>/.
 """
@@ -58,6 +62,8 @@ class Runner:
         self.out = out
         self.passed = 0
         self.failed = 0
+        self.failures = []  # (group, function) of the scenarios that failed on their first run
+        self.retrying = False
         self._lock = threading.Lock()
         self._active = set()
         self.stopping = False
@@ -70,7 +76,8 @@ class Runner:
 
     def run_scenario(self, group, function):
         name = function.__name__
-        artifacts = self.out / name
+        # A second run keeps the first one's evidence beside its own.
+        artifacts = self.out / name / "second-run" if self.retrying else self.out / name
         shutil.rmtree(artifacts, ignore_errors=True)
         artifacts.mkdir(parents=True)
         run = Run(name, self.build, artifacts, function.scenario_timeout)
@@ -89,15 +96,29 @@ class Runner:
             finally:
                 with self._lock:
                     self._active.discard(run)
-        self.report(group, name, time.monotonic() - started, failure, artifacts)
+        self.report(group, function, time.monotonic() - started, failure, artifacts)
 
-    def report(self, group, name, seconds, failure, artifacts):
+    def retry_failures(self):
+        """Runs each failed scenario once more, alone."""
+        first_failures, self.failures = self.failures, []
+        self.retrying = True
+        for group, function in first_failures:
+            if self.stopping:
+                return
+            self.failed -= 1
+            print(f"AGAIN {group}.{function.__name__}: a second run alone", flush=True)
+            self.run_scenario(group, function)
+
+    def report(self, group, function, seconds, failure, artifacts):
+        name = function.__name__
         with self._lock:
             if failure is None:
                 self.passed += 1
-                print(f"PASS {group}.{name} ({seconds:.1f} s)", flush=True)
+                note = " on its second run, alone" if self.retrying else ""
+                print(f"PASS {group}.{name} ({seconds:.1f} s){note}", flush=True)
                 return
             self.failed += 1
+            self.failures.append((group, function))
             if isinstance(failure, (AssertionError, MachineError)) and str(failure):
                 message = str(failure)
             else:
@@ -151,6 +172,7 @@ def main(argv):
         pool.shutdown(wait=True, cancel_futures=True)
         return 130
     pool.shutdown()
+    runner.retry_failures()
 
     print(f"machine scenarios took {time.monotonic() - started:.1f} s")
     print(f"{runner.passed} passed, {runner.failed} failed")

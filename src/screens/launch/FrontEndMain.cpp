@@ -103,7 +103,9 @@ void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch) { gFlashUtility
 void MarkSessionTablesForRelease() { gReleaseTables = true; }
 
 void ReleaseSessionTablesIfMarked() {
-  if (!gReleaseTables) return;
+  // Screens built on the tables live for the rest of the boot and are shown again at the next
+  // entry, so only a session that built none gives its tables back.
+  if (!gReleaseTables || SessionPrepared()) return;
   forms::FreeParseTables();
   gReleaseTables = false;
 }

@@ -20,7 +20,8 @@ void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch);
 EFI_STATUS RunFrontEndMain();
 
 // The setup session marks the engine's parse tables for release when it prepared them; the
-// launch releases them once the front end is down.
+// launch releases them once the front end is down, unless the session built its screens on them
+// (a later entry shows those screens again).
 void MarkSessionTablesForRelease();
 void ReleaseSessionTablesIfMarked();
 

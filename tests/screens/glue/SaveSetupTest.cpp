@@ -77,6 +77,10 @@ class SaveAllSetupVariablesTest : public forms::test::BoardCache {
     gBootOptions = {Option(1, 0), Option(2, kActive)};
     gBootOrderDisabledMarker = kDisabled;
     EXPECT_EQ(forms::LoadVariableCache(nullptr), EFI_SUCCESS);
+    Edit();
+  }
+  // The user's edits: every byte of Setup and the boot order with a disabled slot.
+  static void Edit() {
     Bytes edited(455, 0x22);
     forms::SetVariableValue(forms::test::kSetupVariable, 0, edited.size(), edited.data());
     Bytes order = Order({1, kDisabled});
@@ -115,6 +119,60 @@ TEST_F(SaveAllSetupVariablesTest, AFailedWriteIsReportedAfterTheOthersAreWritten
   EXPECT_EQ(gReports, 1);
   EXPECT_EQ(Stored(u"Setup", kSetupVendor), Bytes(455, 0x11));
   EXPECT_EQ(Stored(u"BootOrder", kGlobalVendor), Order({1, 2}));
+}
+
+// Fails the write numbered gFailWrite (counting from 0) and counts every write.
+int gFailWrite = -1;
+int gWrites = 0;
+std::u16string gFailedName;
+EFI_STATUS EFIAPI FailOneWrite(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                               UINTN size, const void* data) {
+  if (gWrites++ == gFailWrite) {
+    gFailedName = name;
+    return EFI_DEVICE_ERROR;
+  }
+  return gRealSetVariable(name, vendor, attributes, size, data);
+}
+
+TEST_F(SaveAllSetupVariablesTest, EachWriteFailedInTurnIsReportedAndLosesNothingOlder) {
+  struct Kept {
+    const char16_t* name;
+    const EFI_GUID& vendor;
+    Bytes before;
+    Bytes saved;
+  };
+  std::vector<Kept> variables = {{u"Setup", kSetupVendor, {}, {}},
+                                 {u"BootOrder", kGlobalVendor, {}, {}},
+                                 {u"Boot0001", kGlobalVendor, {}, {}}};
+  for (auto& v : variables) v.before = Stored(v.name, v.vendor);
+
+  gRealSetVariable = platform::RuntimeServices().SetVariable;
+  platform::RuntimeServices().SetVariable = FailOneWrite;
+  gFailWrite = -1;
+  gWrites = 0;
+  ASSERT_EQ(SaveAllSetupVariables(), EFI_SUCCESS);
+  const int writes = gWrites;
+  ASSERT_GE(writes, 3);
+  for (auto& v : variables) v.saved = Stored(v.name, v.vendor);
+
+  for (int failing = 0; failing < writes; ++failing) {
+    SCOPED_TRACE(failing);
+    for (auto& v : variables) firmware.SetVariable(v.name, v.vendor, v.before);
+    Edit();
+    gReports = 0;
+    gWrites = 0;
+    gFailWrite = failing;
+    gFailedName.clear();
+    EXPECT_EQ(SaveAllSetupVariables(), EFI_DEVICE_ERROR);
+    EXPECT_EQ(gReports, 1) << "the user is told once";
+    for (auto& v : variables) {
+      // The variable whose write failed keeps what it held; every other write still lands.
+      const Bytes& expected = gFailedName == v.name ? v.before : v.saved;
+      EXPECT_EQ(Stored(v.name, v.vendor), expected);
+    }
+    EXPECT_EQ(Cached(forms::test::kSetupVariable), Bytes(455, 0x22)) << "the edits are kept";
+  }
+  platform::RuntimeServices().SetVariable = gRealSetVariable;
 }
 
 }  // namespace

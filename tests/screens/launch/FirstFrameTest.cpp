@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "forms/parse/HiiFormSets.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
@@ -50,6 +51,8 @@ TEST_F(FirstFrameTest, TheFirstScreenIsPainted) {
   EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
+  // The session keeps its parse tables for a later entry; the test gives them back.
+  forms::FreeParseTables();
   const auto pixel = graphics.At(100, 100);
   EXPECT_EQ(pixel.Blue, 0x99);
   EXPECT_EQ(pixel.Green, 0x66);

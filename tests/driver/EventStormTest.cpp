@@ -1,0 +1,234 @@
+// The whole driver on the fake firmware: its entry as the platform dispatches it, the board's
+// forms in the HII database, then a long stream of random keys and pointer events through
+// setup, entered again whenever the stream leaves it. Nothing may crash, hang or keep memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/entry/SetupEngine.h"
+#include "engine/input/KeyCodeProtocol.h"
+#include "engine/input/PointerDeviceProtocol.h"
+#include "engine/post/SetupFrontEnd.h"
+#include "engine/setupdata/SetupDataLayout.h"
+#include "engine/setupdata/SetupDataSection.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/defaults/DefaultCaches.h"
+#include "gui/runtime/Application.h"
+#include "platform/Firmware.h"
+#include "platform/runtime/ModuleEntry.h"
+#include "tests/firmware/FakeFirmware.h"
+#include "tests/firmware/FakeFirmwareVolume.h"
+#include "tests/firmware/FakeGraphics.h"
+#include "tests/firmware/FakeHii.h"
+
+namespace {
+
+constexpr EFI_GUID kDriverFile = {
+    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+// The stream's length; LUMO_STORM_EVENTS sets another for a quicker or a longer run.
+uint32_t StormEvents() {
+  const char* setting = std::getenv("LUMO_STORM_EVENTS");
+  return setting != nullptr ? static_cast<uint32_t>(std::strtoul(setting, nullptr, 10)) : 100000;
+}
+constexpr uint32_t kWidth = 1024;
+constexpr uint32_t kHeight = 768;
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A reproducible stream of events: the same seed gives the same session.
+class EventStream {
+ public:
+  bool Exhausted() const { return left_ == 0; }
+  bool Take() {
+    if (left_ == 0) return false;
+    --left_;
+    return true;
+  }
+  uint32_t Next(uint32_t bound) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<uint32_t>(state_ % bound);
+  }
+
+ private:
+  uint64_t state_ = 0x9E3779B97F4A7C15ull;
+  uint32_t left_ = StormEvents();
+};
+EventStream* gStream = nullptr;
+
+// Keys people press in setup: moves, Enter, Esc, the function keys, digits, letters, editing.
+struct Key {
+  uint16_t scan;
+  char16_t unicode;
+};
+constexpr std::array<Key, 30> kKeys = {{
+    {0x01, 0}, {0x02, 0}, {0x03, 0}, {0x04, 0}, {0x05, 0},  {0x06, 0},  {0x09, 0},  {0x0A, 0},
+    {0x08, 0}, {0x17, 0}, {0x0B, 0}, {0x0C, 0}, {0x0D, 0},  {0x0E, 0},  {0x11, 0},  {0x12, 0},
+    {0x13, 0}, {0x14, 0}, {0x15, 0}, {0x16, 0}, {0, u'\r'}, {0, u'\t'}, {0, u'\b'}, {0, u'+'},
+    {0, u'-'}, {0, u' '}, {0, u'1'}, {0, u'9'}, {0, u'a'},  {0, u'Z'},
+}};
+constexpr Key kEsc = {0x17, 0};
+
+struct RandomKeys {
+  static constexpr uint32_t kClosingKeys = 2000;
+  static inline uint32_t closingKeys = 0;
+  KEY_CODE_PROTOCOL protocol{};
+  RandomKeys() {
+    protocol.Reset = Reset;
+    protocol.ReadKeyCode = Read;
+  }
+  static EFI_STATUS EFIAPI Reset(KEY_CODE_PROTOCOL*, BOOLEAN) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI Read(KEY_CODE_PROTOCOL*, KEY_CODE_RECORD* record) {
+    *record = {};
+    // Once the stream is spent, Esc and Enter take turns: they close whatever is open, ask to
+    // leave and confirm it. A session that will not end that way is stopped and reported.
+    if (gStream->Exhausted()) {
+      if (gStream->Next(4) != 0) return EFI_NOT_READY;
+      if (++closingKeys > kClosingKeys) {
+        gui::CApplication::Instance().quit = 1;
+        gui::CApplication::Instance().modalExit = 1;
+        return EFI_NOT_READY;
+      }
+      if (closingKeys % 2 == 1) {
+        record->ScanCode = kEsc.scan;
+      } else {
+        record->UnicodeChar = u'\r';
+      }
+      return EFI_SUCCESS;
+    }
+    if (gStream->Next(3) != 0 || !gStream->Take()) return EFI_NOT_READY;
+    const Key& key = kKeys[gStream->Next(kKeys.size())];
+    record->ScanCode = key.scan;
+    record->UnicodeChar = key.unicode;
+    return EFI_SUCCESS;
+  }
+};
+
+// A pointer that mostly glides, sometimes jumps, and presses its buttons now and then.
+struct RandomPointer {
+  POINTER_DEVICE_PROTOCOL protocol{};
+  static inline int32_t x = kWidth / 2, y = kHeight / 2;
+  static inline uint32_t buttons = 0;
+  RandomPointer() {
+    protocol.Stop = Ok;
+    protocol.Poll = Ok;
+    protocol.Suspend = Ok;
+    protocol.Resume = Ok;
+    protocol.SetRange = SetRange;
+    protocol.GetPosition = GetPosition;
+    protocol.SetReportMode = SetValue;
+    protocol.GetButtonState = GetButtonState;
+    protocol.SetSpeed = SetValue;
+  }
+  static EFI_STATUS EFIAPI Ok(POINTER_DEVICE_PROTOCOL*) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI SetValue(POINTER_DEVICE_PROTOCOL*, uint32_t) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI SetRange(POINTER_DEVICE_PROTOCOL*, uint32_t, uint32_t, uint32_t,
+                                    uint32_t) {
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetPosition(POINTER_DEVICE_PROTOCOL*, int32_t* px, int32_t* py,
+                                       int32_t* wheel) {
+    *wheel = 0;
+    if (!gStream->Exhausted() && gStream->Next(2) == 0 && gStream->Take()) {
+      if (gStream->Next(10) == 0) {
+        x = static_cast<int32_t>(gStream->Next(kWidth));
+        y = static_cast<int32_t>(gStream->Next(kHeight));
+      } else {
+        x = std::clamp<int32_t>(x + static_cast<int32_t>(gStream->Next(41)) - 20, 0, kWidth - 1);
+        y = std::clamp<int32_t>(y + static_cast<int32_t>(gStream->Next(41)) - 20, 0, kHeight - 1);
+      }
+      if (gStream->Next(20) == 0) *wheel = gStream->Next(2) == 0 ? 1 : -1;
+    }
+    *px = x;
+    *py = y;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetButtonState(POINTER_DEVICE_PROTOCOL*, uint32_t* code) {
+    if (gStream->Exhausted()) {
+      buttons = 0;
+    } else if (gStream->Next(8) == 0 && gStream->Take()) {
+      // Left most often, right now and then; any press lets go again later.
+      buttons = buttons != 0 ? 0 : (gStream->Next(6) == 0 ? 2u : 1u);
+    }
+    *code = buttons;
+    return EFI_SUCCESS;
+  }
+};
+
+// The HII font service is only located by the engine's entry; an empty interface stands for it.
+struct FontStandIn {
+  void* slots[4] = {};
+};
+
+class EventStormTest : public ::testing::Test {
+ protected:
+  // What the resident driver keeps until the machine is off goes back before the fake does.
+  ~EventStormTest() override {
+    ReleaseEngineResources(EFI_SUCCESS);
+    for (auto* cache : {&forms::gVariableSnapshot, &forms::gVariableCache,
+                        &forms::gStdDefaultsCache, &forms::gMfgDefaultsCache})
+      cache->Get().Release();
+    engine::ReleaseSetupData();
+  }
+  FontStandIn font;
+  std::vector<uint8_t> strings = ReadFile(LUMO_STRING_PACKAGE);
+  fake::FakeFirmware firmware;
+  fake::FakeHii hii{firmware};
+  fake::FakeFirmwareVolume volume{firmware};
+  fake::FakeGraphics graphics{firmware, {{kWidth, kHeight}}};
+  RandomKeys keys;
+  RandomPointer pointer;
+  EventStream stream;
+};
+
+TEST_F(EventStormTest, ASetupSessionSurvivesAHundredThousandRandomEvents) {
+  gStream = &stream;
+  firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
+  volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid,
+                                                        ReadFile(LUMO_BOARD_SETUP_DATA))});
+  volume.LoadImageFrom(kDriverFile);
+  // The image loader installs the package list of the image's resources: the driver's strings.
+  EFI_HANDLE image = firmware.image();
+  ASSERT_FALSE(strings.empty());
+  ASSERT_EQ(firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data()),
+            EFI_SUCCESS);
+  EFI_HANDLE fontHandle = nullptr;
+  ASSERT_EQ(firmware.Install(&fontHandle, EFI_HII_FONT_PROTOCOL_GUID, &font), EFI_SUCCESS);
+  EFI_HANDLE console = firmware.NewHandle();
+  ASSERT_EQ(firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &keys.protocol), EFI_SUCCESS);
+  firmware.system()->ConsoleInHandle = console;
+  EFI_HANDLE pointerHandle = nullptr;
+  ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  ASSERT_NE(hii.Add(ReadFile(LUMO_BOARD_FORMS_PACKAGE)), nullptr);
+
+  ASSERT_EQ(ModuleEntry(firmware.image(), firmware.system()), EFI_SUCCESS) << firmware.trace();
+
+  // Setup is entered again whenever the stream has left it, until the stream is spent.
+  int entries = 0;
+  size_t poolAfterFirstVisit = 0;
+  while (!stream.Exhausted() && entries < 10000) {
+    const EFI_STATUS status = RunSetupFrontEnd();
+    ASSERT_FALSE(EFI_ERROR(status)) << "entry " << entries << " status " << status;
+    if (++entries == 1) poolAfterFirstVisit = firmware.LivePoolAllocations();
+  }
+  EXPECT_TRUE(stream.Exhausted()) << "the session stopped taking events";
+  EXPECT_LE(RandomKeys::closingKeys, RandomKeys::kClosingKeys) << "Esc and Enter did not leave";
+  // What a visit allocates it gives back: only a small, bounded rest may stay.
+  EXPECT_LE(firmware.LivePoolAllocations(), poolAfterFirstVisit + 256)
+      << "after " << entries << " entries into setup";
+  EXPECT_EQ(firmware.invalidFrees, 0u);
+  gStream = nullptr;
+}
+
+}  // namespace
