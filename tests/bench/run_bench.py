@@ -144,9 +144,9 @@ def main():
     growth = Figure("pool growth over 1,000 page changes", "none")
 
     boot.unmeasured("no timed boot of the same target by systemd-boot in the machine yet")
-    key.unmeasured("no host program runs the whole setup entry yet")
-    peak.unmeasured("no host program runs the whole setup yet")
-    growth.unmeasured("no host program runs the whole setup yet")
+    key.unmeasured("not counted yet: no bench program enters setup with the whole driver")
+    peak.unmeasured("not counted yet: the fake firmware does not sum its pool")
+    growth.unmeasured("not counted yet: the fake firmware does not sum its pool")
     measure_frames(bench, full, row, idle)
     measure_parse(bench, parse)
     measure_sizes(options.firmware, driver, volume)
