@@ -103,7 +103,11 @@ def measure_download(firmware, download):
     from machine.board import Machine
     from machine.testnet import TestNetwork
 
-    files = {"/bench/K17VQ-16M.zip": random.Random(16).randbytes(16 << 20)}
+    # The probe measures once the update check has left the link up: the index is at the
+    # running version.
+    index = b"<version>4011\r\n<release-date>05/06/2026\r\n<path>/pub/ORVE/mb/K17VQ.zip\r\n"
+    files = {"/pub/ORVE/mb/idx/AM4/private/TAMSO-K17VQ-E.idx": index,
+             "/bench/K17VQ-16M.zip": random.Random(16).randbytes(16 << 20)}
     with tempfile.TemporaryDirectory(prefix="lumo-bench-") as folder:
         with TestNetwork(Path(folder) / "network", files) as net:
             machine = Machine(firmware, "lumo-net-update-probe.fv", Path(folder) / "machine",
@@ -140,9 +144,9 @@ def main():
     growth = Figure("pool growth over 1,000 page changes", "none")
 
     boot.unmeasured("no timed boot of the same target by systemd-boot in the machine yet")
-    key.unmeasured("no host program runs the whole setup entry yet")
-    peak.unmeasured("no host program runs the whole setup yet")
-    growth.unmeasured("no host program runs the whole setup yet")
+    key.unmeasured("not counted yet: no bench program enters setup with the whole driver")
+    peak.unmeasured("not counted yet: the fake firmware does not sum its pool")
+    growth.unmeasured("not counted yet: the fake firmware does not sum its pool")
     measure_frames(bench, full, row, idle)
     measure_parse(bench, parse)
     measure_sizes(options.firmware, driver, volume)

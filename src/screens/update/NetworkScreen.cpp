@@ -667,9 +667,11 @@ void StoreField(PageItem* item, void* argument) {
     while (length + 1 < buffer->size() && text[length] != u'\0') ++length;
     std::fill(buffer->begin(), buffer->end(), u'\0');
     std::copy(text, text + length, buffer->begin());
-    // Neither the texts nor their lengths reach the trace.
-    platform::Trace(item->kind == ITEM_NETWORK_ACCOUNT ? "lumo: network account stored\n"
-                                                       : "lumo: network password stored\n");
+    // The password reaches the trace neither as text nor as a length.
+    if (item->kind == ITEM_NETWORK_ACCOUNT)
+      platform::TraceHex("lumo: network account stored, characters ", length);
+    else
+      platform::Trace("lumo: network password stored\n");
     return;
   }
   if (auto index = OctetIndex(*item)) {

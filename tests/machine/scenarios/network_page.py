@@ -1,6 +1,8 @@
-"""The update utility's network page, played with the keyboard on the test network: the first
-"via Internet" turns the network stack on and resets, DHCP finds a newer image that is
-downloaded and copied to the stick, and a fixed address finds the firmware up to date."""
+"""The update utility's network page, played with the pointer and the keyboard on the test
+network: the first "via Internet" turns the network stack on and resets, DHCP finds a newer
+image that is downloaded and copied to the stick, a fixed address finds the firmware up to date,
+and a PPPoE session to a real access concentrator refuses a wrong password and takes the right
+one."""
 import io
 import random
 import re
@@ -9,6 +11,7 @@ import zipfile
 
 from machine import scenario
 from machine.board import Machine
+from machine.pppoe_peer import PppoePeer
 from machine.testnet import TestNetwork
 
 UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -116,9 +119,7 @@ def _enter_octet(m, index, value, tries=3):
         before = _count(m, r"^lumo: network octet stored ")
         _click(m, *here)
         time.sleep(0.5)
-        for digit in str(value):
-            m.type_text(digit)
-            time.sleep(0.3)
+        _type_slowly(m, str(value))
         _click(m, *after)
         _wait_count(m, r"^lumo: network octet stored ", before + 1, 20)
         if [line for line in m.trace() if line.startswith("lumo: network octet")][-1] == expected:
@@ -202,4 +203,80 @@ def dhcp_downloads_a_newer_image_and_a_fixed_address_finds_it_up_to_date(run):
             again.wait_for_screen(_message_panel, timeout=30, name="network-up-to-date")
         requests = net.http_requests()
     assert any(r.startswith("192.0.2.20 ") and f'"GET {INDEX} HTTP/1.1" 200' in r
+               for r in requests), requests
+
+
+ACCOUNT_FIELD = (597, 317)
+PASSWORD_FIELD = (597, 365)
+PPPOE = (375, 361)
+PPPOE_OK = (734, 545)
+STORAGE_INTERNET = (874, 99)
+
+
+def _type_slowly(m, text):
+    # A plain key is held a little longer than a quick typist's, so that a machine slowed down
+    # by load still sees each press; a shifted one at the runner's pace, which the machine sees.
+    for character in text:
+        m.type_text(character, hold_ms=50 if character.isupper() else 150)
+        time.sleep(0.25)
+
+
+def _dial(m, password, outcome):
+    """The PPPoE panel: the account, `password`, "OK"; waits for the message panel's first
+    line `outcome`."""
+    _click_until(m, *PPPOE, r"^lumo: network button pppoe$")
+    _click_until(m, *PPPOE, r"^lumo: network panel pppoe$")
+    for _ in range(3):
+        stored = _count(m, r"^lumo: network account stored")
+        _click(m, *ACCOUNT_FIELD)
+        time.sleep(0.5)
+        _type_slowly(m, "lumo")
+        _click(m, *PASSWORD_FIELD)  # leaving the account stores it
+        _wait_count(m, r"^lumo: network account stored", stored + 1, 20)
+        if [line for line in m.trace() if line.startswith("lumo: network account")][-1].endswith(
+                " 4"):
+            break
+    else:
+        raise AssertionError("the account field did not take the account")
+    time.sleep(0.5)
+    passwords = _count(m, r"^lumo: network password stored$")
+    _type_slowly(m, password)
+    time.sleep(0.5)
+    m.screenshot("pppoe-entered")
+    _click_until(m, *PPPOE_OK, r"^lumo: network button ok$")
+    _wait_count(m, r"^lumo: network password stored$", passwords + 1, 20)
+    m.wait_for_trace(rf"^lumo: network message {re.escape(outcome)}$", timeout=240)
+    m.wait_for_screen(_message_panel, timeout=30)
+
+
+@scenario(timeout=900)
+def pppoe_with_a_wrong_then_the_right_password(run):
+    folder = run.artifacts / "network-pppoe"
+    with TestNetwork(folder, {INDEX: _index(4011)}) as net, PppoePeer(net, folder, auth="pap"):
+        m = run.machine(network=net)
+        m.set_variable("EnterLumoUpdate", b"\x01", guid=UPDATE_GUID, attributes=0x3)
+        m.set_variable("FTMActiveFlag", b"\x00", guid=FACTORY_TEST_GUID, attributes=0x7)
+        # The network stack is on already.
+        m.set_variable("NetworkStackVar", b"\x01" + bytes(7), guid=NETWORK_STACK_GUID)
+        setup = bytearray(455)
+        setup[429] = 6
+        m.set_variable("Setup", bytes(setup), guid=SETUP_GUID)
+        with m:
+            _open_network_page(m, 1, r"^lumo: network panel connection type$")
+            m.wait_for_screen(_network_page, timeout=30)
+            _dial(m, "not-the-secret", "Connection Failed.")
+            m.screenshot("pppoe-refused")
+            # "OK" leads back to the storage page, whose internet button opens the page again.
+            _click_until(m, 734, 545, r"^lumo: network button message ok$")
+            _click_until(m, *STORAGE_INTERNET, r"^lumo: network panel connection type$")
+            m.wait_for_screen(_network_page, timeout=30)
+            _dial(m, "K17VQ-secret", ":)")
+            m.wait_for_trace(r"^lumo: network message BIOS version is already up to date!$",
+                             timeout=10)
+            m.screenshot("pppoe-up-to-date")
+            trace = "\n".join(m.trace())
+        requests = net.http_requests()
+    assert "K17VQ-secret" not in trace and "not-the-secret" not in trace
+    # The index came through the session, from an address of the concentrator's pool.
+    assert any(r.startswith("198.51.100.") and f'"GET {INDEX} HTTP/1.1" 200' in r
                for r in requests), requests
