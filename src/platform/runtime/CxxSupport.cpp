@@ -14,10 +14,11 @@ namespace std::inline __1 {
 
 // The headers declare these sorts extern, to be compiled once with the library.
 template <class Compare, class Iterator>
-void __sort(Iterator first, Iterator last, Compare comp) {
-  // The typed comparator takes the headers' general introsort. The untyped `__less<>` would pick
+void __sort(Iterator first, Iterator last, Compare) {
+  // A comparator of our own takes the headers' general introsort. Their `__less<>` would pick
   // the overload for built-in types, which calls this function again: a recursion without end.
-  std::__sort_dispatch<_ClassicAlgPolicy>(first, last, comp);
+  auto less = [](const auto& a, const auto& b) { return a < b; };
+  std::__sort_dispatch<_ClassicAlgPolicy>(first, last, less);
 }
 
 template void __sort<__less<char>&, char*>(char*, char*, __less<char>&);
