@@ -295,6 +295,23 @@ EFI_STATUS CreateCacheFromSnapshot(VariableCacheArray& out) {
   return EFI_SUCCESS;
 }
 
+namespace {
+
+// A variable the store does not hold yet starts as its defaults. They cover only the bytes that
+// questions use, so the rest up to the size the variable list gives is zero: a save then writes
+// the whole variable, never a shorter one.
+bool AssignDefaults(VARIABLE_CACHE_ENTRY& entry, const VARIABLE_CACHE_ENTRY& defaults,
+                    const SETUP_VARIABLE_RECORD* record) {
+  const uint64_t declared = record != nullptr ? record->size : 0;
+  if (declared <= defaults.size) return AssignCacheEntry(entry, defaults.data, defaults.size);
+  auto whole = platform::MakePoolArray<uint8_t>(declared);
+  if (!whole) return false;
+  std::memcpy(whole.get(), defaults.data, defaults.size);
+  return AssignCacheEntry(entry, whole.get(), declared);
+}
+
+}  // namespace
+
 EFI_STATUS LoadVariableCache(VariableCacheArray* defaults) {
   if (VariableCount() == 0) return EFI_NOT_READY;
   VariableCacheArray& edited = gVariableCache.Get();
@@ -309,7 +326,7 @@ EFI_STATUS LoadVariableCache(VariableCacheArray* defaults) {
     VARIABLE_CACHE_ENTRY& entry = *edited.entry(index);
     VARIABLE_CACHE_ENTRY* fallback = defaults == nullptr ? nullptr : defaults->entry(index);
     if (entry.size == 0 && fallback != nullptr && fallback->size != 0 &&
-        !AssignCacheEntry(entry, fallback->data, fallback->size))
+        !AssignDefaults(entry, *fallback, GetVariable(index)))
       result = EFI_OUT_OF_RESOURCES;
     MarkDisabledSlots(index, entry);
   }

@@ -31,6 +31,20 @@ TEST_F(BoardCache, LoadTakesStoredVariablesAndDefaultsOnlyForTheMissingOnes) {
   defaults.Release();
 }
 
+TEST_F(BoardCache, AMissingVariableTakesItsDefaultsAtTheWholeSizeOfTheList) {
+  // The defaults cover only the bytes that questions use; the rest of Setup starts as zeros.
+  VariableCacheArray defaults;
+  defaults.Create(VariableCount());
+  Bytes setupDefault(437, 0x22);
+  AssignCacheEntry(*defaults.entry(kSetupVariable), setupDefault.data(), setupDefault.size());
+
+  ASSERT_EQ(LoadVariableCache(&defaults), EFI_SUCCESS);
+  Bytes expected(455, 0);
+  std::fill(expected.begin(), expected.begin() + 437, 0x22);
+  EXPECT_EQ(Cached(kSetupVariable), expected);
+  defaults.Release();
+}
+
 TEST_F(BoardCache, ReadsPastTheEndGiveZerosAndWritesPastItGrowTheVariable) {
   firmware.SetVariable(u"Setup", kSetupVendor, {1, 2, 3, 4});
   ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
