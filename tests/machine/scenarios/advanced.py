@@ -34,8 +34,11 @@ def _enter_setup(m):
     m.key("delete")
     m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
-    # The Advanced Mode shows its start page, the Main page, before it reports itself shown.
+    # The Advanced Mode shows its start page, the Main page, before it reports itself shown, and
+    # focuses its first row: Up takes the focus to the tab row, where the tab of Main is shown.
     m.open_advanced_mode()
+    m.key("up")
+    _tab_drawn(m, FORM_MAIN)
 
 
 # The tabs from left to right.

@@ -136,8 +136,11 @@ def _password_ok(m):
 def the_password_dialog_asks_for_the_current_password_once_one_is_set(run):
     with run.machine() as m:
         _enter_setup(m)
-        # Below Access Level: the Security heading, then Administrator Password.
-        m.key("down", "ret")
+        # Below Access Level: the Security heading, then Administrator Password. The main loop
+        # takes one key of a burst, so Enter goes once the row has the focus.
+        m.key("down")
+        m.wait_for_trace(r"^lumo: row focused, question 1026$", timeout=30)
+        m.key("ret")
         m.wait_for_trace(r"^lumo: password dialog shown$", timeout=30)
         m.wait_for_screen(_band_shown, timeout=30)
         m.screenshot("new-password")

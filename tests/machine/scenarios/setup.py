@@ -33,7 +33,9 @@ def setup_key_opens_the_graphical_setup(run):
         m.key("right")
         time.sleep(1)
         m.screenshot("setup-tuner")
-        m.key("down", "down")
+        m.key("down")
+        time.sleep(0.5)
+        m.key("down")
         time.sleep(0.5)
         m.screenshot("setup-tuner-row")
 
@@ -43,17 +45,21 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
     with run.machine() as m:
         _enter_setup(m)
         time.sleep(1)
-        # Access Level is focused on the Main page: Enter opens its list, Down picks "User".
+        # Access Level is focused on the Main page: Enter opens its list, Down picks "User". The
+        # main loop takes one key of a burst, so each key waits for the last to be drawn.
         m.key("ret")
-        time.sleep(0.5)
+        time.sleep(1)
         m.screenshot("access-list")
-        m.key("down", "ret")
-        time.sleep(0.5)
+        m.key("down")
+        time.sleep(1)
+        m.key("ret")
+        time.sleep(1)
         m.screenshot("access-user")
         m.key("f10")
-        # The question's band lies across the middle of the screen.
-        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
-                          timeout=10, name="save-and-reset")
+        m.wait_for_trace(r"^lumo: settings changed since setup was entered: 1$", timeout=30)
+        m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
+        time.sleep(1)
+        m.screenshot("save-and-reset")
         m.key("ret")
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
     setup = m.variable("Setup", SETUP_VENDOR)
