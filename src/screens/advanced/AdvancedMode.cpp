@@ -711,10 +711,10 @@ void InstallAdvancedMode() {
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
   RegisterConfirmActions();
   InstallEditorNotices();
-  // Forms that drivers publish, change or remove while setup runs are merged between two passes
-  // of the main loop, and the pages follow.
+  // The pages follow the engine's tables when they change. The main loop does not drain the
+  // drivers' package changes while setup runs: the merged tables lose the drivers' top pages
+  // that the Advanced page lists, so the changes wait for the next entry into setup.
   forms::SetFormTableListener(OnFormTablesChanged);
-  gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
 }
 
 }  // namespace screens

@@ -1,5 +1,6 @@
 #include "screens/forms/DynamicRows.h"
 
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -197,6 +198,13 @@ uint32_t DynamicEntryCount(const SETUP_CONTROL_RECORD& control) {
   const forms::SETUP_VARIABLE_RECORD* variable = forms::GetVariable(index);
   if (variable == nullptr) return 0;
   if (index == kFormSetListVariable) forms::RefreshVariableCacheEntry(index);
+  // The drivers' forms are counted where they are listed, in the page table, so that the rows
+  // follow the forms that drivers publish and take away while setup runs.
+  if (index == forms::kDynamicPageCountVariable) {
+    uint32_t pages = 0;
+    while (DriverFormsPage(pages) != nullptr) ++pages;
+    return pages;
+  }
   if (forms::VariableName(*variable) == u"PlatformLangCodes") return 1;
   UINTN size = 0;
   platform::PoolPtr<uint8_t> data(forms::GetCachedVariable(index, &size));

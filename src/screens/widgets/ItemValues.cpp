@@ -41,7 +41,7 @@ struct DataRow {
   uint32_t kind = 0;
   ItemDataFunction data = nullptr;
 };
-std::array<DataRow, 24> gItemData{};
+std::array<DataRow, 64> gItemData{};
 
 ValueBuffer StringOf(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
   if (id == 0 || id == kNoString) return ValueBuffer::FromText(u"");
