@@ -220,6 +220,13 @@ uint8_t ConditionView(const SETUP_CONTROL_RECORD& control) {
   return CONDITION_VIEW_NORMAL;
 }
 
+// A value node the row does without: the node leaves the tree, so nothing else frees its item.
+void DropValueNode(PageNode* value) {
+  std::vector<PageItem*>& owned = gAdvanced.ownedItems;
+  owned.erase(std::remove(owned.begin(), owned.end(), value->item), owned.end());
+  FreeControlRow(value);
+}
+
 // One control's row: CreateControlItemNodes' row, shaped for the Advanced Mode.
 void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
   PageNode* help = CreateControlItemNodes(list, control);
@@ -250,15 +257,11 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
     prompt->itemKey = KEY_SEPARATOR;
     prompt->valueType = 0;
     prompt->dataKind = 0;
-    if (PageNode* value = prompt->nextSibling) {
-      RemoveChildNode(row, value);
-      delete value;  // its item is owned above
-    }
+    if (PageNode* value = prompt->nextSibling) DropValueNode(value);
   }
   PageNode* value = prompt != nullptr ? prompt->nextSibling : nullptr;
   if (value != nullptr && kind == SETUP_CONTROL_KIND::PASSWORD) {
-    RemoveChildNode(row, value);
-    delete value;
+    DropValueNode(value);
   } else if (value != nullptr) {
     value->item->refreshCountdown = ControlRefreshCountdown(*control, 0);
   }
