@@ -10,7 +10,8 @@
 #   make bench          the speed and size figures beside their targets (NO_MACHINE=1 leaves
 #                       out the one measured in the emulated machine)
 #   make storm          100,000 random keys and pointer events through the whole setup, on an
-#                       optimised build under the sanitizers (STORM_EVENTS for another count)
+#                       optimised build under the sanitizers (STORM_EVENTS for another count,
+#                       STORM_SEED to replay another stream)
 #   make format         reformat the sources in place
 
 SHELL := /bin/bash
@@ -93,7 +94,8 @@ storm: tools
 	cmake -S . -B build/storm -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON \
 	  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
 	cmake --build build/storm -j $(JOBS) --target driver_tests
-	LUMO_STORM_EVENTS=$(STORM_EVENTS) build/storm/tests/driver/driver_tests
+	LUMO_STORM_EVENTS=$(STORM_EVENTS) $(if $(STORM_SEED),LUMO_STORM_SEED=$(STORM_SEED)) \
+	  build/storm/tests/driver/driver_tests
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i

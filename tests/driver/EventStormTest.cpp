@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,13 @@ uint32_t StormEvents() {
   const char* setting = std::getenv("LUMO_STORM_EVENTS");
   return setting != nullptr ? static_cast<uint32_t>(std::strtoul(setting, nullptr, 10)) : 100000;
 }
+// The stream's seed; LUMO_STORM_SEED replays another session, e.g. one that failed.
+uint64_t StormSeed() {
+  const char* setting = std::getenv("LUMO_STORM_SEED");
+  const uint64_t seed = setting != nullptr ? std::strtoull(setting, nullptr, 0) : 0;
+  // The generator's state must not be zero: it would stay zero.
+  return seed != 0 ? seed : 0x9E3779B97F4A7C15ull;
+}
 constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
 
@@ -61,7 +69,7 @@ class EventStream {
   }
 
  private:
-  uint64_t state_ = 0x9E3779B97F4A7C15ull;
+  uint64_t state_ = StormSeed();
   uint32_t left_ = StormEvents();
 };
 EventStream* gStream = nullptr;
@@ -193,6 +201,8 @@ class EventStormTest : public ::testing::Test {
 
 TEST_F(EventStormTest, ASetupSessionSurvivesAHundredThousandRandomEvents) {
   gStream = &stream;
+  SCOPED_TRACE(testing::Message() << "LUMO_STORM_SEED=" << StormSeed()
+                                  << " LUMO_STORM_EVENTS=" << StormEvents());
   firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
   volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid,
                                                         ReadFile(LUMO_BOARD_SETUP_DATA))});
@@ -222,6 +232,9 @@ TEST_F(EventStormTest, ASetupSessionSurvivesAHundredThousandRandomEvents) {
     ASSERT_FALSE(EFI_ERROR(status)) << "entry " << entries << " status " << status;
     if (++entries == 1) poolAfterFirstVisit = firmware.LivePoolAllocations();
   }
+  std::printf(
+      "storm: %d entries into setup, pool allocations %zu after the first, %zu at the end\n",
+      entries, poolAfterFirstVisit, firmware.LivePoolAllocations());
   EXPECT_TRUE(stream.Exhausted()) << "the session stopped taking events";
   EXPECT_LE(RandomKeys::closingKeys, RandomKeys::kClosingKeys) << "Esc and Enter did not leave";
   // What a visit allocates it gives back: only a small, bounded rest may stay.

@@ -123,14 +123,6 @@ PageItem* OwnedItem(PageItem* item) {
   return item;
 }
 
-// A node taken out of its row before it was ever shown, with its item: no tree reaches them
-// any more.
-void DeleteUnlinkedNode(PageNode* node) {
-  std::erase(gAdvanced.ownedItems, node->item);
-  delete node->item;
-  delete node;
-}
-
 PageNode* NewNode(PageItem* item, uint32_t layout, uint32_t key, uint32_t valueType = 0,
                   uint32_t dataKind = 0, bool events = false) {
   auto* node = new PageNode{};
@@ -228,6 +220,13 @@ uint8_t ConditionView(const SETUP_CONTROL_RECORD& control) {
   return CONDITION_VIEW_NORMAL;
 }
 
+// A value node the row does without: the node leaves the tree, so nothing else frees its item.
+void DropValueNode(PageNode* value) {
+  std::vector<PageItem*>& owned = gAdvanced.ownedItems;
+  owned.erase(std::remove(owned.begin(), owned.end(), value->item), owned.end());
+  FreeControlRow(value);
+}
+
 // One control's row: CreateControlItemNodes' row, shaped for the Advanced Mode.
 void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
   PageNode* help = CreateControlItemNodes(list, control);
@@ -258,15 +257,11 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
     prompt->itemKey = KEY_SEPARATOR;
     prompt->valueType = 0;
     prompt->dataKind = 0;
-    if (PageNode* value = prompt->nextSibling) {
-      RemoveChildNode(row, value);
-      DeleteUnlinkedNode(value);
-    }
+    if (PageNode* value = prompt->nextSibling) DropValueNode(value);
   }
   PageNode* value = prompt != nullptr ? prompt->nextSibling : nullptr;
   if (value != nullptr && kind == SETUP_CONTROL_KIND::PASSWORD) {
-    RemoveChildNode(row, value);
-    DeleteUnlinkedNode(value);
+    DropValueNode(value);
   } else if (value != nullptr) {
     value->item->refreshCountdown = ControlRefreshCountdown(*control, 0);
   }
