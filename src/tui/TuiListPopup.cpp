@@ -9,9 +9,9 @@
 #include "engine/support/HiiString.h"
 #include "engine/support/ShiftState.h"
 #include "engine/text/TextColourScheme.h"
+#include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "platform/Pool.h"
-#include "tui/ControlOptions.h"
 #include "tui/TuiInputEvent.h"
 
 namespace {
@@ -137,7 +137,8 @@ EFI_STATUS InitFromQuestion(TUI_OBJECT* object, void* record) {
   platform::FreePoolMemory(list.optionIds);
   list.optionIds = nullptr;
   list.count = 0;
-  const std::vector<forms::OneOfOption> options = GetControlOptions(c.control, &list.hiiHandle);
+  const std::vector<forms::OneOfOption> options =
+      forms::GetControlOptions(c.control, &list.hiiHandle);
   if (!options.empty()) {
     auto ids = platform::MakePoolArray<EFI_STRING_ID>(options.size());
     if (!ids) return EFI_OUT_OF_RESOURCES;

@@ -7,7 +7,9 @@
 #include "engine/hii/HiiProtocols.h"
 #include "engine/support/ConfigHex.h"
 #include "engine/support/DevicePath.h"
+#include "engine/support/HiiString.h"
 #include "engine/support/Memory.h"
+#include "forms/ifr/IfrOpcode.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/uefi/DevicePath.h"
@@ -351,6 +353,28 @@ EFI_STATUS WriteVariableByConfigString(const SETUP_VARIABLE_RECORD& record, cons
   char16_t* progress = nullptr;
   RoutingCallScope call;
   return routing->RouteConfig(routing, config.c_str(), &progress);
+}
+
+EFI_STATUS RouteRefConfigString(const SETUP_CONTROL_RECORD& control) {
+  constexpr uint8_t kActionLengthWithConfig = 15;
+  constexpr size_t kConfigStringOffset = 13;
+  constexpr EFI_STRING_ID kNoString = 0xFFFF;
+  const uint8_t* op = ifr::QuestionOpcode(control);
+  if (op == nullptr) return EFI_UNSUPPORTED;
+  // Only an ACTION of the long form carries a configuration string; a REF of the same length
+  // holds a form id there.
+  if (op[0] != ifr::ACTION || (op[1] & ifr::kLengthMask) != kActionLengthWithConfig)
+    return EFI_SUCCESS;
+  const EFI_STRING_ID id =
+      static_cast<EFI_STRING_ID>(op[kConfigStringOffset] | op[kConfigStringOffset + 1] << 8);
+  if (id == 0 || id == kNoString) return EFI_SUCCESS;
+  platform::PoolPtr<char16_t> config(HiiGetString(control.hiiHandle, id, nullptr));
+  if (config == nullptr || config.get()[0] == u'\0') return EFI_SUCCESS;
+  const EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = HiiProtocols().configRouting;
+  if (routing == nullptr) return EFI_NOT_FOUND;
+  char16_t* progress = nullptr;
+  RoutingCallScope call;
+  return routing->RouteConfig(routing, config.get(), &progress);
 }
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "forms/records/SetupControlRecord.h"
 #include "forms/records/SetupVariableRecord.h"
 #include "platform/PerBinding.h"
 #include "platform/uefi/Base.h"
@@ -68,5 +69,10 @@ EFI_STATUS ReadVariableByConfigString(const SETUP_VARIABLE_RECORD& record, uint8
 // sent as a number unless `asString`, wider values always as a string.
 EFI_STATUS WriteVariableByConfigString(const SETUP_VARIABLE_RECORD& record, const void* data,
                                        UINTN size, bool asString = false);
+
+// Sends the configuration string of an ACTION question (its long form) to Configuration
+// Routing and returns RouteConfig's status. SUCCESS without a call when the opcode carries no
+// string, or an empty one; UNSUPPORTED without an opcode.
+EFI_STATUS RouteRefConfigString(const SETUP_CONTROL_RECORD& control);
 
 }  // namespace forms

@@ -1,5 +1,8 @@
 #include "forms/conditions/OneOfOptions.h"
 
+#include "LumoStrings.h"
+#include "engine/support/HiiString.h"
+
 #include "forms/conditions/ControlExpressionContext.h"
 #include "forms/expr/HiiValue.h"
 #include "forms/ifr/IfrOpcode.h"
@@ -93,6 +96,24 @@ std::vector<OneOfOption> CollectOneOfOptions(const SETUP_CONTROL_RECORD& control
     return true;
   });
   return options;
+}
+
+std::vector<OneOfOption> GetControlOptions(const SETUP_CONTROL_RECORD& control,
+                                           EFI_HII_HANDLE* handle, bool* interactive,
+                                           uint16_t* questionId) {
+  const uint8_t* op = ifr::QuestionOpcode(control);
+  if (op != nullptr && (op[ifr::kQuestionFlagsOffset] & ifr::kQuestionCallback) != 0) {
+    if (interactive != nullptr) *interactive = true;
+    if (questionId != nullptr)
+      *questionId =
+          static_cast<uint16_t>(op[ifr::kQuestionIdOffset] | op[ifr::kQuestionIdOffset + 1] << 8);
+  }
+  if (op != nullptr && op[0] == ifr::CHECKBOX) {
+    if (handle != nullptr) *handle = OwnHiiHandle();
+    return {{strings::STR_OPTION_DISABLED, 0}, {strings::STR_OPTION_ENABLED, 1}};
+  }
+  if (handle != nullptr) *handle = control.hiiHandle;
+  return CollectOneOfOptions(control);
 }
 
 std::optional<OptionValueType> GetOptionValueType(const SETUP_CONTROL_RECORD& control) {

@@ -27,6 +27,14 @@ struct OptionValueType {
   uint8_t type;  // UINT8, UINT16, UINT32 or UINT64
   uint8_t size;
 };
+// The options a control offers: for a CHECKBOX its two states, "Disabled" (0) and "Enabled"
+// (1), whose texts are the engine's own, so *handle becomes the engine's package; for any other
+// question its visible one-of options, with *handle the control's own package. When the question
+// asks for callbacks, *interactive is set and *questionId takes its id (each only when given).
+std::vector<OneOfOption> GetControlOptions(const SETUP_CONTROL_RECORD& control,
+                                           EFI_HII_HANDLE* handle, bool* interactive = nullptr,
+                                           uint16_t* questionId = nullptr);
+
 // The type of the first option CollectOneOfOptions gives; nothing when it gives none.
 std::optional<OptionValueType> GetOptionValueType(const SETUP_CONTROL_RECORD& control);
 

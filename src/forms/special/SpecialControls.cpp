@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/boot/BootLaunch.h"
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/hii/HiiProtocols.h"
 #include "engine/post/PostToBoot.h"
 #include "engine/security/HddSecurity.h"
@@ -85,8 +86,15 @@ bool RunList(SETUP_CONTROL_RECORD& control, const SETUP_VARIABLE_RECORD& store, 
     case SPECIAL_LIST_HEALTH_CONTROLLERS:
       RepairDriverHealth(control, n);
       return false;
+    case SPECIAL_LIST_LEGACY_GROUPS:
+      // The group's page shows as many priority slots as the group has devices.
+      SelectLegacyBootOption(n);
+      if (const BOOT_OPTION* option = CurrentLegacyOption()) {
+        const uint16_t count = option->legacyDeviceCount();
+        SetVariableValue(kLegacyGroupSizeVariable, 0, sizeof(count), &count);
+      }
+      return false;
     default:
-      // Legacy groups need the legacy BIOS' boot devices, which this engine does not list.
       return false;
   }
 }

@@ -167,7 +167,7 @@ void BuildOptionVector(PageItem& item) {
   if (control == nullptr) return;
   auto* vector = new OptionVector{};
   vector->handle = control->hiiHandle;
-  for (const forms::OneOfOption& option : forms::CollectOneOfOptions(*control))
+  for (const forms::OneOfOption& option : forms::GetControlOptions(*control, &vector->handle))
     vector->options.push_back({option.text, option.value});
   item.boundData = vector;
   item.releaseBoundData = ReleaseOptionVector;

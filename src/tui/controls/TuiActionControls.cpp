@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/hii/HiiProtocols.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
 #include "engine/support/HiiString.h"
@@ -15,10 +14,10 @@
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
+#include "forms/defaults/PageDefaults.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
-#include "platform/uefi/HiiConfig.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/frames/TuiFrame.h"
@@ -28,14 +27,9 @@ namespace {
 using platform::PoolPtr;
 
 constexpr uint8_t kGrayedText = 0x08;
-constexpr uint8_t kOpcodeAction = 0x0C;
 constexpr uint8_t kOpcodeResetButton = 0x0D;
-// An ACTION that carries a configuration string is 15 bytes long; the id is its last field.
-constexpr uint8_t kActionWithConfigLength = 15;
-constexpr size_t kActionConfigOffset = 13;
 // A RESET_BUTTON's default store id.
 constexpr size_t kResetDefaultIdOffset = 6;
-constexpr EFI_STRING_ID kNoString = 0xFFFF;
 
 const uint8_t* Opcode(const TUI_CONTROL& c) {
   return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(c.control.ifrOpcode));
@@ -102,23 +96,6 @@ bool IsActivation(const TUI_CONTROL& c, TUI_INPUT_EVENT* event) {
          InsideControl(c, event->action.pointer);
 }
 
-// Sends an ACTION's configuration string to the configuration routing; SUCCESS when it has
-// none.
-EFI_STATUS RouteActionConfigString(const TUI_CONTROL& c) {
-  const uint8_t* op = Opcode(c);
-  if (op == nullptr) return EFI_UNSUPPORTED;
-  if (op[0] != kOpcodeAction || OpcodeLength(op) != kActionWithConfigLength) return EFI_SUCCESS;
-  const EFI_STRING_ID id = OpcodeWord(op, kActionConfigOffset);
-  if (id == 0 || id == kNoString) return EFI_SUCCESS;
-  PoolPtr<char16_t> config(HiiGetString(c.control.hiiHandle, id, nullptr));
-  if (config == nullptr || config.get()[0] == u'\0') return EFI_SUCCESS;
-  const EFI_HII_CONFIG_ROUTING_PROTOCOL* routing = HiiProtocols().configRouting;
-  if (routing == nullptr) return EFI_NOT_FOUND;
-  char16_t* progress = nullptr;
-  forms::RoutingCallScope call;
-  return routing->RouteConfig(routing, config.get(), &progress);
-}
-
 EFI_STATUS ActionInit(TUI_OBJECT* object, void* record) {
   EFI_STATUS status = TuiControlInit(object, record);
   if (EFI_ERROR(status)) return status;
@@ -152,36 +129,12 @@ EFI_STATUS ActionHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   if (!IsActivation(c, event)) return EFI_UNSUPPORTED;
   if ((c.control.flags & forms::SETUP_CONTROL_RESET_REQUIRED) != 0)
     forms::gResetNeeded.Get() = true;
-  RouteActionConfigString(c);
+  forms::RouteRefConfigString(c.control);
   if ((c.control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0) {
     forms::RememberPreviousValue(nullptr);
     forms::CallQuestionCallback(c.control, c.control.questionId, 0, EFI_BROWSER_ACTION_CHANGING);
   }
   return EFI_SUCCESS;
-}
-
-// The defaults of one store for every question of the control's page: each question whose
-// record carries a default of that id gets it written at its offset.
-EFI_STATUS ApplyDefaultStoreToPage(const forms::SETUP_CONTROL_RECORD& button, uint16_t defaultId) {
-  const forms::SETUP_PAGE_RECORD* page = forms::GetPage(button.pageId);
-  if (page == nullptr || page->hiiHandle == nullptr) return EFI_UNSUPPORTED;
-  EFI_STATUS status = EFI_SUCCESS;
-  for (uint32_t i = 0; i < page->controlCount; ++i) {
-    const forms::SETUP_CONTROL_RECORD* control = forms::GetControl(page->controlOffsets[i]);
-    if (control == nullptr || control->variableIndex == 0 || control->ifrOpcode == 0) continue;
-    const uint16_t width = control->recordValueWidth;
-    if (width == 0) continue;
-    const auto* entries = reinterpret_cast<const uint8_t*>(control) +
-                          sizeof(forms::SETUP_CONTROL_RECORD) + 2u * width;
-    for (uint8_t d = 0; d < control->defaultCount; ++d) {
-      const uint8_t* entry = entries + size_t{d} * (width + 2u);
-      if (static_cast<uint16_t>(entry[0] | entry[1] << 8) != defaultId) continue;
-      status = forms::SetVariableValue(control->variableIndex,
-                                       forms::ifr::GetVariableOffset(*control), width, entry + 2);
-      break;
-    }
-  }
-  return status;
 }
 
 EFI_STATUS ResetInit(TUI_OBJECT* object, void* record) {
@@ -208,7 +161,7 @@ EFI_STATUS ResetHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   if (op == nullptr || op[0] != kOpcodeResetButton || OpcodeLength(op) < kResetDefaultIdOffset + 2)
     return EFI_UNSUPPORTED;
   const forms::SETUP_CONTROL_RECORD copy = c.control;
-  return ApplyDefaultStoreToPage(copy, OpcodeWord(op, kResetDefaultIdOffset));
+  return forms::ApplyDefaultStoreToPage(copy, OpcodeWord(op, kResetDefaultIdOffset));
 }
 
 }  // namespace

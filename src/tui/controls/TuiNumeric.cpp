@@ -10,6 +10,7 @@
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/ControlRefresh.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
@@ -410,7 +411,7 @@ EFI_STATUS NumericHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
     n->refreshCountdown = static_cast<uint8_t>(
         (n->field.control.control.flags & forms::SETUP_CONTROL_REFRESH_INTERVAL_MASK) >>
         forms::SETUP_CONTROL_REFRESH_INTERVAL_SHIFT);
-    return EFI_SUCCESS;
+    return forms::RefreshControlValue(n->field.control.control);
   }
   if (event->actionType == INPUT_ACTION_KEY || event->actionType == INPUT_ACTION_POINTER)
     return NumericKey(object, event);

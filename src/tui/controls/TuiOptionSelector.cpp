@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyMap.h"
 #include "engine/post/TextScreenInfo.h"
@@ -12,6 +13,7 @@
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/ControlRefresh.h"
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/conditions/OneOfOptions.h"
@@ -19,7 +21,6 @@
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
 #include "platform/uefi/HiiConfig.h"
-#include "tui/ControlOptions.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiListPopup.h"
 #include "tui/controls/TuiLineControls.h"
@@ -210,44 +211,11 @@ bool AdjacentOrderEntry(const TUI_CONTROL& c, bool up, uint16_t* value) {
   return true;
 }
 
-// The same inside the group of LegacyDevOrder that holds the control's slot.
-bool AdjacentBbsEntry(const TUI_CONTROL& c, bool up, uint16_t* value) {
-  constexpr size_t kGroupHeader = 6;
-  const uint16_t marker = gBootOrderDisabledMarker;
-  const size_t offset = forms::ifr::GetVariableOffset(c.control);
-  UINTN size = 0;
-  PoolPtr<uint8_t> order(forms::GetCachedVariable(forms::kLegacyDevOrderVariable, &size));
-  if (!order) return false;
-  for (const BOOT_OPTION& option : gBootOptions) {
-    if (!option.isBbs() || offset < option.legacyGroupOffset + kGroupHeader) continue;
-    const size_t p = (offset - option.legacyGroupOffset - kGroupHeader) / sizeof(uint16_t);
-    const size_t count = option.legacyDeviceCount();
-    if (p >= count) continue;
-    const size_t first = option.legacyGroupOffset + kGroupHeader;
-    if (first + count * sizeof(uint16_t) > size) return false;
-    const auto at = [&](size_t i) {
-      uint16_t v = 0;
-      std::memcpy(&v, order.get() + first + i * sizeof(uint16_t), sizeof(v));
-      return v;
-    };
-    const uint16_t own = at(p);
-    if (own == marker) {
-      *value = marker;
-    } else if (up) {
-      *value = p == 0 ? own : at(p - 1);
-    } else {
-      *value = p + 1 < count && at(p + 1) != marker ? at(p + 1) : own;
-    }
-    return true;
-  }
-  return false;
-}
-
 void MoveOrderEntry(TUI_OBJECT* object, bool up) {
   const TUI_CONTROL& c = *AsControl(object);
   uint16_t value = 0;
   const bool found = c.control.variableIndex == forms::kLegacyDevOrderVariable
-                         ? AdjacentBbsEntry(c, up, &value)
+                         ? GetAdjacentBbsEntry(c.control, up, &value)
                          : AdjacentOrderEntry(c, up, &value);
   if (!found || object->notify == nullptr || object->notifyCookie == nullptr) return;
   auto* record = static_cast<NOTIFY_VALUE_RECORD*>(object->notifyCookie);
@@ -320,8 +288,7 @@ EFI_STATUS HandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
     --s->refreshCountdown;
     if (s->refreshCountdown != 0) return EFI_UNSUPPORTED;
     s->refreshCountdown = RefreshInterval(c);
-    forms::RefreshVariableCacheEntry(c.control.variableIndex);
-    return EFI_SUCCESS;  // the page draws the value again, read afresh
+    return forms::RefreshControlValue(c.control);  // the page draws the value again
   }
   if ((c.control.flags & forms::SETUP_CONTROL_READ_ONLY) != 0 || c.focused == 0)
     return EFI_UNSUPPORTED;
@@ -428,7 +395,7 @@ uint8_t& ListPopupChoiceMade() {
 
 EFI_STATUS ReadSelectorOptions(TUI_OPTION_SELECTOR* s) {
   const std::vector<forms::OneOfOption> options =
-      GetControlOptions(s->control.control, &s->optionsHandle);
+      forms::GetControlOptions(s->control.control, &s->optionsHandle);
   platform::FreePoolMemory(s->options);
   s->options = nullptr;
   s->optionCount = 0;

@@ -18,9 +18,9 @@
 #include "forms/ifr/OpcodeFields.h"
 #include "platform/Pool.h"
 #include "platform/uefi/HiiConfig.h"
+#include "screens/glue/HddPasswordItems.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiMessageBox.h"
-#include "tui/controls/HddPasswordItem.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/controls/TuiTextQuestions.h"
 #include "tui/frames/TuiFrame.h"
@@ -111,14 +111,14 @@ EFI_STATUS ChangePassword(TUI_OBJECT* object) {
   TUI_CONTROL* c = AsControl(object);
   ChangeTexts texts;
   const uint32_t variable = c->control.variableIndex;
-  const bool hddItem = tui::CheckHddPasswordItem(c->control, nullptr, false) == EFI_SUCCESS;
+  const bool hddItem = screens::CheckHddPasswordItem(c->control, nullptr, false) == EFI_SUCCESS;
   const bool isSet = !hddItem && IsStringControlSet(*c);
   if (hddItem || isSet) {
     if (PromptPasswordText(c, strings::STR_TEXT_ENTER_CURRENT_PASSWORD, &texts.current) !=
         EFI_SUCCESS)
       return EFI_SUCCESS;
     const bool accepted =
-        hddItem ? tui::CheckHddPasswordItem(c->control, texts.current, true) == EFI_SUCCESS
+        hddItem ? screens::CheckHddPasswordItem(c->control, texts.current, true) == EFI_SUCCESS
                 : VerifyCurrentPassword(*c, texts.current);
     if (!accepted) {
       ShowInvalidPassword();

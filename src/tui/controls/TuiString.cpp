@@ -14,6 +14,7 @@
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/ControlRefresh.h"
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/OpcodeFields.h"
@@ -208,8 +209,7 @@ EFI_STATUS HandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
       return EFI_UNSUPPORTED;
     if (--s->refreshCountdown != 0) return EFI_UNSUPPORTED;
     s->refreshCountdown = RefreshInterval(c);
-    forms::RefreshVariableCacheEntry(c.control.variableIndex);
-    return EFI_SUCCESS;
+    return forms::RefreshControlValue(c.control);
   }
   if ((c.control.flags & forms::SETUP_CONTROL_READ_ONLY) != 0) return EFI_UNSUPPORTED;
   bool enter = false;

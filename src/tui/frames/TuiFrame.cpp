@@ -14,10 +14,10 @@
 #include "forms/conditions/QuestionChecks.h"
 #include "forms/records/FormTables.h"
 #include "platform/Pool.h"
+#include "screens/glue/HddPasswordItems.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiPopup.h"
 #include "tui/TuiWrappedText.h"
-#include "tui/controls/HddPasswordItem.h"
 #include "tui/controls/TuiDateTime.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/controls/TuiNumeric.h"
@@ -680,7 +680,7 @@ EFI_STATUS OnPasswordChanged(void*, TUI_OBJECT* sender, void* cookie) {
   if (record->variableIndex >= forms::VariableCount()) return EFI_SUCCESS;
   const TUI_CONTROL& control = *AsControl(sender);
   const char16_t* text = record->text != nullptr ? record->text : u"";
-  if (tui::SetHddPasswordItem(control.control, text) != EFI_SUCCESS && record->width != 0) {
+  if (screens::SetHddPasswordItem(control.control, text) != EFI_SUCCESS && record->width != 0) {
     platform::PoolPtr<uint8_t> field = platform::MakePoolArray<uint8_t>(record->width);
     if (field) {
       std::memset(field.get(), 0, record->width);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
 #include "platform/uefi/Guids.h"
 #include "tests/firmware/FakeFirmware.h"
@@ -165,6 +166,29 @@ TEST_F(LegacyDevices, TheRebuildFollowsBootOrderAndDropsOptionsWithoutAGroup) {
   EXPECT_TRUE(FindBootOption(4)->legacyDevices.empty());
   // Each device is named, with "Unknown" for what it lacks.
   EXPECT_NE(FindBootOption(1)->legacyDevices[0].name[0], u'\0');
+}
+
+TEST_F(LegacyDevices, TheGroupEditedIsTheNthVisibleBbsOption) {
+  gCurrentLegacyOption.reset();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  AddUefi(2);
+  AddBbs(3, BBS_TYPE_CDROM);
+  gBootOptions.back().attributes |= LOAD_OPTION_HIDDEN;
+  AddBbs(4, BBS_TYPE_USB);
+  forms::SETUP_CONTROL_RECORD slot{};
+  uint16_t value = 0x1234;
+  EXPECT_FALSE(GetAdjacentBbsEntry(slot, true, &value)) << "no group chosen yet";
+  EXPECT_EQ(value, 0x1234);
+
+  SelectLegacyBootOption(1);  // the UEFI option and the hidden one do not count
+  ASSERT_NE(CurrentLegacyOption(), nullptr);
+  EXPECT_EQ(CurrentLegacyOption()->number, 4);
+  SelectLegacyBootOption(2);  // past the last one
+  EXPECT_EQ(CurrentLegacyOption()->number, 4);
+  // A new enumeration that drops the option leaves no group chosen.
+  gBootOptions.pop_back();
+  EXPECT_EQ(CurrentLegacyOption(), nullptr);
+  gCurrentLegacyOption.reset();
 }
 
 TEST_F(LegacyDevices, DisabledDevicesGoLastAndStayDisabledOnlyWhenTheUserDisabledThem) {

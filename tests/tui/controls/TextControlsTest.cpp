@@ -14,11 +14,13 @@
 #include "engine/security/HddSecurity.h"
 #include "engine/support/HiiString.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/ControlRefresh.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/FormSetParser.h"
 #include "forms/records/FormTableBuilder.h"
 #include "forms/records/FormTables.h"
 #include "platform/uefi/DevicePath.h"
+#include "screens/glue/HddPasswordItems.h"
 #include "tests/engine/text/TextScreenFixture.h"
 #include "tests/forms/records/FormTablesFixture.h"
 #include "tests/tui/KeyQueue.h"
@@ -388,6 +390,47 @@ TEST_F(TextControlsTest, TheResetButtonLoadsItsPageDefaultsAndTheActionAsksForAR
   EXPECT_FALSE(forms::gResetNeeded.Get());
   EXPECT_EQ(Press(kApply, kEnter), EFI_SUCCESS);
   EXPECT_TRUE(forms::gResetNeeded.Get());
+}
+
+TEST_F(TextControlsTest, ARefreshReadsOnlyItsQuestionAgainAndKeepsOtherEdits) {
+  uint8_t floor = 55;
+  const forms::SETUP_CONTROL_RECORD& record = Control(kFloor)->control;
+  ASSERT_EQ(forms::SetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), 1,
+                                    &floor),
+            EFI_SUCCESS);
+  // Something behind the engine's back puts "Small" into the stored logo setting.
+  Bytes stored(64, 0);
+  stored[0] = 1;
+  firmware.SetVariable(u"Controls", kStoreVendor, stored);
+  EXPECT_EQ(forms::RefreshControlValue(Control(kLogo)->control), EFI_SUCCESS);
+  EXPECT_EQ(Stored(kLogo, 4), (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(Stored(kFloor, 1), Bytes{55});
+  // A stored variable too short for the question changes nothing.
+  firmware.SetVariable(u"Controls", kStoreVendor, Bytes(2, 0));
+  EXPECT_EQ(forms::RefreshControlValue(Control(kLogo)->control), EFI_SUCCESS);
+  EXPECT_EQ(Stored(kLogo, 4), (Bytes{1, 0, 0, 0}));
+}
+
+TEST_F(TextControlsTest, OnlyTheDriveSecurityPageHoldsDrivePasswords) {
+  Bytes page(kHddSecurityVariableSize, 0);
+  page[4] = 1;  // security enabled, no user password
+  ASSERT_TRUE(forms::AssignCacheEntry(*forms::gVariableCache->entry(forms::kHddSecurityVariable),
+                                      page.data(), page.size()));
+  forms::SETUP_CONTROL_RECORD user = Control(kPassword)->control;
+  EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(screens::SetHddPasswordItem(user, u"x"), EFI_INVALID_PARAMETER);
+  user.variableIndex = forms::kHddSecurityVariable;
+  // The user password is not set; the master password question is one whenever security is on.
+  EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
+  forms::SETUP_CONTROL_RECORD master = user;
+  const auto* password = reinterpret_cast<const uint8_t*>(master.ifrOpcode);
+  ASSERT_NE(password, nullptr);
+  Bytes op(password, password + (password[1] & 0x7F));
+  op[10] = 16;  // the question's offset
+  master.ifrOpcode = reinterpret_cast<uintptr_t>(op.data());
+  EXPECT_EQ(screens::CheckHddPasswordItem(master, nullptr, false), EFI_SUCCESS);
+  // No drive to unlock: the check with a text is refused.
+  EXPECT_EQ(screens::CheckHddPasswordItem(master, u"abc", true), EFI_INVALID_PARAMETER);
 }
 
 }  // namespace
