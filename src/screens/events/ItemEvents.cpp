@@ -4,6 +4,7 @@
 
 #include "engine/input/KeyMap.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/callbacks/QuestionCallback.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "gui/runtime/Application.h"
@@ -131,7 +132,10 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
         gOpenPasswordDialog(item);
       return;
     case SETUP_CONTROL_KIND::ACTION:
-      return;  // its routes are its own
+      // The question's driver acts on it in its callback.
+      if ((control->flags & forms::SETUP_CONTROL_INTERACTIVE) != 0)
+        forms::CallQuestionCallback(*control, control->questionId, 0, forms::QUESTION_CHANGING);
+      return;
     default:
       changed = ActivateValue(item, *control, argument);
       break;
