@@ -11,6 +11,7 @@
 #include "screens/advanced/BrowserForms.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/popups/InstallPopups.h"
+#include "screens/tools/OcProfilePage.h"
 #include "screens/tools/ScreenshotTool.h"
 #include "screens/update/FlashUtility.h"
 #include "screens/update/NetworkScreen.h"
@@ -23,6 +24,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallAdvancedMode();
   screens::InstallFlashUtility();
   screens::InstallScreenshotTool();
+  screens::InstallOcProfileScreen();
   screens::InstallNetworkScreen();
   screens::InstallPopups();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);

@@ -106,7 +106,7 @@ struct FakeVolume::OpenFile {
     if (f->bytes == nullptr) return EFI_UNSUPPORTED;
     const size_t left = f->bytes->size() - std::min<size_t>(f->position, f->bytes->size());
     *size = std::min({static_cast<size_t>(*size), left, f->volume->readLimit_});
-    std::memcpy(buffer, f->bytes->data() + f->position, *size);
+    if (*size != 0) std::memcpy(buffer, f->bytes->data() + f->position, *size);
     f->position += *size;
     return EFI_SUCCESS;
   }

@@ -17,7 +17,17 @@ struct SETUP_VARIABLE_TABLES {
   void* variables;
 };
 
-using OcProfileCallback = EFI_STATUS(EFIAPI*)(void* context);
+// The platform's settings export and import for O.C. profiles. OC_PROFILE_EXPORT hands back a
+// pool buffer (freed by the caller) and its size; OC_PROFILE_IMPORT takes a buffer of a size.
+// The result is an OC_PROFILE_RESULT; any other value is a failure.
+enum OC_PROFILE_OPERATION : UINTN { OC_PROFILE_IMPORT = 0, OC_PROFILE_EXPORT = 1 };
+enum OC_PROFILE_RESULT : INTN {
+  OC_PROFILE_OK = 0,
+  OC_PROFILE_DAMAGED = -1,
+  OC_PROFILE_OTHER_PLATFORM = -2,
+  OC_PROFILE_OTHER_CPU_FAMILY = -3,
+};
+using OcProfileCallback = INTN(EFIAPI*)(UINTN operation, UINTN* size, void** buffer);
 
 struct SETUP_SERVICES_PROTOCOL {
   EFI_STATUS(EFIAPI* GetVariableTables)(SETUP_VARIABLE_TABLES* tables);

@@ -143,7 +143,10 @@ void ActivateFormItem(PageItem& item, const int32_t* argument) {
         gOpenPasswordDialog(item);
       return;
     case SETUP_CONTROL_KIND::ACTION:
-      return;  // its routes are its own
+      // The question's driver acts on it in its callback.
+      if ((control->flags & forms::SETUP_CONTROL_INTERACTIVE) != 0)
+        forms::CallQuestionCallback(*control, control->questionId, 0, forms::QUESTION_CHANGING);
+      return;
     default:
       changed = ActivateValue(item, *control, argument);
       break;

@@ -46,9 +46,13 @@ EFI_STATUS EFIAPI LentEditBox(const char16_t* title, const char16_t* prompt, uin
   return EFI_SUCCESS;
 }
 
-const SETUP_FRONT_END_SERVICES kFrontEndServices = {LentEditBox, nullptr, nullptr, nullptr};
+SETUP_FRONT_END_SERVICES gFrontEndServices = {LentEditBox, nullptr, nullptr, nullptr};
 
 }  // namespace
+
+void LendOcProfileScreen(decltype(SETUP_FRONT_END_SERVICES::launchOcProfileScreen) launch) {
+  gFrontEndServices.launchOcProfileScreen = launch;
+}
 
 void InstallPopups() {
   InstallPopupLists();
@@ -61,7 +65,7 @@ void InstallPopups() {
   lent.selection = LentSelectionDialog;
   lent.progress = LentProgressDialog;
   InstallLentPostDialogs(lent);
-  InstallSetupFrontEndServices(&kFrontEndServices);
+  InstallSetupFrontEndServices(&gFrontEndServices);
 }
 
 }  // namespace screens

@@ -3,8 +3,12 @@
 // keys ask about.
 #pragma once
 
+#include "engine/services/SetupServices.h"
+
 namespace screens {
 
 void InstallPopups();
+// The O.C. profile screen that the setup services open for other modules.
+void LendOcProfileScreen(decltype(SETUP_FRONT_END_SERVICES::launchOcProfileScreen) launch);
 
 }  // namespace screens

@@ -1,0 +1,676 @@
+#include "screens/tools/OcProfilePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LumoStrings.h"
+#include "engine/post/BoardSetupVariables.h"
+#include "engine/support/FirmwareVersion.h"
+#include "engine/support/FormatText.h"
+#include "engine/support/HiiString.h"
+#include "features/profiles/OcProfile.h"
+#include "features/profiles/OcSettings.h"
+#include "gui/elements/Element.h"
+#include "gui/runtime/Application.h"
+#include "gui/widgets/BoundData.h"
+#include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/PopupPick.h"
+#include "gui/widgets/ValueBuffer.h"
+#include "gui/widgets/ValueText.h"
+#include "platform/Firmware.h"
+#include "platform/Pool.h"
+#include "platform/Trace.h"
+#include "screens/advanced/ConfirmDialog.h"
+#include "screens/events/ItemEvents.h"
+#include "screens/model/NodeTree.h"
+#include "screens/model/ScreenBuilder.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/popups/EditBox.h"
+#include "screens/popups/InstallPopups.h"
+#include "screens/popups/MessageBox.h"
+#include "screens/storage/UsbStorage.h"
+#include "screens/update/FlashUtility.h"
+#include "screens/widgets/ItemValues.h"
+#include "screens/widgets/NodeWidgets.h"
+
+namespace screens {
+namespace {
+
+using namespace gui::widgets;
+using namespace strings;
+
+constexpr uint16_t kScanF2 = 0x0C;
+constexpr uint16_t kScanEscape = 0x17;
+constexpr uint32_t kControlPressed = 0x04 | 0x08;
+constexpr size_t kSetupHideSmallImage = 453;
+constexpr size_t kLineCharacters = 160;
+constexpr size_t kMaxListRows = 255;
+constexpr char kBoardModel[] = "TAMSO K17VQ-E";
+
+constexpr uint32_t kGround = 0xFF15181D;
+constexpr uint32_t kBar = 0xFF1E2228;
+constexpr uint32_t kPanel = 0xFF1A1E24;
+constexpr uint32_t kRowFocus = 0xFF26303A;
+constexpr uint32_t kAccent = 0xFF1CECFE;
+constexpr uint32_t kText = 0xFFFFFFFF;
+constexpr uint32_t kQuietText = 0xFFA9B1BA;
+constexpr uint32_t kSeparator = 0xFF3A3F47;
+constexpr uint32_t kButton = 0xFF3A3D42;
+
+constexpr uint32_t RowColour(ROW_COLOUR colour) {
+  return ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
+}
+
+// The labels whose texts the page composes, each with an item kind of its own.
+enum OC_TEXT : uint32_t {
+  OC_TEXT_MODEL,
+  OC_TEXT_VERSION,
+  OC_TEXT_DATE,
+  OC_TEXT_PATH,
+  OC_TEXT_COUNT
+};
+constexpr uint32_t OcTextKind(uint32_t text) { return 0x52000 + text; }
+constexpr uint32_t kListKind = 0x52100;
+constexpr uint32_t kRootKind = 0x52200;
+
+enum OC_NODE : int32_t {
+  N_ROOT = 1,
+  N_BACKGROUND,
+  N_SMALL_IMAGE,
+  N_TITLE_ART,
+  N_INTRO,
+  N_DECORATION,
+  N_FLASH,
+  N_MODEL,
+  N_VERSION,
+  N_DATE,
+  N_PATH,
+  N_DRIVE,
+  N_FOLDER,
+  N_DRIVE_PANEL,
+  N_FILE_PANEL,
+  N_DRIVE_LIST,
+  N_FILE_LIST,
+  N_HELP_PANEL,
+  N_HELP_LINE,
+  N_HELP,
+  N_HELP_KEYS,
+  N_EXIT_PANEL,
+  N_EXIT,
+};
+
+enum OC_KEY : uint32_t {
+  K_ROOT = 702700,
+  K_BACKGROUND,
+  K_SMALL_IMAGE,
+  K_TITLE_ART,
+  K_INTRO,
+  K_DECORATION,
+  K_FLASH,
+  K_MODEL,
+  K_VERSION,
+  K_DATE,
+  K_PATH,
+  K_DRIVE,
+  K_FOLDER,
+  K_DRIVE_PANEL,
+  K_FILE_PANEL,
+  K_DRIVE_LIST,
+  K_HELP_PANEL,
+  K_HELP_LINE,
+  K_HELP,
+  K_HELP_KEYS,
+  K_EXIT_PANEL,
+  K_EXIT,
+  K_FILE_LIST = 702480,
+};
+
+constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
+                        int32_t caption = 0, int32_t valueType = 0) {
+  return {nullptr, caption, valueType, layout, parent, id, key};
+}
+constexpr LayoutRow Label(int32_t parent, int32_t id, uint32_t key, int32_t caption = 0) {
+  return Row(LAYOUT_TYPE_LABEL, parent, id, key, caption, VALUE_TYPE_STRING);
+}
+constexpr LayoutRow Box(int32_t parent, int32_t id, uint32_t key) {
+  return Row(LAYOUT_TYPE_IMAGE_BOX, parent, id, key);
+}
+constexpr LayoutRow Panel(int32_t parent, int32_t id, uint32_t key) {
+  return Row(LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
+}
+
+constexpr LayoutRow kOcRows[] = {
+    Panel(0, N_ROOT, K_ROOT),
+    Box(N_ROOT, N_BACKGROUND, K_BACKGROUND),
+    Box(N_ROOT, N_SMALL_IMAGE, K_SMALL_IMAGE),
+    Box(N_ROOT, N_TITLE_ART, K_TITLE_ART),
+    Label(N_ROOT, N_INTRO, K_INTRO, STR_OC_PAGE_INTRO),
+    Box(N_ROOT, N_DECORATION, K_DECORATION),
+    Label(N_ROOT, N_FLASH, K_FLASH, STR_FLASH_HEADING),
+    Label(N_ROOT, N_MODEL, K_MODEL),
+    Label(N_ROOT, N_VERSION, K_VERSION),
+    Label(N_ROOT, N_DATE, K_DATE),
+    Label(N_ROOT, N_PATH, K_PATH),
+    Label(N_ROOT, N_DRIVE, K_DRIVE, STR_FLASH_DRIVE),
+    Label(N_ROOT, N_FOLDER, K_FOLDER, STR_FLASH_FOLDER),
+    Panel(N_ROOT, N_DRIVE_PANEL, K_DRIVE_PANEL),
+    Panel(N_ROOT, N_FILE_PANEL, K_FILE_PANEL),
+    Row(LAYOUT_TYPE_LIST_BOX, N_DRIVE_PANEL, N_DRIVE_LIST, K_DRIVE_LIST),
+    Row(LAYOUT_TYPE_LIST_BOX, N_FILE_PANEL, N_FILE_LIST, K_FILE_LIST),
+    Panel(N_ROOT, N_HELP_PANEL, K_HELP_PANEL),
+    Box(N_HELP_PANEL, N_HELP_LINE, K_HELP_LINE),
+    Label(N_HELP_PANEL, N_HELP, K_HELP, STR_FLASH_HELP),
+    Label(N_HELP_PANEL, N_HELP_KEYS, K_HELP_KEYS, STR_OC_HELP_KEYS),
+    Panel(N_ROOT, N_EXIT_PANEL, K_EXIT_PANEL),
+    Row(LAYOUT_TYPE_BUTTON, N_EXIT_PANEL, N_EXIT, K_EXIT, STR_FLASH_EXIT, VALUE_TYPE_STRING),
+};
+static_assert(std::size(kOcRows) == 23);
+
+#define PLACE(key, x, y, w, h)                                                   \
+  AttrInt(key, ATTR_X, x), AttrInt(key, ATTR_Y, y), AttrInt(key, ATTR_WIDTH, w), \
+      AttrInt(key, ATTR_HEIGHT, h)
+#define TEXT(key, size, colour) \
+  AttrInt(key, ATTR_FONT_SIZE, size), AttrColor(key, ATTR_TEXT_COLOR, colour)
+#define FILL(key, colour) AttrColor(key, ATTR_BACKGROUND_COLOR, colour)
+#define LIST_LOOK(key)                                                                           \
+  AttrInt(key, ATTR_FONT_SIZE, 15), FILL(key, kPanel), AttrColor(key, ATTR_LIST_COLOR, kText),   \
+      AttrColor(key, ATTR_LIST_COLOR + 1, kPanel), AttrColor(key, ATTR_LIST_COLOR + 2, kAccent), \
+      AttrColor(key, ATTR_LIST_COLOR + 3, kPanel), AttrColor(key, ATTR_LIST_COLOR + 4, kAccent), \
+      AttrColor(key, ATTR_LIST_COLOR + 5, kPanel),                                               \
+      AttrColor(key, RowColour(ROW_NORMAL_BACKGROUND), kPanel),                                  \
+      AttrColor(key, RowColour(ROW_NORMAL_TEXT), kText),                                         \
+      AttrColor(key, RowColour(ROW_FOCUSED_TEXT), kAccent),                                      \
+      AttrColor(key, RowColour(ROW_FOCUSED_BACKGROUND), kRowFocus),                              \
+      AttrColor(key, RowColour(ROW_HOVERED_TEXT), kAccent),                                      \
+      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_TEXT), kAccent),                              \
+      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus)
+
+constexpr LayoutAttributeRow kOcStyle[] = {
+    PLACE(K_ROOT, 0, 0, 1024, 768),
+    FILL(K_ROOT, kGround),
+    AttrEnd(K_ROOT),
+    PLACE(K_BACKGROUND, 0, 0, 1024, 768),
+    FILL(K_BACKGROUND, kGround),
+    AttrEnd(K_BACKGROUND),
+    PLACE(K_TITLE_ART, 0, 0, 1024, 64),
+    FILL(K_TITLE_ART, kBar),
+    AttrEnd(K_TITLE_ART),
+    PLACE(K_SMALL_IMAGE, 24, 20, 8, 24),
+    FILL(K_SMALL_IMAGE, kAccent),
+    AttrEnd(K_SMALL_IMAGE),
+    PLACE(K_INTRO, 44, 18, 960, 30),
+    TEXT(K_INTRO, 18, kAccent),
+    AttrEnd(K_INTRO),
+    PLACE(K_DECORATION, 0, 64, 1024, 2),
+    FILL(K_DECORATION, kAccent),
+    AttrEnd(K_DECORATION),
+    PLACE(K_FLASH, 40, 84, 300, 30),
+    TEXT(K_FLASH, 20, kText),
+    AttrEnd(K_FLASH),
+    PLACE(K_MODEL, 40, 122, 470, 26),
+    TEXT(K_MODEL, 16, kQuietText),
+    AttrEnd(K_MODEL),
+    PLACE(K_VERSION, 40, 150, 470, 26),
+    TEXT(K_VERSION, 16, kQuietText),
+    AttrEnd(K_VERSION),
+    PLACE(K_DATE, 40, 178, 470, 26),
+    TEXT(K_DATE, 16, kQuietText),
+    AttrEnd(K_DATE),
+    PLACE(K_PATH, 40, 224, 944, 26),
+    TEXT(K_PATH, 15, kText),
+    AttrEnd(K_PATH),
+    PLACE(K_DRIVE, 40, 258, 220, 24),
+    TEXT(K_DRIVE, 15, kQuietText),
+    AttrEnd(K_DRIVE),
+    PLACE(K_FOLDER, 290, 258, 300, 24),
+    TEXT(K_FOLDER, 15, kQuietText),
+    AttrEnd(K_FOLDER),
+    PLACE(K_DRIVE_PANEL, 40, 284, 230, 300),
+    FILL(K_DRIVE_PANEL, kPanel),
+    AttrEnd(K_DRIVE_PANEL),
+    PLACE(K_FILE_PANEL, 290, 284, 694, 300),
+    FILL(K_FILE_PANEL, kPanel),
+    AttrEnd(K_FILE_PANEL),
+    PLACE(K_DRIVE_LIST, 0, 0, 230, 300),
+    LIST_LOOK(K_DRIVE_LIST),
+    AttrEnd(K_DRIVE_LIST),
+    PLACE(K_FILE_LIST, 0, 0, 694, 300),
+    LIST_LOOK(K_FILE_LIST),
+    AttrEnd(K_FILE_LIST),
+    PLACE(K_HELP_PANEL, 40, 600, 780, 150),
+    AttrEnd(K_HELP_PANEL),
+    PLACE(K_HELP_LINE, 0, 0, 780, 1),
+    FILL(K_HELP_LINE, kSeparator),
+    AttrEnd(K_HELP_LINE),
+    PLACE(K_HELP, 0, 8, 200, 22),
+    TEXT(K_HELP, 15, kAccent),
+    AttrEnd(K_HELP),
+    PLACE(K_HELP_KEYS, 0, 34, 780, 90),
+    TEXT(K_HELP_KEYS, 14, kQuietText),
+    AttrEnd(K_HELP_KEYS),
+    PLACE(K_EXIT_PANEL, 854, 708, 130, 40),
+    AttrEnd(K_EXIT_PANEL),
+    PLACE(K_EXIT, 0, 0, 130, 36),
+    AttrInt(K_EXIT, ATTR_FONT_SIZE, 16),
+    AttrColor(K_EXIT, ATTR_TEXT_COLOR, kText),
+    FILL(K_EXIT, kButton),
+    AttrColor(K_EXIT, ATTR_FOCUS_TEXT_COLOR, kAccent),
+    AttrColor(K_EXIT, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrEnd(K_EXIT),
+    kAttributeTableEnd,
+};
+
+#undef PLACE
+#undef TEXT
+#undef FILL
+#undef LIST_LOOK
+
+uint32_t OcKind(int32_t nodeId) {
+  switch (nodeId) {
+    case N_ROOT:
+      return kRootKind;
+    case N_MODEL:
+      return OcTextKind(OC_TEXT_MODEL);
+    case N_VERSION:
+      return OcTextKind(OC_TEXT_VERSION);
+    case N_DATE:
+      return OcTextKind(OC_TEXT_DATE);
+    case N_PATH:
+      return OcTextKind(OC_TEXT_PATH);
+    case N_DRIVE_LIST:
+    case N_FILE_LIST:
+      return kListKind;
+    case N_EXIT:
+      return ITEM_BUTTON;
+    case N_INTRO:
+    case N_FLASH:
+    case N_DRIVE:
+    case N_FOLDER:
+    case N_HELP:
+    case N_HELP_KEYS:
+      return ITEM_CAPTION;
+    default:
+      return ITEM_KIND_NONE;
+  }
+}
+
+struct OcPage {
+  PageNode* root = nullptr;
+  OcProfileCallback callback = nullptr;
+  std::u16string folder;
+  std::array<std::u16string, OC_TEXT_COUNT> texts;
+  std::vector<std::u16string> driveRows;
+  std::vector<std::u16string> fileRows;
+};
+OcPage gPage;
+
+std::u16string Format(const char16_t* format, ...) {
+  std::array<char16_t, kLineCharacters> line{};
+  va_list arguments;
+  va_start(arguments, format);
+  FormatTextV(line.data(), line.size(), format, arguments);
+  va_end(arguments);
+  return std::u16string(line.data());
+}
+
+std::u16string OwnString(uint16_t id) {
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}
+
+PageNode* Node(uint32_t key) { return FindNodeByKey(gPage.root, key); }
+
+void SetLabel(OC_TEXT which, std::u16string text) {
+  gPage.texts[which] = std::move(text);
+  if (gPage.root == nullptr) return;
+  const uint32_t kind = OcTextKind(which);
+  ForEachNode(gPage.root, [kind](PageNode* node) {
+    if (node->item != nullptr && node->item->kind == kind) node->RaiseRefresh(REFRESH_TEXT);
+  });
+}
+
+ValueBuffer LabelText(PageItem& item) {
+  const size_t which = item.kind - OcTextKind(OC_TEXT_MODEL);
+  if (which >= OC_TEXT_COUNT) return {};
+  return ValueBuffer::FromText(gPage.texts[which]);
+}
+
+void SetPathLine() { SetLabel(OC_TEXT_PATH, OwnString(STR_FLASH_FILE_PATH) + gPage.folder); }
+
+void Inform(uint16_t titleId, uint16_t textId) {
+  MessageBoxById(titleId, OwnString(textId).c_str(), MESSAGE_BOX_OK, nullptr);
+}
+
+bool Ask(uint16_t titleId, const char16_t* text) {
+  uint8_t answer = kMessageBoxRefused;
+  MessageBoxById(titleId, text, MESSAGE_BOX_YES_NO, &answer);
+  return answer == kMessageBoxAccepted;
+}
+
+void ShowOcPage(uint32_t focusKey) {
+  if (gPage.root == nullptr) return;
+  NavigationState& nav = Navigation();
+  nav.currentFormRoot = gPage.root;
+  PageNode* focusNode = focusKey != 0 ? Node(focusKey) : nullptr;
+  PageItem* focus = focusNode != nullptr ? focusNode->item : nullptr;
+  if (focus != nullptr) nav.currentItem = focus;
+  const bool fresh = gPage.root->widget == nullptr;
+  ShowPage(gPage.root, focus);
+  if (fresh) {
+    ForEachNode(gPage.root, [](PageNode* node) { node->RaiseRefresh(REFRESH_VALUE); });
+    RefreshNodeTree(gPage.root);
+  }
+  if (gui::CElement* element = NodeElement(focusNode))
+    gui::CApplication::Instance().SetFocus(element);
+}
+
+void BindRows(uint32_t key, const std::vector<std::u16string>& rows) {
+  PageNode* node = Node(key);
+  if (node == nullptr || node->widget == nullptr) return;
+  const size_t count = std::min(rows.size(), kMaxListRows);
+  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(count), nullptr);
+  if (list == nullptr) return;
+  for (size_t i = 0; i < count; ++i) {
+    list->items[i].valueType = VALUE_TYPE_STRING;
+    list->items[i].text = rows[i].c_str();
+  }
+  node->widget->BindData(list);
+  if (auto* box = static_cast<CListBox*>(node->widget)) {
+    box->SetSelectedIndex(0);
+    box->Highlight(0, false);
+  }
+}
+
+void FillDriveList() {
+  const VolumeList& volumes = Volumes();
+  gPage.driveRows.clear();
+  for (uint64_t k = 0; k < volumes.UsbCount && k < volumes.UsbNames.size(); ++k)
+    gPage.driveRows.emplace_back(volumes.UsbNames[k] ? volumes.UsbNames[k].get() : u"");
+  BindRows(K_DRIVE_LIST, gPage.driveRows);
+}
+
+std::unique_ptr<DirectoryListing> ListFolder() {
+  return ListDirectory(Volumes(), gPage.folder.c_str(), u".cmo", u".CMO");
+}
+
+uint8_t HideSmallImage() {
+  std::array<uint8_t, kSetupVariableSize> setup{};
+  UINTN size = setup.size();
+  EFI_GUID guid = SETUP_VARIABLE_GUID;
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
+                                                        nullptr, &size, setup.data())) ||
+      size <= kSetupHideSmallImage)
+    return 0;
+  return setup[kSetupHideSmallImage];
+}
+
+void OnDriveList(PageItem*) { OnOcDriveListItem(PopupPick().index); }
+void OnFileList(PageItem*) { OnOcFileListItem(PopupPick().index); }
+void OnLeave(PageItem*) { ExitOcProfile(); }
+void OnPageKey(PageItem*) { SaveOcProfile(); }
+void OnExitButton(PageItem*) { ExitOcProfile(); }
+
+void Wire(uint32_t key, ItemCallback activate, ItemCallback cancel, ItemCallback onKey = nullptr) {
+  PageNode* node = Node(key);
+  if (node == nullptr || node->item == nullptr || node->item->Layout() == nullptr) return;
+  node->wantsEvents = 1;
+  LayoutItemData* data = node->item->Layout();
+  data->activate = activate;
+  data->cancel = cancel;
+  data->key = onKey;
+}
+
+void BuildOcProfilePage() {
+  std::array<LayoutRow, std::size(kOcRows)> rows{};
+  std::copy(std::begin(kOcRows), std::end(kOcRows), rows.begin());
+  auto capacity = static_cast<uint32_t>(rows.size());
+  if (HideSmallImage() != 0) RemoveLayoutRow(rows.data(), capacity, N_SMALL_IMAGE);
+  gPage.root = BuildScreen({std::span<const LayoutRow>(rows.data(), capacity), kOcStyle, OcKind});
+  if (gPage.root == nullptr) return;
+  Wire(K_ROOT, nullptr, OnLeave, OnPageKey);
+  Wire(K_DRIVE_LIST, OnDriveList, OnLeave, OnPageKey);
+  Wire(K_FILE_LIST, OnFileList, OnLeave, OnPageKey);
+  Wire(K_EXIT, OnExitButton, OnLeave, OnPageKey);
+}
+
+void ReleaseOcProfilePage() {
+  if (gPage.root == nullptr) return;
+  gui::CApplication& app = gui::CApplication::Instance();
+  app.ClearFocus();
+  app.ClearPointerHover();
+  NavigationState& nav = Navigation();
+  if (nav.shownPage == gPage.root) nav.shownPage = nullptr;
+  DestroyNodeWidgets(gPage.root);
+  FreePageTree(gPage.root);
+  gPage.root = nullptr;
+}
+
+// The name typed into the edit box; empty when the user gave none.
+std::u16string AskName(uint16_t promptId) {
+  std::array<char16_t, features::kOcNameCharacters + 1> name{};
+  RunEditBoxWithTexts(OwnString(STR_OC_PROFILE_TITLE).c_str(), OwnString(promptId).c_str(),
+                      name.data(), features::kOcNameCharacters);
+  return std::u16string(name.data());
+}
+
+void ReportSave(features::OcSave outcome, const std::u16string& path) {
+  switch (outcome) {
+    case features::OcSave::Saved:
+      MessageBoxById(STR_OC_SAVED_TITLE, (OwnString(STR_OC_SAVED_TEXT) + path).c_str(),
+                     MESSAGE_BOX_OK, nullptr);
+      platform::Trace("lumo: o.c. profile saved\n");
+      return;
+    case features::OcSave::NotCreated:
+      Inform(STR_OC_PROFILE_SHORT_TITLE, STR_OC_NTFS);
+      return;
+    case features::OcSave::Refused:
+    case features::OcSave::NotWritten:
+      break;
+  }
+  platform::Trace("lumo: o.c. profile not saved\n");
+  Inform(STR_OC_PROFILE_TITLE, STR_OC_SAVE_FAILED);
+}
+
+void SaveProfileFile() {
+  const std::u16string name = AskName(STR_OC_SAVE_PROMPT);
+  if (name.empty()) return;
+  std::u16string path;
+  ReportSave(features::SaveOcProfileFile(Volumes(), gPage.folder, name, gPage.callback, &path),
+             path);
+}
+
+void SaveSettingsFile() {
+  const std::u16string name = AskName(STR_OC_SAVE_SETTINGS_PROMPT);
+  if (name.empty()) return;
+  const std::vector<std::u16string> lines = features::CollectOcSettingLines();
+  if (lines.empty()) return;
+  EFI_TIME now{};
+  platform::RuntimeServices().GetTime(&now, nullptr);
+  const std::vector<uint8_t> text = features::BuildOcSettingsText(now, lines);
+  std::u16string path;
+  ReportSave(features::SaveOcSettingsFile(Volumes(), gPage.folder, name, text, &path), path);
+}
+
+void LoadProfile(const char16_t* path) {
+  platform::Trace("lumo: o.c. profile load asked\n");
+  if (!Ask(STR_OC_PROFILE_TITLE, OwnString(STR_OC_LOAD_QUESTION).c_str())) return;
+  uint16_t text = STR_OC_LOAD_FAILED;
+  switch (features::LoadOcProfileFile(Volumes(), path, gPage.callback)) {
+    case features::OcLoad::NotOpened:
+      return;
+    case features::OcLoad::Loaded:
+      platform::Trace("lumo: o.c. profile loaded\n");
+      text = STR_OC_LOADED;
+      break;
+    case features::OcLoad::NotRead:
+      text = STR_OC_READ_FAILED;
+      break;
+    case features::OcLoad::Damaged:
+      text = STR_OC_LOAD_DAMAGED;
+      break;
+    case features::OcLoad::OtherPlatform:
+      text = STR_OC_LOAD_OTHER_PLATFORM;
+      break;
+    case features::OcLoad::OtherCpuFamily:
+      text = STR_OC_LOAD_OTHER_CPU;
+      break;
+    case features::OcLoad::Refused:
+      break;
+  }
+  Inform(STR_OC_PROFILE_TITLE, text);
+}
+
+}  // namespace
+
+void InitOcProfileScreen() {
+  const VolumeList& volumes = Volumes();
+  gPage.folder = volumes.UsbCount != 0 && !volumes.UsbNames.empty() && volumes.UsbNames[0]
+                     ? volumes.UsbNames[0].get()
+                     : u"";
+  SetPathLine();
+  BuildOcProfilePage();
+  const FIRMWARE_VERSION& running = RunningFirmwareVersion();
+  SetLabel(OC_TEXT_MODEL, Format(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
+  SetLabel(OC_TEXT_VERSION,
+           Format(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(), running.Major, running.Minor));
+  SetLabel(OC_TEXT_DATE, Format(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
+  ListOcProfileFolder();
+}
+
+void ListOcProfileFolder() {
+  std::unique_ptr<DirectoryListing> listing = ListFolder();
+  gPage.fileRows.clear();
+  if (listing != nullptr) {
+    for (uint64_t i = 0; i < listing->Count && i < kMaxListRows; ++i) {
+      const EFI_TIME& t = listing->Times[i];
+      const std::u16string date =
+          Format(u"%02d/%02d/%d %02d:%02d", t.Month, t.Day, t.Year, t.Hour, t.Minute);
+      const char16_t* name = listing->Names[i] ? listing->Names[i].get() : u"";
+      if (listing->IsDirectory[i] != 0)
+        gPage.fileRows.push_back(Format(u"%s          %s        %s", date.c_str(), u"<DIR>", name));
+      else
+        gPage.fileRows.push_back(Format(u"%s     %10d        %s", date.c_str(),
+                                        static_cast<uint32_t>(listing->Sizes[i]), name));
+    }
+  }
+  BindRows(K_FILE_LIST, gPage.fileRows);
+  PageNode* list = Node(K_FILE_LIST);
+  if (list == nullptr || list->widget == nullptr) return;
+  SetPathLine();
+  ShowOcPage(K_FILE_LIST);
+}
+
+int32_t OnOcDriveListItem(int32_t request) {
+  if (request == kListFill) {
+    FillDriveList();
+    return 0;
+  }
+  if (request == kListLeft) {
+    ExitOcProfile();
+    return 0;
+  }
+  const VolumeList& volumes = Volumes();
+  if (request < 0 || static_cast<uint64_t>(request) >= volumes.UsbCount ||
+      static_cast<size_t>(request) >= volumes.UsbNames.size() || !volumes.UsbNames[request])
+    return 0;
+  gPage.folder = volumes.UsbNames[request].get();
+  ListOcProfileFolder();
+  return 0;
+}
+
+int32_t OnOcFileListItem(int32_t request) {
+  if (request == kListFill) return 0;
+  if (request == kListLeft) {
+    ExitOcProfile();
+    return 0;
+  }
+  if (request < 0) return 0;
+  std::unique_ptr<DirectoryListing> listing = ListFolder();
+  // The entry is taken by its place in a fresh listing.
+  if (listing == nullptr || static_cast<uint64_t>(request) >= listing->Count) return 0;
+  const auto index = static_cast<size_t>(request);
+  const char16_t* name = listing->Names[index] ? listing->Names[index].get() : u"";
+  if (listing->IsDirectory[index] != 0) {
+    std::array<char16_t, kFolderCapacity> folder{};
+    std::copy_n(gPage.folder.c_str(), std::min(gPage.folder.size() + 1, folder.size() - 1),
+                folder.begin());
+    // A folder whose path would not fit is not entered.
+    if (EnterFolder(folder.data(), name)) {
+      gPage.folder = folder.data();
+      ListOcProfileFolder();
+    }
+    return 0;
+  }
+  std::array<char16_t, kFolderCapacity> path{};
+  if (!JoinFilePath(path.data(), gPage.folder.c_str(), name)) return 0;
+  LoadProfile(path.data());
+  ShowOcPage(K_FILE_LIST);
+  return 0;
+}
+
+void SaveOcProfile() {
+  const KEY_CODE_RECORD& key = gui::CApplication::Instance().keyRecord;
+  if (key.ScanCode == kScanEscape) {
+    ExitOcProfile();
+    return;
+  }
+  if (key.ScanCode != kScanF2) return;
+  if ((key.KeyShiftState & kControlPressed) != 0)
+    SaveSettingsFile();
+  else
+    SaveProfileFile();
+  ListOcProfileFolder();
+}
+
+void ExitOcProfile() {
+  platform::Trace("lumo: o.c. profile exit asked\n");
+  if (Ask(STR_OC_EXIT_QUESTION, u"")) {
+    gui::CApplication::Instance().modalExit = 1;
+    return;
+  }
+  platform::Trace("lumo: o.c. profile stays\n");
+  ShowOcPage(K_FILE_LIST);
+}
+
+EFI_STATUS EFIAPI LaunchOcProfileScreen(OcProfileCallback callback) {
+  if (EFI_ERROR(EnumerateUsbVolumes()) || Volumes().UsbCount == 0) {
+    FreeUsbVolumes();
+    Inform(STR_OC_LAUNCH_TITLE, STR_OC_LAUNCH_TEXT);
+    return EFI_LOAD_ERROR;
+  }
+  platform::Trace("lumo: o.c. profile page\n");
+  BuildConfirmDialog();
+  ReleaseOcProfilePage();
+  InitOcProfileScreen();
+  if (gPage.root == nullptr) return EFI_OUT_OF_RESOURCES;
+  NavigationState& nav = Navigation();
+  PageNode* savedPage = nav.currentFormRoot;
+  PageItem* savedFocus = nav.currentItem;
+  gPage.callback = callback;
+  ShowOcPage(0);
+  FillDriveList();
+  ShowOcPage(K_FILE_LIST);
+  ListOcProfileFolder();
+  gui::CApplication& app = gui::CApplication::Instance();
+  app.leftDown = app.middleDown = app.rightDown = 0;
+  app.RunModal();
+  platform::Trace("lumo: o.c. profile left\n");
+  ReleaseOcProfilePage();
+  nav.currentFormRoot = savedPage;
+  nav.currentItem = savedFocus;
+  if (savedPage != nullptr) ShowPage(savedPage, savedFocus);
+  return EFI_SUCCESS;
+}
+
+void InstallOcProfileScreen() {
+  for (uint32_t i = 0; i < OC_TEXT_COUNT; ++i) RegisterItemText(OcTextKind(i), LabelText);
+  LendOcProfileScreen(LaunchOcProfileScreen);
+}
+
+}  // namespace screens
