@@ -477,6 +477,7 @@ bool HandleIn(const std::vector<EFI_HII_HANDLE>& handles, EFI_HII_HANDLE handle)
 // by page id and control offset. When the page on screen went, the page of the same form comes
 // in its place, else the start page.
 void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
+  RebindDynamicTemplates(change.previousControls, change.previousControlsSize);
   if (gAdvanced.pageArea == nullptr) return;
   NavigationState& nav = Navigation();
   PageNode* current = gAdvanced.currentPage;
@@ -706,10 +707,10 @@ void InstallAdvancedMode() {
   InstallNoSubmitCheck(forms::CheckNoSubmitIf);
   RegisterConfirmActions();
   InstallEditorNotices();
-  // The pages follow the engine's tables when they change. The main loop does not drain the
-  // drivers' package changes while setup runs: the merged tables lose the drivers' top pages
-  // that the Advanced page lists, so the changes wait for the next entry into setup.
+  // Forms that drivers publish, change or remove while setup runs are merged between two passes
+  // of the main loop, and the pages follow.
   forms::SetFormTableListener(OnFormTablesChanged);
+  gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
 }
 
 }  // namespace screens

@@ -1,6 +1,5 @@
 #include "screens/forms/DynamicRows.h"
 
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -322,6 +321,14 @@ bool RefreshDynamicRows(PageNode* itemList, ControlRowMaker makeRow) {
     changed = true;
   }
   return changed;
+}
+
+void RebindDynamicTemplates(uintptr_t previousControls, size_t previousControlsSize) {
+  for (DynamicRun& run : gState->runs) {
+    const auto address = reinterpret_cast<uintptr_t>(run.control);
+    if (address < previousControls || address - previousControls >= previousControlsSize) continue;
+    run.control = forms::GetControl(static_cast<uint32_t>(address - previousControls));
+  }
 }
 
 void ForgetDynamicRows(PageNode* itemList) {

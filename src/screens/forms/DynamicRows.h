@@ -30,6 +30,10 @@ forms::SETUP_CONTROL_RECORD* CopyDynamicControl(const forms::SETUP_CONTROL_RECOR
                                                 uint16_t entry);
 void ReleaseDynamicControl(void* copy);
 
+// After the engine moved its control area (drivers' forms merged while setup runs), the lists'
+// templates are found again at their offsets in the live area.
+void RebindDynamicTemplates(uintptr_t previousControls, size_t previousControlsSize);
+
 // The opcode bytes from `begin` to the end of the scope of the question opcode at `question`
 // (the question alone when it opens none), never past `package`'s end; 0 when `begin` or the
 // question lies outside it.

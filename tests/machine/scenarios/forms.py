@@ -149,6 +149,57 @@ def _enter_setup(m):
     m.open_advanced_mode()
 
 
+def _hex(m, pattern, timeout=120):
+    return int(m.wait_for_trace(pattern + r"([0-9A-F]+)$", timeout=timeout).group(1), 16)
+
+
+@scenario(timeout=500)
+def a_driver_changing_its_forms_while_setup_runs_leaves_every_other_page_id_in_place(run):
+    """A driver publishes a form set while setup shows, removes it, publishes it again and then
+    updates it with one more form. The engine merges each change between two passes of the main
+    loop: new pages follow the others, removed ones keep their ids out of use, and the update
+    keeps the id of the form that kept its shape and adds the new form after the others."""
+    with run.machine(volume="lumo-form-change-probe.fv") as m:
+        _enter_setup(m)
+        m.wait_for_trace(r"^form change probe: published, status 0$", timeout=120)
+        first = _hex(m, r"^forms: forms parsed while setup runs, first page ")
+        assert _hex(m, r"^forms: forms parsed while setup runs, page count ") == 1
+        pages = _hex(m, r"^forms: package changes drained, pages ")
+        assert first == pages - 1, (first, pages)
+        m.screenshot("forms-published")
+
+        m.wait_for_trace(r"^form change probe: removed, status 0$", timeout=120)
+        assert _hex(m, r"^forms: forms taken out while setup runs, page count ") == 1
+        assert _hex(m, r"^forms: package changes drained, pages ") == pages
+
+        m.wait_for_trace(r"^form change probe: published again, status 0$", timeout=120)
+        again = _hex(m, r"^forms: forms parsed while setup runs, first page ")
+        assert again == pages, (again, pages)
+        assert _hex(m, r"^forms: package changes drained, pages ") == pages + 1
+
+        m.wait_for_trace(r"^form change probe: updated, status 0$", timeout=120)
+        assert _hex(m, r"^forms: forms taken out while setup runs, page count ") == 1
+        assert _hex(m, r"^forms: forms parsed while setup runs, first page ") == again
+        assert _hex(m, r"^forms: forms parsed while setup runs, page count ") == 2
+        assert _hex(m, r"^forms: package changes drained, pages ") == pages + 2
+        shown = m.screenshot("forms-updated")
+
+        # The same driver asks the form browser to show its forms: refused while setup runs.
+        m.wait_for_trace(r"^form change probe: showing its forms while setup runs$", timeout=120)
+        refused = m.wait_for_screen(lambda s: s.rgb != shown.rgb, timeout=30,
+                                    name="send-form-refused")
+        m.key("ret")
+        m.wait_for_trace(r"^form change probe: send form returned, status 8000000000000003$",
+                         timeout=60)
+        # Setup still runs and answers keys afterwards.
+        m.key("right")
+        m.wait_for_screen(lambda s: s.rgb != refused.rgb, timeout=30, name="after-key")
+
+
+PAGE_AREA = (0x1A, 0x1E, 0x24)
+DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+
+
 @scenario(timeout=500)
 def a_drivers_send_form_opens_the_asked_form_and_setup_shows_the_boards_forms_afterwards(run):
     """Before the power-on flow, a driver shows its two-form set through the form browser and
