@@ -42,8 +42,7 @@ bool GetAdjacentBbsEntry(const forms::SETUP_CONTROL_RECORD& control, bool up, ui
   const size_t count = option->legacyDeviceCount();
   if (p >= count) return false;
   UINTN size = 0;
-  platform::PoolPtr<uint8_t> order(
-      forms::GetCachedVariable(forms::kLegacyDevOrderVariable, &size));
+  platform::PoolPtr<uint8_t> order(forms::GetCachedVariable(forms::kLegacyDevOrderVariable, &size));
   if (!order || first + count * sizeof(uint16_t) > size) return false;
   const auto at = [&](size_t i) {
     uint16_t v = 0;

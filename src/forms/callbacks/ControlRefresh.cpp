@@ -91,8 +91,8 @@ EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control) {
       GetVariableValue(control.variableIndex, offset, width, cached.data(), false);
   if (EFI_ERROR(read) || cached != stored) {
     std::vector<uint8_t> value = stored;
-    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex,
-                            offset, width, value.data());
+    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex, offset,
+                            width, value.data());
   }
   if ((control.flags & SETUP_CONTROL_INTERACTIVE) != 0)
     CallQuestionCallback(control, control.questionId, 0, QUESTION_RETRIEVE);

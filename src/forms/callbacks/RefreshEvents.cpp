@@ -156,7 +156,7 @@ EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control) {
   const uint8_t* op = ifr::QuestionOpcode(control);
   const UINTN offset = ifr::GetVariableOffset(control);
   const UINTN width = kind == SETUP_CONTROL_KIND::ORDERED_LIST ? control.recordValueWidth
-                                                              : ifr::GetQuestionWidth(op);
+                                                               : ifr::GetQuestionWidth(op);
   if (width == 0 || offset == 0xFFFF) return EFI_SUCCESS;
   std::vector<uint8_t> stored = StoredBytes(control, offset, width);
   if (stored.empty()) return EFI_SUCCESS;
@@ -164,8 +164,8 @@ EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control) {
   if (EFI_ERROR(GetVariableValue(control.variableIndex, offset, width, cached.data(), false)))
     return EFI_SUCCESS;
   if (cached != stored)
-    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex,
-                            offset, width, stored.data());
+    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex, offset,
+                            width, stored.data());
   if ((control.flags & SETUP_CONTROL_INTERACTIVE) != 0)
     CallQuestionCallback(control, control.questionId, 0, QUESTION_RETRIEVE);
   return EFI_SUCCESS;
