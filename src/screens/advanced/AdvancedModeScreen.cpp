@@ -12,6 +12,7 @@
 #include "gui/widgets/ValueText.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/forms/ControlRows.h"
+#include "screens/model/ScreenRows.h"
 
 namespace screens {
 namespace {
@@ -35,10 +36,6 @@ constexpr int32_t kAlignStart = 0;
 constexpr uint32_t ATTR_VALUE_TEXT_INSET = ATTR_TEXT_FIELD_OFFSET_X;
 constexpr int32_t kValueInset = 8;
 
-constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
-                        int32_t caption = 0, int32_t valueType = 0) {
-  return {nullptr, caption, valueType, layout, parent, id, key};
-}
 constexpr LayoutRow ButtonRow(ItemCallback activate, int32_t parent, int32_t id, uint32_t key,
                               int32_t caption) {
   return {activate, caption, VALUE_TYPE_STRING, LAYOUT_TYPE_BUTTON, parent, id, key};

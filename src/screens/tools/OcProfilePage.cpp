@@ -30,6 +30,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
+#include "screens/model/ScreenRows.h"
 #include "screens/navigation/PageNavigation.h"
 #include "screens/popups/EditBox.h"
 #include "screens/popups/InstallPopups.h"
@@ -37,6 +38,7 @@
 #include "screens/storage/UsbStorage.h"
 #include "screens/update/FlashUtility.h"
 #include "screens/widgets/ItemValues.h"
+#include "screens/widgets/ListRows.h"
 #include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
@@ -50,7 +52,6 @@ constexpr uint16_t kScanEscape = 0x17;
 constexpr uint32_t kControlPressed = 0x04 | 0x08;
 constexpr size_t kSetupHideSmallImage = 453;
 constexpr size_t kLineCharacters = 160;
-constexpr size_t kMaxListRows = 255;
 constexpr char kBoardModel[] = "TAMSO K17VQ-E";
 
 constexpr uint32_t kGround = 0xFF15181D;
@@ -130,20 +131,6 @@ enum OC_KEY : uint32_t {
   K_EXIT,
   K_FILE_LIST = 702480,
 };
-
-constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
-                        int32_t caption = 0, int32_t valueType = 0) {
-  return {nullptr, caption, valueType, layout, parent, id, key};
-}
-constexpr LayoutRow Label(int32_t parent, int32_t id, uint32_t key, int32_t caption = 0) {
-  return Row(LAYOUT_TYPE_LABEL, parent, id, key, caption, VALUE_TYPE_STRING);
-}
-constexpr LayoutRow Box(int32_t parent, int32_t id, uint32_t key) {
-  return Row(LAYOUT_TYPE_IMAGE_BOX, parent, id, key);
-}
-constexpr LayoutRow Panel(int32_t parent, int32_t id, uint32_t key) {
-  return Row(LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
-}
 
 constexpr LayoutRow kOcRows[] = {
     Panel(0, N_ROOT, K_ROOT),
@@ -371,20 +358,7 @@ void ShowOcPage(uint32_t focusKey) {
 }
 
 void BindRows(uint32_t key, const std::vector<std::u16string>& rows) {
-  PageNode* node = Node(key);
-  if (node == nullptr || node->widget == nullptr) return;
-  const size_t count = std::min(rows.size(), kMaxListRows);
-  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(count), nullptr);
-  if (list == nullptr) return;
-  for (size_t i = 0; i < count; ++i) {
-    list->items[i].valueType = VALUE_TYPE_STRING;
-    list->items[i].text = rows[i].c_str();
-  }
-  node->widget->BindData(list);
-  if (auto* box = static_cast<CListBox*>(node->widget)) {
-    box->SetSelectedIndex(0);
-    box->Highlight(0, false);
-  }
+  BindListRows(Node(key), rows);
 }
 
 void FillDriveList() {

@@ -11,6 +11,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
+#include "screens/model/ScreenRows.h"
 
 namespace screens {
 namespace {
@@ -106,20 +107,6 @@ enum STORAGE_KEY : uint32_t {
   K_HELP_KEYS,
   K_EXIT_PANEL = 702499,
 };
-
-constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
-                        int32_t caption = 0, int32_t valueType = 0) {
-  return {nullptr, caption, valueType, layout, parent, id, key};
-}
-constexpr LayoutRow Label(int32_t parent, int32_t id, uint32_t key, int32_t caption = 0) {
-  return Row(LAYOUT_TYPE_LABEL, parent, id, key, caption, VALUE_TYPE_STRING);
-}
-constexpr LayoutRow Box(int32_t parent, int32_t id, uint32_t key) {
-  return Row(LAYOUT_TYPE_IMAGE_BOX, parent, id, key);
-}
-constexpr LayoutRow Panel(int32_t parent, int32_t id, uint32_t key) {
-  return Row(LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
-}
 
 constexpr LayoutRow kStorageRows[] = {
     Panel(0, N_ROOT, KEY_FLASH_ROOT),

@@ -41,6 +41,7 @@
 #include "screens/storage/UsbStorage.h"
 #include "screens/update/FlashPages.h"
 #include "screens/widgets/ItemValues.h"
+#include "screens/widgets/ListRows.h"
 #include "screens/widgets/NodeWidgets.h"
 #include "update/flash/FlashUpdate.h"
 
@@ -55,8 +56,6 @@ constexpr size_t kSetupHideSmallImage = 453;
 constexpr uint32_t kNonVolatileBootService = 3;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr size_t kLineCharacters = 160;
-// A list shows at most this many rows (the option list counts them in a byte).
-constexpr size_t kMaxListRows = 255;
 
 enum UPDATE_METHOD : uint8_t { METHOD_NONE = 0, METHOD_STORAGE = 1, METHOD_INTERNET = 2 };
 
@@ -160,22 +159,8 @@ void ShowStoragePage(uint32_t focusKey) {
     gui::CApplication::Instance().SetFocus(element);
 }
 
-// Hands a list its rows; the texts stay in `rows` while the list shows them.
 void BindRows(uint32_t key, const std::vector<std::u16string>& rows) {
-  PageNode* node = StorageNode(key);
-  if (node == nullptr || node->widget == nullptr) return;
-  const size_t count = std::min(rows.size(), kMaxListRows);
-  OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(count), nullptr);
-  if (list == nullptr) return;
-  for (size_t i = 0; i < count; ++i) {
-    list->items[i].valueType = VALUE_TYPE_STRING;
-    list->items[i].text = rows[i].c_str();
-  }
-  node->widget->BindData(list);
-  if (auto* box = static_cast<CListBox*>(node->widget)) {
-    box->SetSelectedIndex(0);
-    box->Highlight(0, false);
-  }
+  BindListRows(StorageNode(key), rows);
 }
 
 void FillDriveList() {
