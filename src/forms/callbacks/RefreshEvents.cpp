@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "forms/cache/ConfigStringAccess.h"
-#include "forms/cache/VariableCache.h"
+#include "forms/callbacks/ControlRefresh.h"
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
@@ -14,7 +13,6 @@
 #include "platform/ByteReader.h"
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
-#include "platform/Pool.h"
 
 namespace forms {
 namespace {
@@ -77,41 +75,6 @@ void EFIAPI OnRefreshEvent(EFI_EVENT, void* context) {
   CallQuestionCallback(control, control.questionId, 0, QUESTION_CHANGING);
 }
 
-bool ReadsBack(SETUP_CONTROL_KIND kind) {
-  switch (kind) {
-    case SETUP_CONTROL_KIND::DATE:
-    case SETUP_CONTROL_KIND::TIME:
-    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
-    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
-    case SETUP_CONTROL_KIND::NUMERIC:
-    case SETUP_CONTROL_KIND::PASSWORD:
-    case SETUP_CONTROL_KIND::ORDERED_LIST:
-    case SETUP_CONTROL_KIND::STRING:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The bytes storage holds for the question now; empty when nothing could be read.
-std::vector<uint8_t> StoredBytes(const SETUP_CONTROL_RECORD& control, UINTN offset, UINTN width) {
-  const SETUP_VARIABLE_RECORD* record = GetVariable(control.variableIndex);
-  if (record == nullptr) return {};
-  if (IsNvramVariable(control.variableIndex, *record)) {
-    UINTN size = 0;
-    platform::PoolPtr<uint8_t> stored(ReadVariable(control.variableIndex, &size));
-    if (!stored) return std::vector<uint8_t>(width, 0);  // absent reads as zeros
-    if (size < offset + width) return {};
-    return {stored.get() + offset, stored.get() + offset + width};
-  }
-  if (record->size < offset + width) return {};
-  uint8_t* read = nullptr;
-  if (EFI_ERROR(ReadVariableByConfigString(*record, &read, offset, width)) || read == nullptr)
-    return {};
-  platform::PoolPtr<uint8_t> owned(read);
-  return {read, read + width};
-}
-
 }  // namespace
 
 EFI_STATUS RegisterRefreshEvents() {
@@ -149,26 +112,5 @@ void CloseRefreshEvents(EFI_HII_HANDLE handle) {
 }
 
 size_t RefreshEventCount() { return gRefreshEvents->size(); }
-
-EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control) {
-  const SETUP_CONTROL_KIND kind = ControlKind(control);
-  if (!ReadsBack(kind)) return EFI_UNSUPPORTED;
-  const uint8_t* op = ifr::QuestionOpcode(control);
-  const UINTN offset = ifr::GetVariableOffset(control);
-  const UINTN width = kind == SETUP_CONTROL_KIND::ORDERED_LIST ? control.recordValueWidth
-                                                               : ifr::GetQuestionWidth(op);
-  if (width == 0 || offset == 0xFFFF) return EFI_SUCCESS;
-  std::vector<uint8_t> stored = StoredBytes(control, offset, width);
-  if (stored.empty()) return EFI_SUCCESS;
-  std::vector<uint8_t> cached(width, 0);
-  if (EFI_ERROR(GetVariableValue(control.variableIndex, offset, width, cached.data(), false)))
-    return EFI_SUCCESS;
-  if (cached != stored)
-    return AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), control.variableIndex, offset,
-                            width, stored.data());
-  if ((control.flags & SETUP_CONTROL_INTERACTIVE) != 0)
-    CallQuestionCallback(control, control.questionId, 0, QUESTION_RETRIEVE);
-  return EFI_SUCCESS;
-}
 
 }  // namespace forms

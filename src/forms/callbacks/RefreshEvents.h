@@ -18,9 +18,4 @@ EFI_STATUS RegisterRefreshEvents();
 void CloseRefreshEvents(EFI_HII_HANDLE handle);
 size_t RefreshEventCount();
 
-// Reads the question's stored value again: when it differs from the cached one the cache takes
-// it; when it is the same, an interactive question's driver is asked for it (RETRIEVE).
-// UNSUPPORTED for kinds whose value is not read back, SUCCESS when nothing could be read.
-EFI_STATUS RefreshControlValue(const SETUP_CONTROL_RECORD& control);
-
 }  // namespace forms
