@@ -387,18 +387,59 @@ uint8_t HideSmallImage() {
 void OnDriveList(PageItem*) { OnOcDriveListItem(PopupPick().index); }
 void OnFileList(PageItem*) { OnOcFileListItem(PopupPick().index); }
 void OnLeave(PageItem*) { ExitOcProfile(); }
-void OnPageKey(PageItem*) { SaveOcProfile(); }
 void OnExitButton(PageItem*) { ExitOcProfile(); }
 
-void Wire(uint32_t key, ItemCallback activate, ItemCallback cancel, ItemCallback onKey = nullptr) {
+void Wire(uint32_t key, ItemCallback activate, ItemCallback cancel) {
   PageNode* node = Node(key);
   if (node == nullptr || node->item == nullptr || node->item->Layout() == nullptr) return;
   node->wantsEvents = 1;
   LayoutItemData* data = node->item->Layout();
   data->activate = activate;
   data->cancel = cancel;
-  data->key = onKey;
 }
+
+// F2 and Ctrl+F2 carry no action code of the key map, so no widget reports them: the page hears
+// them beside the widgets while it runs, and only while it is the shown page (not under its
+// own edit and message boxes).
+class COcPageKeys final : public gui::IKeyListener {
+ public:
+  void OnKey(uint64_t) override {
+    if (gPage.root == nullptr || Navigation().shownPage != gPage.root) return;
+    if (gui::CApplication::Instance().keyRecord.ScanCode == kScanF2) SaveOcProfile();
+  }
+  void AddFocusTarget(gui::CElement*, bool) override {}
+  void FocusFirst() override {}
+  void UpdateFocusTargets(gui::CElement**, uint32_t) override {}
+  void InsertFocusTargets(gui::CElement*, gui::CElement**, uint32_t) override {}
+  void RemoveFocusTargets(gui::CElement*, gui::CElement**, uint32_t) override {}
+  void Clear() override {}
+  void EnsureFocus() override {}
+  void SetFocus(gui::CElement*) override {}
+  void KillFocus(gui::CElement*) override {}
+  bool FindFocusTarget(int32_t, gui::CElement**) override { return false; }
+};
+COcPageKeys gPageKeys;
+
+// The page's listener for as long as it runs.
+class ListeningForPageKeys {
+ public:
+  ListeningForPageKeys() {
+    for (gui::IKeyListener*& slot : gui::CApplication::Instance().keyListeners) {
+      if (slot != nullptr) continue;
+      slot = &gPageKeys;
+      slot_ = &slot;
+      return;
+    }
+  }
+  ~ListeningForPageKeys() {
+    if (slot_ != nullptr) *slot_ = nullptr;
+  }
+  ListeningForPageKeys(const ListeningForPageKeys&) = delete;
+  ListeningForPageKeys& operator=(const ListeningForPageKeys&) = delete;
+
+ private:
+  gui::IKeyListener** slot_ = nullptr;
+};
 
 void BuildOcProfilePage() {
   std::array<LayoutRow, std::size(kOcRows)> rows{};
@@ -407,10 +448,10 @@ void BuildOcProfilePage() {
   if (HideSmallImage() != 0) RemoveLayoutRow(rows.data(), capacity, N_SMALL_IMAGE);
   gPage.root = BuildScreen({std::span<const LayoutRow>(rows.data(), capacity), kOcStyle, OcKind});
   if (gPage.root == nullptr) return;
-  Wire(K_ROOT, nullptr, OnLeave, OnPageKey);
-  Wire(K_DRIVE_LIST, OnDriveList, OnLeave, OnPageKey);
-  Wire(K_FILE_LIST, OnFileList, OnLeave, OnPageKey);
-  Wire(K_EXIT, OnExitButton, OnLeave, OnPageKey);
+  Wire(K_ROOT, nullptr, OnLeave);
+  Wire(K_DRIVE_LIST, OnDriveList, OnLeave);
+  Wire(K_FILE_LIST, OnFileList, OnLeave);
+  Wire(K_EXIT, OnExitButton, OnLeave);
 }
 
 void ReleaseOcProfilePage() {
@@ -436,9 +477,9 @@ std::u16string AskName(uint16_t promptId) {
 void ReportSave(features::OcSave outcome, const std::u16string& path) {
   switch (outcome) {
     case features::OcSave::Saved:
+      platform::Trace("lumo: o.c. profile saved\n");
       MessageBoxById(STR_OC_SAVED_TITLE, (OwnString(STR_OC_SAVED_TEXT) + path).c_str(),
                      MESSAGE_BOX_OK, nullptr);
-      platform::Trace("lumo: o.c. profile saved\n");
       return;
     case features::OcSave::NotCreated:
       Inform(STR_OC_PROFILE_SHORT_TITLE, STR_OC_NTFS);
@@ -633,7 +674,10 @@ EFI_STATUS EFIAPI LaunchOcProfileScreen(OcProfileCallback callback) {
   ListOcProfileFolder();
   gui::CApplication& app = gui::CApplication::Instance();
   app.leftDown = app.middleDown = app.rightDown = 0;
-  app.RunModal();
+  {
+    const ListeningForPageKeys keys;
+    app.RunModal();
+  }
   platform::Trace("lumo: o.c. profile left\n");
   ReleaseOcProfilePage();
   nav.currentFormRoot = savedPage;
