@@ -36,6 +36,7 @@
 #include "screens/popups/InstallPopups.h"
 #include "screens/popups/MessageBox.h"
 #include "screens/storage/UsbStorage.h"
+#include "screens/update/FileBrowser.h"
 #include "screens/update/FlashUtility.h"
 #include "screens/widgets/ItemValues.h"
 #include "screens/widgets/ListRows.h"
@@ -52,6 +53,8 @@ constexpr uint16_t kScanEscape = 0x17;
 constexpr uint32_t kControlPressed = 0x04 | 0x08;
 constexpr size_t kSetupHideSmallImage = 453;
 constexpr size_t kLineCharacters = 160;
+constexpr const char16_t* kProfileFilter = u".cmo";
+constexpr const char16_t* kProfileFilterUpper = u".CMO";
 constexpr char kBoardModel[] = "TAMSO K17VQ-E";
 
 constexpr uint32_t kGround = 0xFF15181D;
@@ -370,7 +373,7 @@ void FillDriveList() {
 }
 
 std::unique_ptr<DirectoryListing> ListFolder() {
-  return ListDirectory(Volumes(), gPage.folder.c_str(), u".cmo", u".CMO");
+  return ListDirectory(Volumes(), gPage.folder.c_str(), kProfileFilter, kProfileFilterUpper);
 }
 
 uint8_t HideSmallImage() {
@@ -560,20 +563,7 @@ void InitOcProfileScreen() {
 
 void ListOcProfileFolder() {
   std::unique_ptr<DirectoryListing> listing = ListFolder();
-  gPage.fileRows.clear();
-  if (listing != nullptr) {
-    for (uint64_t i = 0; i < listing->Count && i < kMaxListRows; ++i) {
-      const EFI_TIME& t = listing->Times[i];
-      const std::u16string date =
-          Format(u"%02d/%02d/%d %02d:%02d", t.Month, t.Day, t.Year, t.Hour, t.Minute);
-      const char16_t* name = listing->Names[i] ? listing->Names[i].get() : u"";
-      if (listing->IsDirectory[i] != 0)
-        gPage.fileRows.push_back(Format(u"%s          %s        %s", date.c_str(), u"<DIR>", name));
-      else
-        gPage.fileRows.push_back(Format(u"%s     %10d        %s", date.c_str(),
-                                        static_cast<uint32_t>(listing->Sizes[i]), name));
-    }
-  }
+  gPage.fileRows = listing != nullptr ? FileListRows(*listing) : std::vector<std::u16string>();
   BindRows(K_FILE_LIST, gPage.fileRows);
   PageNode* list = Node(K_FILE_LIST);
   if (list == nullptr || list->widget == nullptr) return;
@@ -606,24 +596,21 @@ int32_t OnOcFileListItem(int32_t request) {
     return 0;
   }
   if (request < 0) return 0;
-  std::unique_ptr<DirectoryListing> listing = ListFolder();
-  // The entry is taken by its place in a fresh listing.
-  if (listing == nullptr || static_cast<uint64_t>(request) >= listing->Count) return 0;
-  const auto index = static_cast<size_t>(request);
-  const char16_t* name = listing->Names[index] ? listing->Names[index].get() : u"";
-  if (listing->IsDirectory[index] != 0) {
-    std::array<char16_t, kFolderCapacity> folder{};
-    std::copy_n(gPage.folder.c_str(), std::min(gPage.folder.size() + 1, folder.size() - 1),
-                folder.begin());
-    // A folder whose path would not fit is not entered.
-    if (EnterFolder(folder.data(), name)) {
+  std::array<char16_t, kFolderCapacity> folder{};
+  std::copy_n(gPage.folder.c_str(), std::min(gPage.folder.size(), folder.size() - 1),
+              folder.begin());
+  std::array<char16_t, kFolderCapacity> path{};
+  switch (ChooseListedEntry(Volumes(), folder.data(), kProfileFilter, kProfileFilterUpper,
+                            static_cast<size_t>(request), path)) {
+    case CHOSEN_ENTRY::FOLDER:
       gPage.folder = folder.data();
       ListOcProfileFolder();
-    }
-    return 0;
+      return 0;
+    case CHOSEN_ENTRY::NONE:
+      return 0;
+    case CHOSEN_ENTRY::FILE:
+      break;
   }
-  std::array<char16_t, kFolderCapacity> path{};
-  if (!JoinFilePath(path.data(), gPage.folder.c_str(), name)) return 0;
   LoadProfile(path.data());
   ShowOcPage(K_FILE_LIST);
   return 0;

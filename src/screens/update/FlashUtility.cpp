@@ -39,6 +39,7 @@
 #include "screens/navigation/PageNavigation.h"
 #include "screens/popups/MessageBox.h"
 #include "screens/storage/UsbStorage.h"
+#include "screens/update/FileBrowser.h"
 #include "screens/update/FlashPages.h"
 #include "screens/widgets/ItemValues.h"
 #include "screens/widgets/ListRows.h"
@@ -56,6 +57,8 @@ constexpr size_t kSetupHideSmallImage = 453;
 constexpr uint32_t kNonVolatileBootService = 3;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr size_t kLineCharacters = 160;
+constexpr const char16_t* kCapsuleFilter = u".cap";
+constexpr const char16_t* kCapsuleFilterUpper = u".CAP";
 
 enum UPDATE_METHOD : uint8_t { METHOD_NONE = 0, METHOD_STORAGE = 1, METHOD_INTERNET = 2 };
 
@@ -172,7 +175,7 @@ void FillDriveList() {
 }
 
 std::unique_ptr<DirectoryListing> ListFolder() {
-  return ListDirectory(Volumes(), gUtility.folder.get(), u".cap", u".CAP");
+  return ListDirectory(Volumes(), gUtility.folder.get(), kCapsuleFilter, kCapsuleFilterUpper);
 }
 
 // The one answer of "Yes" and "No" boxes and "Ok" boxes alike.
@@ -397,20 +400,7 @@ void ShowCurrentBiosInfo() {
 void ListCurrentFolder() {
   std::unique_ptr<DirectoryListing> listing = ListFolder();
   if (listing == nullptr) return;
-  gUtility.fileRows.clear();
-  const std::u16string folderMark = u"<DIR>";
-  for (uint64_t i = 0; i < listing->Count && i < kMaxListRows; ++i) {
-    const EFI_TIME& t = listing->Times[i];
-    const std::u16string date =
-        Format(u"%02d/%02d/%d %02d:%02d", t.Month, t.Day, t.Year, t.Hour, t.Minute);
-    const char16_t* name = listing->Names[i] ? listing->Names[i].get() : u"";
-    if (listing->IsDirectory[i] != 0)
-      gUtility.fileRows.push_back(
-          Format(u"%s          %s        %s", date.c_str(), folderMark.c_str(), name));
-    else
-      gUtility.fileRows.push_back(Format(u"%s     %10d        %s", date.c_str(),
-                                         static_cast<uint32_t>(listing->Sizes[i]), name));
-  }
+  gUtility.fileRows = FileListRows(*listing);
   BindRows(KEY_FLASH_FILE_LIST, gUtility.fileRows);
   PageNode* list = StorageNode(KEY_FLASH_FILE_LIST);
   if (list == nullptr || list->widget == nullptr) return;
@@ -445,18 +435,18 @@ int32_t OnFileListItem(int32_t request) {
     return 0;
   }
   if (request < 0) return 0;
-  std::unique_ptr<DirectoryListing> listing = ListFolder();
-  // The entry is taken by its position in a fresh listing, which may have changed.
-  if (listing == nullptr || static_cast<uint64_t>(request) >= listing->Count) return 0;
-  const auto index = static_cast<size_t>(request);
-  platform::TraceHex("lumo: flash utility entry ", index);
-  const char16_t* name = listing->Names[index] ? listing->Names[index].get() : u"";
-  if (listing->IsDirectory[index] != 0) {
-    if (EnterFolder(gUtility.folder.get(), name)) ListCurrentFolder();
-    return 0;
-  }
+  platform::TraceHex("lumo: flash utility entry ", static_cast<uint64_t>(request));
   std::array<char16_t, kFolderCapacity> path{};
-  if (!JoinFilePath(path.data(), gUtility.folder.get(), name)) return 0;
+  switch (ChooseListedEntry(Volumes(), gUtility.folder.get(), kCapsuleFilter, kCapsuleFilterUpper,
+                            static_cast<size_t>(request), path)) {
+    case CHOSEN_ENTRY::FOLDER:
+      ListCurrentFolder();
+      return 0;
+    case CHOSEN_ENTRY::NONE:
+      return 0;
+    case CHOSEN_ENTRY::FILE:
+      break;
+  }
   FlashChosenFile(path.data());
   ShowStoragePage(KEY_FLASH_FILE_LIST);
   return 0;
