@@ -19,6 +19,7 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
+#include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -216,6 +217,8 @@ void LoadOptimizedDefaults() {
                   &forms::gStdDefaultsCache.Get(), 0);
   MarkScreensForRefresh();
   BackToTab();
+  // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
+  ReloadLumoModeSettings();
 }
 
 void ResetWithoutSaving() {

@@ -41,7 +41,7 @@ void OnF2Key() {
   if (OnAdvancedMode()) OpenConfirmLoadPrevious();
 }
 void OnF5Key() {
-  if (OnAdvancedMode()) OpenConfirmLoadDefaults();
+  if (OnAdvancedMode() || LumoModeIsShown()) OpenConfirmLoadDefaults();
 }
 
 constexpr HOT_KEY_ROW kHotKeys[] = {

@@ -15,19 +15,23 @@
 #include "features/overclock/TunerMode.h"
 #include "forms/cache/VariableCache.h"
 #include "gui/elements/Element.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/BoundData.h"
+#include "gui/widgets/FadeImage.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
 #include "gui/widgets/VerticalDragListContainer.h"
 #include "gui/widgets/Widget.h"
+#include "gui/widgets/WidgetImage.h"
 #include "platform/PerBinding.h"
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/advanced/FrameButtons.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/lumo/BootDeviceClass.h"
@@ -100,6 +104,12 @@ struct LumoState {
   std::vector<std::u16string> profileTexts;
   uint8_t profiles = boardinfo::MEMORY_PROFILES_NONE;
   uint64_t profileIndex = 0;
+  // The tuning panel's two pictures of the preset, and the corners' running lights.
+  CFadeImage* gauge = nullptr;
+  CFadeImage* emblem = nullptr;
+  CAnimatedImage* lowerCorner = nullptr;
+  CAnimatedImage* upperCorner = nullptr;
+  PageNode* faqNote = nullptr;
 };
 platform::PerBinding<LumoState> gLumo;
 
@@ -119,7 +129,20 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
+    case NODE_LUMO_DEFAULT:
+    case NODE_LUMO_CLOCK:
+    case NODE_LUMO_GAUGE:
+    case NODE_LUMO_EMBLEM:
       return ITEM_BUTTON;
+    case NODE_LUMO_LANGUAGE:
+    case NODE_LUMO_VENTO:
+    case NODE_LUMO_FAQ:
+      return ITEM_HOVER_BUTTON;
+    case NODE_LUMO_CORNER_LOWER:
+    case NODE_LUMO_CORNER_UPPER:
+    case NODE_LUMO_FAQ_NOTE:
+    case NODE_LUMO_FAQ_PICTURE:
+      return ITEM_KIND_NONE;
     default:
       return ITEM_CAPTION;
   }
@@ -528,10 +551,31 @@ uint8_t ReadTuningPreset() {
   return std::min<uint8_t>(mode.mode, static_cast<uint8_t>(mode.count - 1));
 }
 
+// The preset's gauge and emblem: at once, or changing over (the emblem grows, the gauge slides
+// in) when the user picked another preset.
+void ShowPresetPictures(uint8_t preset, bool changeOver) {
+  LumoState& lumo = gLumo.Get();
+  const uint8_t previous = lumo.shownPreset;
+  const auto show = [&](CFadeImage* picture, uint16_t first) {
+    if (picture == nullptr) return;
+    picture->zoom = picture == lumo.emblem ? 1 : 0;
+    // The picture that gives way is the one shown so far.
+    if (changeOver && previous < std::size(kPresetTexts))
+      ShowImage(*picture->OldView(), IMAGE_PACKAGE_GUID, static_cast<uint16_t>(first + previous));
+    picture->SetImageId(static_cast<uint16_t>(first + preset));
+    if (changeOver) picture->StartTransition();
+    picture->GetElement()->MarkDirty();
+  };
+  show(lumo.gauge, IMAGE_PRESET_GAUGE_FIRST);
+  show(lumo.emblem, IMAGE_PRESET_EMBLEM_FIRST);
+}
+
 void ShowTuningPreset() {
   LumoState& lumo = gLumo.Get();
-  const uint8_t preset =
-      lumo.chosenPreset == kPresetNotChosen ? ReadTuningPreset() : lumo.chosenPreset;
+  const bool chosen = lumo.chosenPreset != kPresetNotChosen;
+  const uint8_t preset = std::min<uint8_t>(chosen ? lumo.chosenPreset : ReadTuningPreset(),
+                                           static_cast<uint8_t>(std::size(kPresetTexts) - 1));
+  ShowPresetPictures(preset, chosen && preset != lumo.shownPreset);
   lumo.shownPreset = preset;
   if (lumo.preset == nullptr) return;
   const uint32_t colour = kPresetColours[std::min<size_t>(preset, std::size(kPresetColours) - 1)];
@@ -546,7 +590,72 @@ void ShowTuningPreset() {
 
 void ChoosePreset(uint8_t preset) {
   gLumo->chosenPreset = preset;
+  platform::TraceHex("lumo: tuning preset ", preset);
   ShowTuningPreset();
+}
+
+// The corners step through their frames together, driven by the lower one's ticks.
+void OnCornerFrame(uint64_t tick) {
+  LumoState& lumo = gLumo.Get();
+  const auto frame = static_cast<uint16_t>(tick % gui::ART_CORNER_FRAMES);
+  if (lumo.lowerCorner != nullptr) {
+    lumo.lowerCorner->fixedImageId = static_cast<uint16_t>(gui::ART_CORNER_LOWER_LEFT + frame);
+    lumo.lowerCorner->GetElement()->MarkDirty();
+  }
+  if (lumo.upperCorner != nullptr) {
+    lumo.upperCorner->fixedImageId = static_cast<uint16_t>(gui::ART_CORNER_UPPER_RIGHT + frame);
+    lumo.upperCorner->GetElement()->MarkDirty();
+  }
+}
+
+CFadeImage* FadeImageOf(uint32_t key) {
+  PageNode* node = FindNodeByKey(gLumo->root, key);
+  return node != nullptr ? static_cast<CFadeImage*>(node->widget) : nullptr;
+}
+
+CAnimatedImage* AnimatedImageOf(uint32_t key) {
+  PageNode* node = FindNodeByKey(gLumo->root, key);
+  return node != nullptr ? static_cast<CAnimatedImage*>(node->widget) : nullptr;
+}
+
+void StartCorners() {
+  LumoState& lumo = gLumo.Get();
+  lumo.lowerCorner = AnimatedImageOf(KEY_LUMO_CORNER_LOWER);
+  lumo.upperCorner = AnimatedImageOf(KEY_LUMO_CORNER_UPPER);
+  for (CAnimatedImage* corner : {lumo.lowerCorner, lumo.upperCorner}) {
+    if (corner == nullptr) continue;
+    // Decoration over the bars: the pointer goes through to the buttons beneath.
+    corner->GetElement()->SetReceivesPointer(false);
+    corner->rotate = 0;
+    corner->SetSpeedMode(5);
+    corner->SetRunning(true);
+  }
+  OnCornerFrame(0);
+  if (lumo.lowerCorner != nullptr) lumo.lowerCorner->frameCallback = OnCornerFrame;
+}
+
+void StopCorners() {
+  LumoState& lumo = gLumo.Get();
+  OnCornerFrame(0);
+  for (CAnimatedImage* corner : {lumo.lowerCorner, lumo.upperCorner})
+    if (corner != nullptr) corner->SetRunning(false);
+}
+
+void ShowFaqNote(bool shown) {
+  gui::CElement* note = NodeElement(gLumo->faqNote);
+  if (note == nullptr) return;
+  note->SetVisible(shown);
+  if (shown) note->BringToFront();
+  if (gui::CElement* root = NodeElement(gLumo->root)) root->MarkDirty();
+}
+
+bool FaqNoteShown() {
+  const gui::CElement* note = NodeElement(gLumo->faqNote);
+  return note != nullptr && note->GetVisible();
+}
+
+void OnFaqHover(PageItem*, void* argument) {
+  ShowFaqNote(argument != nullptr && *static_cast<const uint32_t*>(argument) == 0);
 }
 
 bool StorageListShown() {
@@ -621,6 +730,24 @@ void OnLumoSaveExitButton(PageItem*) {
 
 void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
 
+void OnLumoDefaultButton(PageItem*) { OpenConfirmLoadDefaults(); }
+
+// The popups are the frame's: their screens install them, for both modes.
+void OnLumoLanguageButton(PageItem* item) { OnLanguageButton(item); }
+
+void OnLumoClock(PageItem* item) { OnClock(item); }
+
+void OnLumoVentoButton(PageItem* item) { OnVentoButton(item); }
+
+void OnLumoFaqButton(PageItem*) { ShowFaqNote(!FaqNoteShown()); }
+
+void ReloadLumoModeSettings() {
+  LumoState& lumo = gLumo.Get();
+  lumo.newBootOrder.clear();
+  lumo.chosenPreset = kPresetNotChosen;
+  if (lumo.root != nullptr && Navigation().currentFormRoot == lumo.root) ShowLumoMode();
+}
+
 void OnSwitchAll(PageItem*) {
   LumoState& lumo = gLumo.Get();
   if (lumo.root == nullptr) return;
@@ -663,8 +790,18 @@ bool BuildLumoMode() {
   if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
-  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL})
+  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL,
+                       KEY_LUMO_DEFAULT, KEY_LUMO_CLOCK, KEY_LUMO_GAUGE, KEY_LUMO_EMBLEM})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
+  // The buttons that hear the pointer come and go: the frame's tooltips, and the FAQ note.
+  for (uint32_t key : {KEY_LUMO_LANGUAGE, KEY_LUMO_VENTO, KEY_LUMO_FAQ}) {
+    PageNode* button = FindNodeByKey(lumo.root, key);
+    LayoutItemData* data = button != nullptr ? button->item->Layout() : nullptr;
+    if (data == nullptr) continue;
+    button->wantsEvents = 1;
+    data->notify = key == KEY_LUMO_FAQ ? OnFaqHover : OnFrameButtonHover;
+  }
+  lumo.faqNote = FindNodeByKey(lumo.root, KEY_LUMO_FAQ_NOTE);
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
@@ -693,6 +830,10 @@ bool ShowLumoMode() {
   nav.currentItem = lumo.root->item;
   lumo.root->RaiseRefresh(REFRESH_VALUE);
   ShowPage(lumo.root, nullptr);
+  lumo.gauge = FadeImageOf(KEY_LUMO_GAUGE);
+  lumo.emblem = FadeImageOf(KEY_LUMO_EMBLEM);
+  ShowFaqNote(false);
+  if (gui::CElement* note = NodeElement(lumo.faqNote)) note->SetReceivesPointer(false);
   NumberBootEntries();
   PlaceFanRows();
   PrepareTemperatureGraph();
@@ -710,6 +851,7 @@ bool ShowLumoMode() {
   if (PageNode* first = lumo.bootList != nullptr ? lumo.bootList->firstChild : nullptr)
     if (gui::CElement* element = NodeElement(first))
       gui::CApplication::Instance().SetFocus(element);
+  StartCorners();
   lumo.shownBefore = true;
   lumo.shown = true;
   platform::Trace("lumo: Lumo Mode shown\n");
@@ -722,7 +864,9 @@ void LeaveLumoMode() {
   SyncLumoBootOrder();
   if (lumo.chosenPreset != kPresetNotChosen) overclock::SetSetupByte(lumo.chosenPreset);
   lumo.shown = false;
+  ShowFaqNote(false);
   ShowAdvancedMode();
+  StopCorners();
   platform::Trace("lumo: Advanced Mode shown\n");
 }
 

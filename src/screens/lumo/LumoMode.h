@@ -48,5 +48,18 @@ void OnTuningNext(PageItem* item);
 void OnLumoSaveExitButton(PageItem* item);
 void OnLumoAdvancedButton(PageItem* item);
 void OnSwitchAll(PageItem* item);
+// Default(F5): the optimized defaults, asked first.
+void OnLumoDefaultButton(PageItem* item);
+// The frame's language popup and date and time dialog, as their screens install them.
+void OnLumoLanguageButton(PageItem* item);
+void OnLumoClock(PageItem* item);
+void OnLumoVentoButton(PageItem* item);
+// "Search on FAQ": the FAQ note shows while the pointer rests on the button; Enter or a click
+// shows it, or puts it away when it is shown.
+void OnLumoFaqButton(PageItem* item);
+
+// The settings under the dashboard were replaced (the optimized defaults): a dragged boot order
+// and a chosen preset give way to them, and the dashboard shows them when it is on the screen.
+void ReloadLumoModeSettings();
 
 }  // namespace screens

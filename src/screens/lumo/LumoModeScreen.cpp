@@ -3,6 +3,7 @@
 #include <array>
 
 #include "LumoStrings.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/images/ImagePackageProtocol.h"
 #include "gui/widgets/Button.h"
 #include "gui/widgets/LayoutAttribute.h"
@@ -30,6 +31,7 @@ constexpr uint32_t kAccent = 0xFF1CECFE;
 constexpr uint32_t kText = 0xFFFFFFFF;
 constexpr uint32_t kQuiet = 0xFFA9B1BA;
 constexpr uint32_t kNone = 0;
+constexpr uint32_t kFaqNote = 0x80FFFFFF;
 
 constexpr LayoutRow Row(int32_t layout, int32_t parent, int32_t id, uint32_t key,
                         int32_t caption = 0, ItemCallback activate = nullptr) {
@@ -64,9 +66,12 @@ constexpr int32_t kStorageValues[] = {s::STR_LUMO_STORAGE_VALUE_1, s::STR_LUMO_S
 
 constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Panel(0, NODE_LUMO_ROOT, KEY_LUMO_ROOT),
-    // Top bar: the mode's name.
+    // Top bar: the mode's name, the language and the clock.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_TOP_BAR, KEY_LUMO_TOP_BAR),
     Label(NODE_LUMO_TOP_BAR, NODE_LUMO_TITLE, KEY_LUMO_TITLE, s::STR_LUMO_MODE_TITLE),
+    Button(NODE_LUMO_TOP_BAR, NODE_LUMO_LANGUAGE, KEY_LUMO_LANGUAGE, s::STR_LANGUAGE_NAME,
+           OnLumoLanguageButton),
+    Row(LAYOUT_TYPE_CLOCK, NODE_LUMO_TOP_BAR, NODE_LUMO_CLOCK, KEY_LUMO_CLOCK, 0, OnLumoClock),
     // Information.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_INFO_PANEL, KEY_LUMO_PANEL_INFO),
     Label(NODE_LUMO_INFO_PANEL, NODE_LUMO_INFO_TITLE, KEY_LUMO_PANEL_TITLE,
@@ -149,11 +154,24 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_FAN_PROFILE),
     Panel(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_LIST, KEY_LUMO_FAN_LIST),
     Row(LAYOUT_TYPE_SENSOR_GRAPH, NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_GRAPH, KEY_LUMO_FAN_GRAPH),
+    Button(NODE_LUMO_FAN_PANEL, NODE_LUMO_VENTO, KEY_LUMO_VENTO, s::STR_LUMO_VENTO_CONTROL,
+           OnLumoVentoButton),
     // Lumo System Tuning.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_TUNING_PANEL, KEY_LUMO_PANEL_TUNING),
     Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_TUNING),
     Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_HINT, KEY_LUMO_TUNING_HINT,
           s::STR_LUMO_TUNING_HINT),
+    // The preset's gauge from energy saving over quiet to performance, its emblem inside.
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_QUIET, KEY_LUMO_TUNING_QUIET,
+          s::STR_LUMO_TUNING_QUIET),
+    Row(LAYOUT_TYPE_FADE_IMAGE, NODE_LUMO_TUNING_PANEL, NODE_LUMO_GAUGE, KEY_LUMO_GAUGE, 0,
+        OnTuningNext),
+    Row(LAYOUT_TYPE_FADE_IMAGE, NODE_LUMO_TUNING_PANEL, NODE_LUMO_EMBLEM, KEY_LUMO_EMBLEM, 0,
+        OnTuningNext),
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_ENERGY_SAVING, KEY_LUMO_TUNING_ENERGY_SAVING,
+          s::STR_LUMO_TUNING_ENERGY_SAVING),
+    Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_PERFORMANCE, KEY_LUMO_TUNING_PERFORMANCE,
+          s::STR_LUMO_TUNING_PERFORMANCE),
     Row(LAYOUT_TYPE_BUTTON, NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET_PREVIOUS,
         KEY_LUMO_PRESET_PREVIOUS, 0, OnTuningPrevious),
     Button(NODE_LUMO_TUNING_PANEL, NODE_LUMO_PRESET, KEY_LUMO_PRESET, s::STR_LUMO_PRESET_NORMAL,
@@ -171,10 +189,19 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
         KEY_LUMO_BOOT_LIST),
     // The ways out.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_BOTTOM_BAR, KEY_LUMO_BOTTOM_BAR),
+    Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_FAQ, KEY_LUMO_FAQ, s::STR_FRAME_FAQ, OnLumoFaqButton),
+    Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_DEFAULT, KEY_LUMO_DEFAULT, s::STR_LUMO_DEFAULT_BUTTON,
+           OnLumoDefaultButton),
     Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_SAVE_EXIT, KEY_LUMO_SAVE_EXIT,
            s::STR_LUMO_SAVE_EXIT_BUTTON, OnLumoSaveExitButton),
     Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_ADVANCED, KEY_LUMO_ADVANCED, s::STR_LUMO_ADVANCED_BUTTON,
            OnLumoAdvancedButton),
+    // Over the bars: the corners' running lights, and the FAQ note.
+    Row(LAYOUT_TYPE_ANIMATED_IMAGE, NODE_LUMO_ROOT, NODE_LUMO_CORNER_LOWER, KEY_LUMO_CORNER_LOWER),
+    Row(LAYOUT_TYPE_ANIMATED_IMAGE, NODE_LUMO_ROOT, NODE_LUMO_CORNER_UPPER, KEY_LUMO_CORNER_UPPER),
+    Panel(NODE_LUMO_ROOT, NODE_LUMO_FAQ_NOTE, KEY_LUMO_FAQ_NOTE),
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_LUMO_FAQ_NOTE, NODE_LUMO_FAQ_PICTURE, KEY_LUMO_FAQ_PICTURE),
+    Label(NODE_LUMO_FAQ_NOTE, NODE_LUMO_FAQ_TEXT, KEY_LUMO_FAQ_TEXT, s::STR_FRAME_FAQ_TEXT),
 });
 
 // One styled box: its place and size, then its look.
@@ -191,6 +218,8 @@ struct Box {
   int32_t alignStart = 0;    // 1: text from the left
   int32_t listSpacing = -1;  // drag lists: a column with this space between its entries
   int32_t iconId = 0;        // buttons: an icon left of the text in every state
+  int32_t textOption = -1;   // labels: 0 from the left, 2 to the right (-1: as the widget has it)
+  bool reportHover = false;  // buttons that tell their owner when the pointer comes and goes
 };
 
 constexpr Box Container(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -204,6 +233,21 @@ constexpr Box Text(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int
 constexpr Box Action(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t size,
                      int32_t image = 0) {
   return {key, x, y, w, h, size, kText, kButton, kAccent, kButtonHover, kButtonHover, image};
+}
+
+constexpr Box Aligned(Box box, int32_t option) {
+  box.textOption = option;
+  return box;
+}
+constexpr Box Picture(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t image) {
+  return {key, x, y, w, h, 0, kNone, kNone, kNone, kNone, kNone, image};
+}
+// A text button of a bar: the accent on hover and focus, no surface of its own.
+constexpr Box BarButton(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h) {
+  Box box{key, x, y, w, h, 14, kText};
+  box.focusText = kAccent;
+  box.reportHover = true;
+  return box;
 }
 
 constexpr Box BootEntry(uint32_t key, int32_t icon) {
@@ -223,6 +267,8 @@ constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_ROOT, 0, 0, 1024, 768, kGround),
     Container(KEY_LUMO_TOP_BAR, 0, 0, 1024, 64, kBar),
     Text(KEY_LUMO_TITLE, 24, 18, 400, 30, 22, kAccent),
+    BarButton(KEY_LUMO_LANGUAGE, 520, 20, 110, 26),
+    Text(KEY_LUMO_CLOCK, 800, 22, 200, 34, 16, kText),
     // Left column, first row: 16 + 340 | 10 | 170 | 10 | 170.
     Container(KEY_LUMO_PANEL_INFO, 16, 76, 340, 132, kPanel),
     Text(KEY_LUMO_PANEL_TITLE, 14, 8, 300, 24, 16, kAccent),
@@ -249,12 +295,18 @@ constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_PANEL_FAN, 16, 452, 700, 246, kPanel),
     Container(KEY_LUMO_FAN_LIST, 14, 40, 180, 200),
     Container(KEY_LUMO_FAN_GRAPH, 210, 40, 470, 190, 0xFF111419),
+    Action(KEY_LUMO_VENTO, 540, 6, 140, 26, 13),
     // Right column.
-    Container(KEY_LUMO_PANEL_TUNING, 726, 76, 282, 200, kPanel),
-    Text(KEY_LUMO_TUNING_HINT, 14, 36, 254, 60, 12, kQuiet),
-    Action(KEY_LUMO_PRESET_PREVIOUS, 14, 120, 36, 44, 0, IMAGE_ARROW_PREVIOUS),
-    Action(KEY_LUMO_PRESET, 58, 120, 166, 44, 17),
-    Action(KEY_LUMO_PRESET_NEXT, 232, 120, 36, 44, 0, IMAGE_ARROW_NEXT),
+    Container(KEY_LUMO_PANEL_TUNING, 726, 76, 282, 286, kPanel),
+    Text(KEY_LUMO_TUNING_HINT, 14, 32, 254, 48, 12, kQuiet),
+    Aligned(Text(KEY_LUMO_TUNING_QUIET, 91, 80, 100, 16, 11, kQuiet), 1),
+    Picture(KEY_LUMO_GAUGE, 41, 96, 200, 110, IMAGE_PRESET_GAUGE_FIRST + 1),
+    Picture(KEY_LUMO_EMBLEM, 117, 142, 48, 48, IMAGE_PRESET_EMBLEM_FIRST + 1),
+    Aligned(Text(KEY_LUMO_TUNING_ENERGY_SAVING, 14, 206, 130, 16, 11, kQuiet), 0),
+    Aligned(Text(KEY_LUMO_TUNING_PERFORMANCE, 138, 206, 130, 16, 11, kQuiet), 2),
+    Action(KEY_LUMO_PRESET_PREVIOUS, 14, 230, 36, 44, 0, IMAGE_ARROW_PREVIOUS),
+    Action(KEY_LUMO_PRESET, 58, 230, 166, 44, 17),
+    Action(KEY_LUMO_PRESET_NEXT, 232, 230, 36, 44, 0, IMAGE_ARROW_NEXT),
     Container(KEY_LUMO_PANEL_BOOT, 726, kBootPanelWithTuning.panelY, 282,
               kBootPanelWithTuning.panelHeight, kPanel),
     Action(KEY_LUMO_SWITCH_ALL, 178, 8, 90, 24, 12),
@@ -262,8 +314,15 @@ constexpr auto kBoxes = std::to_array<Box>({
     {KEY_LUMO_BOOT_LIST, 8, 60, 266, kBootPanelWithTuning.listHeight, 0, kNone, kNone, kNone, kNone,
      kNone, 0, 0, 8},
     Container(KEY_LUMO_BOTTOM_BAR, 0, 708, 1024, 60, kBar),
+    BarButton(KEY_LUMO_FAQ, 16, 14, 150, 32),
+    Action(KEY_LUMO_DEFAULT, 414, 14, 190, 32, 14),
     Action(KEY_LUMO_SAVE_EXIT, 614, 14, 190, 32, 14),
     Action(KEY_LUMO_ADVANCED, 814, 14, 194, 32, 14),
+    Picture(KEY_LUMO_CORNER_LOWER, 0, 688, 370, 80, gui::ART_CORNER_LOWER_LEFT),
+    Picture(KEY_LUMO_CORNER_UPPER, 654, 0, 370, 80, gui::ART_CORNER_UPPER_RIGHT),
+    Container(KEY_LUMO_FAQ_NOTE, 16, 600, 300, 100, kFaqNote),
+    Picture(KEY_LUMO_FAQ_PICTURE, 10, 10, 81, 81, IMAGE_FAQ_NOTE),
+    Text(KEY_LUMO_FAQ_TEXT, 101, 10, 190, 80, 12, 0xFF000000),
 });
 
 // The lines of the DRAM (0 to 3) and storage (4 to 10) panels.
@@ -321,6 +380,11 @@ constexpr size_t AppendBox(std::array<LayoutAttributeRow, N>& out, size_t n, con
   if (box.alignStart != 0) {
     out[n++] = AttrInt(box.key, ATTR_TEXT_OPTION, 0);
     out[n++] = AttrInt(box.key, ATTR_PADDING_X, 12);
+  }
+  if (box.textOption >= 0) out[n++] = AttrInt(box.key, ATTR_TEXT_OPTION, box.textOption);
+  if (box.reportHover) {
+    out[n++] = AttrColor(box.key, ATTR_HOVER_TEXT_COLOR, box.focusText);
+    out[n++] = AttrInt(box.key, ATTR_REPORT_HOVER, 1);
   }
   out[n++] = AttrEnd(box.key);
   return n;

@@ -22,8 +22,12 @@ enum LUMO_ITEM_KIND : uint32_t {
 
 enum LUMO_NODE : int32_t {
   NODE_LUMO_ROOT = 0xB000,
+  NODE_LUMO_CORNER_LOWER = 0xB006,
+  NODE_LUMO_CORNER_UPPER = 0xB007,
   NODE_LUMO_TOP_BAR = 0xB008,
   NODE_LUMO_TITLE = 0xB009,
+  NODE_LUMO_CLOCK = 0xB00A,
+  NODE_LUMO_LANGUAGE = 0xB012,
   NODE_LUMO_SUBTITLE = 0xB00B,
   NODE_LUMO_INFO_PANEL = 0xB01B,
   NODE_LUMO_INFO_TITLE = 0xB01C,
@@ -55,9 +59,15 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_FAN_TITLE = 0xB04E,
   NODE_LUMO_FAN_LIST = 0xB04F,
   NODE_LUMO_FAN_GRAPH = 0xB057,
+  NODE_LUMO_VENTO = 0xB058,
   NODE_LUMO_TUNING_PANEL = 0xB05C,
   NODE_LUMO_TUNING_TITLE = 0xB05D,
   NODE_LUMO_TUNING_HINT = 0xB05E,
+  NODE_LUMO_GAUGE = 0xB05F,
+  NODE_LUMO_TUNING_QUIET = 0xB060,
+  NODE_LUMO_TUNING_PERFORMANCE = 0xB061,
+  NODE_LUMO_TUNING_ENERGY_SAVING = 0xB062,
+  NODE_LUMO_EMBLEM = 0xB063,
   NODE_LUMO_PRESET = 0xB06D,
   NODE_LUMO_PRESET_PREVIOUS = 0xB06E,
   NODE_LUMO_PRESET_NEXT = 0xB06F,
@@ -70,12 +80,21 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_DEFAULT = 0xB07A,
   NODE_LUMO_SAVE_EXIT = 0xB07B,
   NODE_LUMO_ADVANCED = 0xB07C,
+  NODE_LUMO_FAQ = 0xB07D,
+  // The FAQ note over the bottom bar, shown while the pointer rests on "Search on FAQ".
+  NODE_LUMO_FAQ_NOTE = 0xB07E,
+  NODE_LUMO_FAQ_PICTURE = 0xB081,
+  NODE_LUMO_FAQ_TEXT = 0xB082,
 };
 
 enum LUMO_KEY : uint32_t {
   KEY_LUMO_ROOT = 0xB800,
+  KEY_LUMO_CORNER_LOWER = 0xB806,
+  KEY_LUMO_CORNER_UPPER = 0xB807,
   KEY_LUMO_TOP_BAR = 0xB808,
   KEY_LUMO_TITLE = 0xB809,
+  KEY_LUMO_CLOCK = 0xB80A,
+  KEY_LUMO_LANGUAGE = 0xB812,
   KEY_LUMO_SUBTITLE = 0xB80B,
   KEY_LUMO_PANEL_INFO = 0xB81B,
   KEY_LUMO_PANEL_TITLE = 0xB81C,
@@ -104,8 +123,14 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_FAN_NAME = 0xB84F,
   KEY_LUMO_FAN_SPEED = 0xB850,
   KEY_LUMO_FAN_GRAPH = 0xB853,
+  KEY_LUMO_VENTO = 0xB858,
+  KEY_LUMO_GAUGE = 0xB85B,
   KEY_LUMO_PANEL_TUNING = 0xB85C,
   KEY_LUMO_TUNING_HINT = 0xB85E,
+  KEY_LUMO_EMBLEM = 0xB85F,
+  KEY_LUMO_TUNING_QUIET = 0xB860,
+  KEY_LUMO_TUNING_PERFORMANCE = 0xB861,
+  KEY_LUMO_TUNING_ENERGY_SAVING = 0xB862,
   KEY_LUMO_PRESET = 0xB869,
   KEY_LUMO_PRESET_PREVIOUS = 0xB86A,
   KEY_LUMO_PRESET_NEXT = 0xB86B,
@@ -122,6 +147,10 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_DEFAULT = 0xB87A,
   KEY_LUMO_SAVE_EXIT = 0xB87B,
   KEY_LUMO_ADVANCED = 0xB87C,
+  KEY_LUMO_FAQ = 0xB88B,
+  KEY_LUMO_FAQ_NOTE = 0xB88C,
+  KEY_LUMO_FAQ_PICTURE = 0xB88E,
+  KEY_LUMO_FAQ_TEXT = 0xB88F,
 };
 
 // Lines of the DRAM and storage panels: line i has a label key and the value key after it (DIMM
@@ -142,6 +171,10 @@ enum LUMO_IMAGE : uint16_t {
   IMAGE_BOOT_DISK = 1807,
   IMAGE_BOOT_OPTICAL = 1808,
   IMAGE_BOOT_USB = 1809,
+  // The tuning panel's pictures of each preset, by preset: the gauge and the emblem in it.
+  IMAGE_PRESET_GAUGE_FIRST = 1796,
+  IMAGE_PRESET_EMBLEM_FIRST = 1800,
+  IMAGE_FAQ_NOTE = 2588,
 };
 
 // The style key of a boot priority entry for its device class.
@@ -158,7 +191,7 @@ struct BootPanelLayout {
   int32_t panelY, panelHeight, listHeight;
   bool tuningShown;
 };
-inline constexpr BootPanelLayout kBootPanelWithTuning = {286, 412, 344, true};
+inline constexpr BootPanelLayout kBootPanelWithTuning = {372, 326, 258, true};
 inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 554, false};
 
 // Preset buttons' colours, by preset.

@@ -10,7 +10,7 @@ PANEL = (0x1A, 0x1E, 0x24)
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 BUTTON = ((0x26, 0x30, 0x3A), (0x2F, 0x3B, 0x47))  # as it rests, and focused or pointed at
 # "Switch all" in the boot priority panel's title row, below the tuning panel or at the top.
-SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 909, 306, 96
+SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 909, 392, 96
 # The memory profile's list in the R.A.V.O. panel.
 PROFILE_X, PROFILE_Y = 85, 414
 
@@ -77,9 +77,9 @@ def _at(screen, x, y):
     return x * screen.width // 1024, y * screen.height // 768
 
 
-# The boot priority entries: 40 high from y 346 of the design, centred at x 867.
+# The boot priority entries: 40 high from y 432 of the design, centred at x 867.
 ENTRY_X = 867
-FIRST_ENTRY_Y = 366
+FIRST_ENTRY_Y = 452
 ENTRY_STEP = 40
 
 
@@ -116,3 +116,41 @@ def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
     numbers = [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
     # The board's two options, Boot0001 first as the board writes them, change places.
     assert numbers[:2] == [2, 1], f"BootOrder after the drag: {numbers}"
+
+
+# The bottom bar's "Search on FAQ", the note it shows above it, and the tuning gauge.
+FAQ_BUTTON = (91, 738)
+FAQ_NOTE = (200, 690)
+GAUGE = (800, 190)
+
+
+def _note_shown(s):
+    r, g, b = s.pixel(*_at(s, *FAQ_NOTE))
+    return min(r, g, b) > 0x60
+
+
+@scenario(timeout=400)
+def the_dashboard_buttons_show_the_faq_note_step_the_preset_and_load_the_defaults(run):
+    with run.machine() as m:
+        _enter_lumo_mode(m)
+        screen = m.wait_for_screen(lambda s: not _note_shown(s), timeout=30)
+        # The note stands while the pointer rests on the button, and goes when it leaves.
+        m.move(*_at(screen, *FAQ_BUTTON))
+        m.wait_for_screen(_note_shown, timeout=30, name="lumo-faq-note")
+        m.move(*_at(screen, 500, 300))
+        m.wait_for_screen(lambda s: not _note_shown(s), timeout=30)
+        # A click on the gauge steps to the next preset, whose pictures change over.
+        m.click(*_at(screen, *GAUGE))
+        m.wait_for_trace(r"^lumo: tuning preset [0-3]$", timeout=30)
+        time.sleep(1)
+        m.screenshot("lumo-preset-next")
+        # F5 asks for the optimized defaults; after them the boot list is built again and the
+        # preset is the one the settings hold.
+        m.key("f5")
+        m.wait_for_trace(r"^lumo: question asked, code 5$", timeout=30)
+        m.screenshot("lumo-defaults-question")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: boot priority entries ([0-9A-F]+)$", timeout=30)
+        m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
+        time.sleep(1)
+        m.screenshot("lumo-defaults-loaded")
