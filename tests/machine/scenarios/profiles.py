@@ -1,6 +1,6 @@
 """O.C. profiles: the Tool page's "O.C. Profile" opens the profile page, F2 saves the settings
-to the USB stick under a typed name, Enter on the listed profile loads it back, and Esc asks
-before the page is left."""
+to the USB stick under a typed name, Enter on the listed profile loads it back, Ctrl+F2 writes
+the settings list, and Esc asks before the page is left ("No" keeps it)."""
 from machine import MachineTimeout, scenario
 
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -83,13 +83,26 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         m.screenshot("profile-loaded")
         m.key("ret")
         _settled(m)
-        # Esc asks to leave; "No" keeps the page, which still takes keys.
+        # Esc asks to leave; "No" keeps the page, which still takes keys: Ctrl+F2 saves the
+        # settings list under a name of its own.
         m.key("esc")
         m.wait_for_trace(r"^lumo: o.c. profile exit asked$", timeout=30)
         _settled(m)
         m.screenshot("profile-exit-question")
-        m.key("esc")
+        m.key("right")
+        _settled(m)
+        m.key("ret")
         m.wait_for_trace(r"^lumo: o.c. profile stays$", timeout=30)
+        _settled(m)
+        m.key("ctrl-f2")
+        m.wait_for_trace(r"^lumo: edit box shown$", timeout=30)
+        _settled(m)
+        m.type_text("a")
+        _settled(m)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: o.c. profile saved$", timeout=60)
+        _settled(m)
+        m.key("ret")
         _settled(m)
         m.key("esc")
         m.wait_for_trace(r"^lumo: o.c. profile exit asked$", timeout=30)
@@ -105,3 +118,7 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
     data = m.usb_file(profiles[0])
     assert data[:8] == b"LUMOCMO\x01" and len(data) == 40 + 455, len(data)
     assert not any(p.upper().endswith(".NEW") for p in files), files
+    settings = [p for p in files if p.lower() == "/a_setting.txt"]
+    assert settings, files
+    text = m.usb_file(settings[0])
+    assert text[:2] == b"\xff\xfe" and len(text) > 2, text[:16]
