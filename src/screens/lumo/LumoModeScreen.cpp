@@ -153,6 +153,7 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Panel(NODE_LUMO_ROOT, NODE_LUMO_FAN_PANEL, KEY_LUMO_PANEL_FAN),
     Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_FAN_PROFILE),
     Panel(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_LIST, KEY_LUMO_FAN_LIST),
+    Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_GRAPH_TITLE, KEY_LUMO_FAN_GRAPH_TITLE, s::STR_CPU_FAN),
     Row(LAYOUT_TYPE_SENSOR_GRAPH, NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_GRAPH, KEY_LUMO_FAN_GRAPH),
     Button(NODE_LUMO_FAN_PANEL, NODE_LUMO_VENTO, KEY_LUMO_VENTO, s::STR_LUMO_VENTO_CONTROL,
            OnLumoVentoButton),
@@ -294,6 +295,7 @@ constexpr auto kBoxes = std::to_array<Box>({
     // Third row: the fans.
     Container(KEY_LUMO_PANEL_FAN, 16, 452, 700, 246, kPanel),
     Container(KEY_LUMO_FAN_LIST, 14, 40, 180, 200),
+    Text(KEY_LUMO_FAN_GRAPH_TITLE, 210, 12, 200, 18, 13, kQuiet),
     Container(KEY_LUMO_FAN_GRAPH, 210, 40, 470, 190, 0xFF111419),
     Action(KEY_LUMO_VENTO, 540, 6, 140, 26, 13),
     // Right column.

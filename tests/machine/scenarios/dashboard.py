@@ -83,8 +83,9 @@ FIRST_ENTRY_Y = 452
 ENTRY_STEP = 40
 
 
-@scenario(timeout=400)
-def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
+def _boot_order_after_a_drag(run, load_defaults):
+    """The second boot entry dragged to the top, the optimized defaults loaded or not, then F10
+    and "Ok": the numbers of BootOrder after the reset."""
     m = run.machine()
     with m:
         entries = _enter_lumo_mode(m)
@@ -106,6 +107,14 @@ def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
         m.wait_for_trace(r"^lumo: boot priority reordered$", timeout=30)
         time.sleep(1)
         m.screenshot("boot-priority-dragged")
+        if load_defaults:
+            m.key("f5")
+            m.wait_for_trace(r"^lumo: question asked, code 5$", timeout=30)
+            m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
+                              timeout=30)
+            m.key("ret")
+            m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
+            time.sleep(1)
         m.key("f10")
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
                           timeout=30, name="save-and-reset")
@@ -113,9 +122,20 @@ def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
     order = m.variable("BootOrder")
     assert order is not None, "no BootOrder"
-    numbers = [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
+    return [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
+
+
+@scenario(timeout=400)
+def a_dragged_boot_entry_reaches_boot_order_with_f10(run):
+    numbers = _boot_order_after_a_drag(run, load_defaults=False)
     # The board's two options, Boot0001 first as the board writes them, change places.
     assert numbers[:2] == [2, 1], f"BootOrder after the drag: {numbers}"
+
+
+@scenario(timeout=400)
+def the_optimized_defaults_take_the_place_of_a_dragged_order(run):
+    numbers = _boot_order_after_a_drag(run, load_defaults=True)
+    assert numbers[:2] == [1, 2], f"BootOrder after the drag and the defaults: {numbers}"
 
 
 # The bottom bar's "Search on FAQ", the note it shows above it, and the tuning gauge.
