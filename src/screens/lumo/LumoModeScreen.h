@@ -193,8 +193,8 @@ struct BootPanelLayout {
   int32_t panelY, panelHeight, listHeight;
   bool tuningShown;
 };
-inline constexpr BootPanelLayout kBootPanelWithTuning = {372, 326, 258, true};
-inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 554, false};
+inline constexpr BootPanelLayout kBootPanelWithTuning = {386, 312, 232, true};
+inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 542, false};
 
 // Preset buttons' colours, by preset.
 inline constexpr uint32_t kPresetColours[] = {0xFF6CE55A, 0xFFFFFFFF, 0xFFFF0037, 0xFF1CECFE};

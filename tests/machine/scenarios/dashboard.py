@@ -10,7 +10,7 @@ PANEL = (0x1A, 0x1E, 0x24)
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 BUTTON = ((0x26, 0x30, 0x3A), (0x2F, 0x3B, 0x47))  # as it rests, and focused or pointed at
 # "Switch all" in the boot priority panel's title row, below the tuning panel or at the top.
-SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 909, 392, 96
+SWITCH_X, SWITCH_BELOW_Y, SWITCH_TOP_Y = 944, 435, 125
 # The memory profile's list in the R.A.V.O. panel.
 PROFILE_X, PROFILE_Y = 85, 414
 
@@ -77,9 +77,9 @@ def _at(screen, x, y):
     return x * screen.width // 1024, y * screen.height // 768
 
 
-# The boot priority entries: 40 high from y 432 of the design, centred at x 867.
+# The boot priority entries: 40 high from y 458 of the design, centred at x 867.
 ENTRY_X = 867
-FIRST_ENTRY_Y = 452
+FIRST_ENTRY_Y = 478
 ENTRY_STEP = 40
 
 
@@ -141,7 +141,7 @@ def the_optimized_defaults_take_the_place_of_a_dragged_order(run):
 # The bottom bar's "Search on FAQ", the note it shows above it, and the tuning gauge.
 FAQ_BUTTON = (91, 738)
 FAQ_NOTE = (200, 690)
-GAUGE = (800, 190)
+GAUGE = (800, 206)
 
 
 def _note_shown(s):
