@@ -30,6 +30,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
+#include "screens/frontpage/FrontPage.h"
 #include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
@@ -534,6 +535,7 @@ bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
   BuildLumoMode();
+  BuildStartScreens();
   return true;
 }
 
@@ -626,7 +628,7 @@ void OnAdvancedModeEscape() {
     GoToForm(record->parentPageId);
     return;
   }
-  OpenConfirmExit();
+  OpenConfirmLeaveSetupPage();
 }
 
 bool ShowAdvancedMode() {

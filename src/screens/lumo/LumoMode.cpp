@@ -79,10 +79,6 @@ constexpr uint32_t kSensorValueKeys[] = {KEY_LUMO_FAN_SPEED, KEY_LUMO_FAN_SPEED,
                                          KEY_LUMO_VOLTAGE_VALUE, KEY_LUMO_BOARD_TEMPERATURE_VALUE,
                                          KEY_LUMO_TEMPERATURE_VALUE};
 
-struct BootEntryData : LayoutItemData {
-  uint16_t optionNumber = 0;
-};
-
 struct LumoState {
   PageNode* root = nullptr;
   PageNode* bootList = nullptr;
@@ -117,6 +113,7 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_RAVO_COMBO:
       return ITEM_MEMORY_PROFILE;
     case NODE_LUMO_SWITCH_ALL:
+    case NODE_LUMO_BOOT_MENU:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
       return ITEM_BUTTON;
@@ -320,13 +317,6 @@ void PlaceFanRows() {
     if (gui::CElement* element = NodeElement(row)) element->SetY(y);
     y += 60;
   }
-}
-
-ValueBuffer BootEntryText(PageItem& item) {
-  auto* data = static_cast<BootEntryData*>(item.Layout());
-  const BOOT_OPTION* option = data != nullptr ? FindBootOption(data->optionNumber) : nullptr;
-  if (option == nullptr) return ValueBuffer::FromText(u"");
-  return ValueBuffer::FromText(option->description);
 }
 
 ValueBuffer PresetText(PageItem&) {
@@ -621,6 +611,20 @@ void OnLumoSaveExitButton(PageItem*) {
 
 void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
 
+namespace {
+void (*gOpenBootMenu)() = nullptr;
+}  // namespace
+
+void InstallLumoBootMenu(void (*open)()) { gOpenBootMenu = open; }
+
+void OnLumoBootMenuButton(PageItem*) {
+  if (gOpenBootMenu != nullptr) gOpenBootMenu();
+}
+
+void OnLumoBootMenuKey() {
+  if (LumoModeIsShown() && gOpenBootMenu != nullptr) gOpenBootMenu();
+}
+
 void OnSwitchAll(PageItem*) {
   LumoState& lumo = gLumo.Get();
   if (lumo.root == nullptr) return;
@@ -663,7 +667,8 @@ bool BuildLumoMode() {
   if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
-  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL})
+  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL,
+                       KEY_LUMO_BOOT_MENU})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);

@@ -49,4 +49,10 @@ void OnLumoSaveExitButton(PageItem* item);
 void OnLumoAdvancedButton(PageItem* item);
 void OnSwitchAll(PageItem* item);
 
+// "Boot Menu(F8)" and F8 while the dashboard is shown: the boot menu popup, which the popups
+// install.
+void InstallLumoBootMenu(void (*open)());
+void OnLumoBootMenuButton(PageItem* item);
+void OnLumoBootMenuKey();
+
 }  // namespace screens
