@@ -13,7 +13,7 @@ START_BUTTON = (0x26, 0x30, 0x3A)
 # The front page's column of buttons: 420 wide from x 302, 92 high every 104 from y 136.
 COLUMN_X = 512
 BUTTON_TOP, BUTTON_STEP, BUTTON_HEIGHT = 136, 104, 92
-CONTINUE, BOOT_PAGE, BBS_MENU = 1, 3, 4
+ENTER_SETUP, CONTINUE, BOOT_PAGE, BBS_MENU = 0, 1, 3, 4
 # The Boot page's entries: 50 high every 60 from y 130, centred at x 605.
 ENTRY_X, FIRST_ENTRY_Y, ENTRY_STEP = 605, 155, 60
 
@@ -121,6 +121,22 @@ def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
         m.key("ret")
         m.wait_for_trace(r"^lumo: boot page order saved, status 0$", timeout=30)
         m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        time.sleep(1)
+
+        # "Enter Setup" opens the setup screens again, and leaving them comes back here.
+        m.click(*_button_centre(screen, ENTER_SETUP))
+        m.wait_for_trace(r"^lumo: front page enters setup, status 0$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) != START_BUTTON, timeout=30,
+                          name="setup-again")
+        time.sleep(1)
+        m.open_advanced_mode()
+        time.sleep(1)
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="quit-again")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON, timeout=30,
+                          name="front-page-again")
         time.sleep(1)
 
         # "Continue Booting" leaves setup; the machine boots by the new order.
