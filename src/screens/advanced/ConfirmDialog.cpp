@@ -238,6 +238,10 @@ void ShowAsCurrent(PageNode* page) {
     return;
   }
   NavigationState& nav = Navigation();
+  if (nav.currentFormRoot == page) {
+    ShowPage(page, nav.currentItem);
+    return;
+  }
   nav.currentFormRoot = page;
   nav.currentFormPage = nullptr;
   nav.currentItem = page->item;

@@ -14,6 +14,8 @@ START_BUTTON = (0x26, 0x30, 0x3A)
 COLUMN_X = 512
 BUTTON_TOP, BUTTON_STEP, BUTTON_HEIGHT = 136, 104, 92
 ENTER_SETUP, CONTINUE, BOOT_PAGE, BBS_MENU = 0, 1, 3, 4
+# The question's Cancel button.
+CANCEL_X, CANCEL_Y = 725, 551
 # The Boot page's entries: 50 high every 60 from y 130, centred at x 605.
 ENTRY_X, FIRST_ENTRY_Y, ENTRY_STEP = 605, 155, 60
 
@@ -116,8 +118,16 @@ def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
         m.wait_for_trace(r"^lumo: boot page order, first option 2$", timeout=30)
         time.sleep(1)
         m.screenshot("boot-page-dragged")
+        # Cancel on the question stays on the Boot page, with the dragged order.
         m.key("esc")
         m.wait_for_screen(_band_shown, timeout=30, name="boot-page-question")
+        m.click(*_at(screen, CANCEL_X, CANCEL_Y))
+        m.wait_for_screen(lambda s: not _band_shown(s) and
+                          s.pixel(*_at(s, ENTRY_X + 200, FIRST_ENTRY_Y)) == START_BUTTON,
+                          timeout=30, name="boot-page-after-cancel")
+        time.sleep(1)
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="boot-page-question-again")
         m.key("ret")
         m.wait_for_trace(r"^lumo: boot page order saved, status 0$", timeout=30)
         m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
