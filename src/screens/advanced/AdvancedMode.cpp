@@ -30,6 +30,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
+#include "screens/frontpage/FrontPage.h"
 #include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
@@ -85,6 +86,7 @@ struct AdvancedState {
   PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
   uint16_t openAtFormId = 0;          // the form browser's form for the next showing
+  bool callersForms = false;          // the pages are a form browser caller's, not setup's
 };
 AdvancedState gAdvanced;
 
@@ -534,6 +536,7 @@ bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
   BuildLumoMode();
+  BuildStartScreens();
   return true;
 }
 
@@ -626,7 +629,13 @@ void OnAdvancedModeEscape() {
     GoToForm(record->parentPageId);
     return;
   }
-  OpenConfirmExit();
+  // A form browser caller gets its answer when its forms are left; setup's own pages are left
+  // for the front page.
+  if (gAdvanced.callersForms) {
+    OpenConfirmExit();
+    return;
+  }
+  OpenConfirmLeaveSetupPage();
 }
 
 bool ShowAdvancedMode() {
@@ -671,7 +680,10 @@ bool MonitorValueText(uint32_t sensorId, std::u16string& text) {
 
 }  // namespace
 
-void OpenAdvancedModeAt(uint16_t formId) { gAdvanced.openAtFormId = formId; }
+void OpenAdvancedModeAt(uint16_t formId) {
+  gAdvanced.openAtFormId = formId;
+  gAdvanced.callersForms = formId != 0;
+}
 
 void ReleaseAdvancedMode() {
   if (gAdvanced.root == nullptr) return;

@@ -18,12 +18,16 @@
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/events/ItemEvents.h"
+#include "screens/frontpage/BbsMenu.h"
+#include "screens/frontpage/BootOrderPage.h"
+#include "screens/frontpage/FrontPage.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/session/SetupSession.h"
 #include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
@@ -195,6 +199,7 @@ void SaveAndLeave(bool reset) {
     Back();
     return;
   }
+  SaveFrontPageLayoutOrder();
   gSavedInVisit = true;
   if (reset) forms::gResetNeeded.Get() = true;
   Leave();
@@ -219,6 +224,31 @@ void LoadOptimizedDefaults() {
   BackToTab();
   // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
   ReloadLumoModeSettings();
+}
+
+// The setup pages are left for the front page; the main loop goes on.
+void LeaveSetupPages() {
+  Discard();
+  MarkScreensForRefresh();
+  ExitSetupSession();
+  ShowFrontPage();
+}
+
+// Back to the page that asked, and it stays the current screen.
+void ShowAsCurrent(PageNode* page) {
+  if (page == nullptr) {
+    Back();
+    return;
+  }
+  NavigationState& nav = Navigation();
+  if (nav.currentFormRoot == page) {
+    ShowPage(page, nav.currentItem);
+    return;
+  }
+  nav.currentFormRoot = page;
+  nav.currentFormPage = nullptr;
+  nav.currentItem = page->item;
+  ShowPage(page, nullptr);
 }
 
 void ResetWithoutSaving() {
@@ -265,6 +295,15 @@ void OnConfirmOk(PageItem* item) {
       gModalOk = true;
       EndConfirmModal();
       return;
+    case CONFIRM_SAVE_BOOT_ORDER:
+      SaveBootPageOrder();
+      return;
+    case CONFIRM_LEAVE_SETUP_PAGE:
+      LeaveSetupPages();
+      return;
+    case CONFIRM_SHOW_FRONT_PAGE:
+      ShowFrontPage();
+      return;
     default:
       Back();
       return;
@@ -275,6 +314,14 @@ void OnConfirmCancel(PageItem* item) {
   if (item == reinterpret_cast<PageItem*>(~uintptr_t{0})) return;
   if (gCode == CONFIRM_LEAVE_MODAL) {
     EndConfirmModal();
+    return;
+  }
+  if (gCode == CONFIRM_SAVE_BOOT_ORDER) {
+    ShowAsCurrent(BootOrderPageRoot());
+    return;
+  }
+  if (gCode == CONFIRM_SHOW_FRONT_PAGE) {
+    ShowAsCurrent(BbsMenuRoot());
     return;
   }
   Back();
@@ -329,6 +376,16 @@ void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
 void OpenConfirmExit() {
   OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
                     CONFIRM_EXIT_WITHOUT_SAVING);
+}
+
+void OpenConfirmLeaveSetupPage() {
+  // Without a front page to go to, leaving the setup pages leaves setup.
+  if (FrontPageRoot() == nullptr) {
+    OpenConfirmExit();
+    return;
+  }
+  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
+                    CONFIRM_LEAVE_SETUP_PAGE);
 }
 
 void OpenConfirmSaveReset() {

@@ -18,8 +18,11 @@ enum CONFIRM_ACTION : uint32_t {
   CONFIRM_RESTORE_USER_DEFAULTS = 7,
   CONFIRM_SAVE_AND_RESET = 9,
   CONFIRM_RESET_WITHOUT_SAVING = 10,
+  CONFIRM_SAVE_BOOT_ORDER = 15,   // leaving the Boot page
+  CONFIRM_LEAVE_SETUP_PAGE = 16,  // leaving the setup pages for the front page
   CONFIRM_CLOSE = 20,
   CONFIRM_LEAVE_MODAL = 22,
+  CONFIRM_SHOW_FRONT_PAGE = 24,  // leaving the BBS menu
 };
 
 void BuildConfirmDialog();
@@ -28,6 +31,8 @@ PageNode* ConfirmDialogRoot();
 // it; nothing happens without the dialog.
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code);
 void OpenConfirmExit();
+// "Quit without saving?" on the setup pages: Ok throws the edits away and shows the front page.
+void OpenConfirmLeaveSetupPage();
 void OpenConfirmSaveReset();
 void OpenConfirmSaveExit();
 void OpenConfirmSaveValues();

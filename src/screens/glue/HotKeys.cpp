@@ -15,6 +15,7 @@ constexpr uint16_t kScanF1 = 0x0B;
 constexpr uint16_t kScanF2 = 0x0C;
 constexpr uint16_t kScanF5 = 0x0F;
 constexpr uint16_t kScanF7 = 0x11;
+constexpr uint16_t kScanF8 = 0x12;
 constexpr uint16_t kScanF10 = 0x14;
 constexpr uint16_t kScanF11 = 0x15;
 
@@ -45,8 +46,9 @@ void OnF5Key() {
 }
 
 constexpr HOT_KEY_ROW kHotKeys[] = {
-    {kScanF10, 0, 0, OnF10Key}, {kScanF11, 0, 0, Nothing}, {kScanF1, 0, 0, OpenGeneralHelp},
-    {kScanF2, 0, 0, OnF2Key},   {kScanF5, 0, 0, OnF5Key},  {kScanF7, 0, 0, SwitchSetupMode},
+    {kScanF10, 0, 0, OnF10Key},         {kScanF11, 0, 0, Nothing}, {kScanF1, 0, 0, OpenGeneralHelp},
+    {kScanF2, 0, 0, OnF2Key},           {kScanF5, 0, 0, OnF5Key},  {kScanF7, 0, 0, SwitchSetupMode},
+    {kScanF8, 0, 0, OnLumoBootMenuKey},
 };
 
 constexpr uint16_t kScanF12 = 0x16;

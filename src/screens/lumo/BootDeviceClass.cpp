@@ -38,6 +38,13 @@ uint16_t BootDeviceClassOfPath(std::span<const uint8_t> devicePath) {
   return BOOT_CLASS_DISK;
 }
 
+gui::widgets::ValueBuffer BootEntryText(PageItem& item) {
+  const auto* data = static_cast<const BootEntryData*>(item.Layout());
+  const BOOT_OPTION* option = data != nullptr ? FindBootOption(data->optionNumber) : nullptr;
+  if (option == nullptr) return gui::widgets::ValueBuffer::FromText(u"");
+  return gui::widgets::ValueBuffer::FromText(option->description);
+}
+
 uint16_t GetBootDeviceClass(uint16_t optionNumber) {
   const BOOT_OPTION* option = FindBootOption(optionNumber);
   return option == nullptr ? BOOT_CLASS_DISK : BootDeviceClassOfPath(option->devicePath);

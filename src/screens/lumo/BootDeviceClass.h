@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 
+#include "gui/widgets/ValueText.h"
+#include "screens/model/PageNode.h"
+
 namespace screens {
 
 enum BOOT_DEVICE_CLASS : uint16_t {
@@ -18,5 +21,13 @@ enum BOOT_DEVICE_CLASS : uint16_t {
 // media path is optical; every other path, and a number without an option, is a disk.
 uint16_t GetBootDeviceClass(uint16_t optionNumber);
 uint16_t BootDeviceClassOfPath(std::span<const uint8_t> devicePath);
+
+// The record of a boot list's entry (the Boot page's and the Lumo Mode's boot priority): the
+// Boot#### number it stands for. Its text is the option's description, empty for a number
+// without an option.
+struct BootEntryData : LayoutItemData {
+  uint16_t optionNumber = 0;
+};
+gui::widgets::ValueBuffer BootEntryText(PageItem& item);
 
 }  // namespace screens

@@ -83,10 +83,6 @@ constexpr uint32_t kSensorValueKeys[] = {KEY_LUMO_FAN_SPEED, KEY_LUMO_FAN_SPEED,
                                          KEY_LUMO_VOLTAGE_VALUE, KEY_LUMO_BOARD_TEMPERATURE_VALUE,
                                          KEY_LUMO_TEMPERATURE_VALUE};
 
-struct BootEntryData : LayoutItemData {
-  uint16_t optionNumber = 0;
-};
-
 struct LumoState {
   PageNode* root = nullptr;
   PageNode* bootList = nullptr;
@@ -127,6 +123,7 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_RAVO_COMBO:
       return ITEM_MEMORY_PROFILE;
     case NODE_LUMO_SWITCH_ALL:
+    case NODE_LUMO_BOOT_MENU:
     case NODE_LUMO_SAVE_EXIT:
     case NODE_LUMO_ADVANCED:
     case NODE_LUMO_DEFAULT:
@@ -343,13 +340,6 @@ void PlaceFanRows() {
     if (gui::CElement* element = NodeElement(row)) element->SetY(y);
     y += 60;
   }
-}
-
-ValueBuffer BootEntryText(PageItem& item) {
-  auto* data = static_cast<BootEntryData*>(item.Layout());
-  const BOOT_OPTION* option = data != nullptr ? FindBootOption(data->optionNumber) : nullptr;
-  if (option == nullptr) return ValueBuffer::FromText(u"");
-  return ValueBuffer::FromText(option->description);
 }
 
 ValueBuffer PresetText(PageItem&) {
@@ -746,6 +736,18 @@ void ReloadLumoModeSettings() {
   lumo.newBootOrder.clear();
   lumo.chosenPreset = kPresetNotChosen;
   if (lumo.root != nullptr && Navigation().currentFormRoot == lumo.root) ShowLumoMode();
+namespace {
+void (*gOpenBootMenu)() = nullptr;
+}  // namespace
+
+void InstallLumoBootMenu(void (*open)()) { gOpenBootMenu = open; }
+
+void OnLumoBootMenuButton(PageItem*) {
+  if (gOpenBootMenu != nullptr) gOpenBootMenu();
+}
+
+void OnLumoBootMenuKey() {
+  if (LumoModeIsShown() && gOpenBootMenu != nullptr) gOpenBootMenu();
 }
 
 void OnSwitchAll(PageItem*) {
@@ -792,6 +794,7 @@ bool BuildLumoMode() {
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
   for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL,
                        KEY_LUMO_DEFAULT, KEY_LUMO_CLOCK, KEY_LUMO_GAUGE, KEY_LUMO_EMBLEM})
+                       KEY_LUMO_BOOT_MENU})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
   // The buttons that hear the pointer come and go: the frame's tooltips, and the FAQ note.
   for (uint32_t key : {KEY_LUMO_LANGUAGE, KEY_LUMO_VENTO, KEY_LUMO_FAQ}) {

@@ -62,4 +62,10 @@ void OnLumoFaqButton(PageItem* item);
 // and a chosen preset give way to them, and the dashboard shows them when it is on the screen.
 void ReloadLumoModeSettings();
 
+// "Boot Menu(F8)" and F8 while the dashboard is shown: the boot menu popup, which the popups
+// install.
+void InstallLumoBootMenu(void (*open)());
+void OnLumoBootMenuButton(PageItem* item);
+void OnLumoBootMenuKey();
+
 }  // namespace screens

@@ -188,6 +188,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
            OnSwitchAll),
     Row(LAYOUT_TYPE_VERTICAL_DRAG_LIST_CONTAINER, NODE_LUMO_BOOT_PANEL, NODE_LUMO_BOOT_LIST,
         KEY_LUMO_BOOT_LIST),
+    Button(NODE_LUMO_ROOT, NODE_LUMO_BOOT_MENU, KEY_LUMO_BOOT_MENU, s::STR_LUMO_BOOT_MENU_BUTTON,
+           OnLumoBootMenuButton),
     // The ways out.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_BOTTOM_BAR, KEY_LUMO_BOTTOM_BAR),
     Button(NODE_LUMO_BOTTOM_BAR, NODE_LUMO_FAQ, KEY_LUMO_FAQ, s::STR_FRAME_FAQ, OnLumoFaqButton),
@@ -261,6 +263,16 @@ constexpr Box BootEntry(uint32_t key, int32_t icon) {
   return box;
 }
 
+// The boot menu button under the boot priority list: its icon left of the text.
+constexpr Box BootMenuButton() {
+  Box box = Action(KEY_LUMO_BOOT_MENU, 726, 642, 282, 56, 15);
+  box.hoverBackground = kNone;
+  box.focusBackground = kNone;
+  box.alignStart = 1;
+  box.iconId = IMAGE_BOOT_MENU;
+  return box;
+}
+
 constexpr int32_t kLineHeight = 22;
 constexpr int32_t kLineTop = 38;
 
@@ -315,6 +327,7 @@ constexpr auto kBoxes = std::to_array<Box>({
     Text(KEY_LUMO_BOOT_HINT, 14, 34, 148, 34, 11, kQuiet),
     {KEY_LUMO_BOOT_LIST, 8, 72, 266, kBootPanelWithTuning.listHeight, 0, kNone, kNone, kNone, kNone,
      kNone, 0, 0, 8},
+    BootMenuButton(),
     Container(KEY_LUMO_BOTTOM_BAR, 0, 708, 1024, 60, kBar),
     BarButton(KEY_LUMO_FAQ, 16, 14, 190, 32),
     Action(KEY_LUMO_DEFAULT, 414, 14, 190, 32, 14),

@@ -77,6 +77,7 @@ enum LUMO_NODE : int32_t {
   NODE_LUMO_BOOT_HINT = 0xB072,
   NODE_LUMO_SWITCH_ALL = 0xB073,
   NODE_LUMO_BOOT_LIST = 0xB074,
+  NODE_LUMO_BOOT_MENU = 0xB077,
   NODE_LUMO_BOTTOM_BAR = 0xB078,
   NODE_LUMO_DEFAULT = 0xB07A,
   NODE_LUMO_SAVE_EXIT = 0xB07B,
@@ -140,6 +141,7 @@ enum LUMO_KEY : uint32_t {
   KEY_LUMO_BOOT_HINT = 0xB86D,
   KEY_LUMO_SWITCH_ALL = 0xB86F,
   KEY_LUMO_BOOT_LIST = 0xB870,
+  KEY_LUMO_BOOT_MENU = 0xB877,
   // Boot priority entries, by the class of their device.
   KEY_LUMO_BOOT_ENTRY_FLOPPY = 0xB87D,
   KEY_LUMO_BOOT_ENTRY_DISK = 0xB87E,
@@ -177,6 +179,7 @@ enum LUMO_IMAGE : uint16_t {
   IMAGE_PRESET_GAUGE_FIRST = 1796,
   IMAGE_PRESET_EMBLEM_FIRST = 1800,
   IMAGE_FAQ_NOTE = 2588,
+  IMAGE_BOOT_MENU = 2594,
 };
 
 // The style key of a boot priority entry for its device class.
@@ -188,13 +191,13 @@ std::span<const LayoutAttributeRow> LumoModeStyle();
 std::span<const LayoutAttributeRow> LumoRowStyle();
 
 // The two layouts of the right column: the tuning panel above the boot priority list, or the
-// list alone over the column's whole height.
+// list alone over the column's height; the boot menu button stays below them.
 struct BootPanelLayout {
   int32_t panelY, panelHeight, listHeight;
   bool tuningShown;
 };
-inline constexpr BootPanelLayout kBootPanelWithTuning = {386, 312, 232, true};
-inline constexpr BootPanelLayout kBootPanelAlone = {76, 622, 542, false};
+inline constexpr BootPanelLayout kBootPanelWithTuning = {386, 246, 166, true};
+inline constexpr BootPanelLayout kBootPanelAlone = {76, 556, 476, false};
 
 // Preset buttons' colours, by preset.
 inline constexpr uint32_t kPresetColours[] = {0xFF6CE55A, 0xFFFFFFFF, 0xFFFF0037, 0xFF1CECFE};

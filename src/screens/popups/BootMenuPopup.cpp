@@ -5,7 +5,6 @@
 #include "LumoStrings.h"
 #include "engine/boot/BootLaunch.h"
 #include "engine/boot/BootNowEntries.h"
-#include "engine/graphics/GraphicsModes.h"
 #include "engine/input/PointerDeviceProtocol.h"
 #include "engine/support/HiiString.h"
 #include "gui/widgets/LayoutTypes.h"
@@ -13,8 +12,8 @@
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
-#include "platform/uefi/GraphicsOutput.h"
 #include "screens/launch/FrontEnd.h"
+#include "screens/launch/SavedScreen.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
 #include "screens/popups/MessageBox.h"
@@ -103,44 +102,16 @@ void OnBootMenuListData(PopupListData& list) {
   list.texts.clear();
   list.selected = 0;
   gMenu.disabled.assign(gMenu.count, 0);
+  // Names, marks and the launch all count the entries in list order, so that the line chosen is
+  // the device booted. A hidden option has no name and is not offered.
   for (uint16_t i = 0; i < gMenu.count; ++i) {
-    gMenu.disabled[i] = IsBootNowEntryDisabled(i, 0, BOOT_NOW_BOOT_ORDER, 0) ? 1 : 0;
+    const char16_t* name = GetBootNowEntryName(i, 0, BOOT_NOW_LIST_ORDER);
+    gMenu.disabled[i] =
+        name == nullptr || IsBootNowEntryDisabled(i, 0, BOOT_NOW_LIST_ORDER, 0) ? 1 : 0;
     if (gMenu.disabled[i]) continue;
-    const char16_t* name = GetBootNowEntryName(i, 0, BOOT_NOW_BOOT_ORDER);
-    list.texts.emplace_back(name != nullptr ? name : u"");
+    list.texts.emplace_back(name);
   }
 }
-
-// The screen as it was before the boot, to be put back when the booted program returns.
-class SavedScreen {
- public:
-  SavedScreen() {
-    graphics_ =
-        platform::LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID);
-    if (graphics_ == nullptr || graphics_->Mode == nullptr || graphics_->Mode->Info == nullptr)
-      return;
-    width_ = graphics_->Mode->Info->HorizontalResolution;
-    height_ = graphics_->Mode->Info->VerticalResolution;
-    pixels_ = platform::MakePoolArray<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(size_t{width_} * height_);
-    if (pixels_ && EFI_ERROR(graphics_->Blt(graphics_, pixels_.get(), EfiBltVideoToBltBuffer, 0, 0,
-                                            0, 0, width_, height_, 0)))
-      pixels_.reset();
-  }
-  ~SavedScreen() {
-    if (graphics_ == nullptr || width_ == 0) return;
-    SetGraphicsModeNearest(width_, height_);
-    if (pixels_)
-      graphics_->Blt(graphics_, pixels_.get(), EfiBltBufferToVideo, 0, 0, 0, 0, width_, height_, 0);
-  }
-  SavedScreen(const SavedScreen&) = delete;
-  SavedScreen& operator=(const SavedScreen&) = delete;
-
- private:
-  EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics_ = nullptr;
-  uint32_t width_ = 0;
-  uint32_t height_ = 0;
-  platform::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels_;
-};
 
 void OnBootMenuChosen(PopupListData&, uint16_t position) {
   const uint16_t entry = BootEntryAtPosition(gMenu.disabled, position);

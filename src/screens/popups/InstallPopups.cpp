@@ -6,6 +6,8 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/launch/FrontEndMain.h"
+#include "screens/lumo/LumoMode.h"
+#include "screens/popups/BootMenuPopup.h"
 #include "screens/popups/DateTimeDialog.h"
 #include "screens/popups/EditBox.h"
 #include "screens/popups/LanguagePopup.h"
@@ -62,6 +64,7 @@ void InstallPopups() {
   InstallDateTimeDialog();
   InstallEditBox();
   InstallSaveResetOpener(OpenSaveResetDialog);
+  InstallLumoBootMenu(OpenBootMenuPopup);
   InstallPasswordDialogOpener(OpenPasswordDialog);
   LentPostDialogs lent;
   lent.message = LentMessageDialog;

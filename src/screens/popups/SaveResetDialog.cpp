@@ -11,6 +11,7 @@
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
+#include "screens/frontpage/FrontPage.h"
 #include "screens/glue/SaveSetup.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
@@ -125,6 +126,7 @@ void OnSaveResetOk(PageItem*) {
   }
   if (EFI_ERROR(features::PendingLog().Store()))
     platform::Trace("lumo: the change log could not be stored\n");
+  SaveFrontPageLayoutOrder();
   gui::CApplication::Instance().quit = 1;
   forms::gResetNeeded.Get() = true;
 }

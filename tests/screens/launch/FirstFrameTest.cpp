@@ -5,6 +5,7 @@
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "screens/launch/FrontEnd.h"
+#include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
 #include "screens/session/SetupSession.h"
@@ -42,17 +43,22 @@ TEST_F(FirstFrameTest, TheFirstScreenIsPainted) {
   ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
             EFI_SUCCESS);
   RegisterBuiltWidgetClasses();
+  static PageNode* screen = nullptr;
   InstallSessionScreens([] { return true; },
                         [] {
-                          ShowPage(BuildScreen({kRows, kStyle, nullptr}), nullptr);
+                          screen = BuildScreen({kRows, kStyle, nullptr});
+                          ShowPage(screen, nullptr);
                           return true;
                         });
   gui::CApplication::Instance().drainPackages = [] { gui::CApplication::Instance().quit = 1; };
   EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
-  // The session keeps its parse tables for a later entry; the test gives them back.
+  // The session keeps its parse tables for a later entry; the test gives them back, and its
+  // screen.
   forms::FreeParseTables();
+  Navigation() = {};
+  FreePageTree(screen);
   const auto pixel = graphics.At(100, 100);
   EXPECT_EQ(pixel.Blue, 0x99);
   EXPECT_EQ(pixel.Green, 0x66);

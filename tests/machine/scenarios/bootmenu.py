@@ -1,0 +1,159 @@
+"""Booting from inside setup: F8 on the Lumo Mode dashboard opens "Boot Menu", and a line
+chosen there boots that device at once; leaving the setup pages with Esc shows the front page,
+whose Boot page writes a dragged boot order and whose BBS menu lists the boot targets. The
+board's options are Boot0001 (its disk's system partition) and Boot0002 (any USB stick)."""
+import time
+
+from machine import scenario
+
+DIALOG_BAND = (0x2B, 0x2C, 0x2D)
+POPUP_BAND = DIALOG_BAND
+GROUND = (0x15, 0x18, 0x1D)
+START_BUTTON = (0x26, 0x30, 0x3A)
+# The front page's column of buttons: 420 wide from x 302, 92 high every 104 from y 136.
+COLUMN_X = 512
+BUTTON_TOP, BUTTON_STEP, BUTTON_HEIGHT = 136, 104, 92
+ENTER_SETUP, CONTINUE, BOOT_PAGE, BBS_MENU = 0, 1, 3, 4
+# The question's Cancel button.
+CANCEL_X, CANCEL_Y = 725, 551
+# The Boot page's entries: 50 high every 60 from y 130, centred at x 605.
+ENTRY_X, FIRST_ENTRY_Y, ENTRY_STEP = 605, 155, 60
+
+
+def _at(screen, x, y):
+    """A point of the 1024 x 768 design on this screen."""
+    return x * screen.width // 1024, y * screen.height // 768
+
+
+def _enter_setup(m):
+    m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+    m.key("delete")
+    m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
+    m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=120)
+    m.wait_for_trace(r"^lumo: setup shown$", timeout=60)
+    time.sleep(2)
+
+
+def _band_shown(s):
+    return s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND
+
+
+def _button_centre(screen, index):
+    return _at(screen, COLUMN_X, BUTTON_TOP + index * BUTTON_STEP + BUTTON_HEIGHT // 2)
+
+
+@scenario(timeout=600)
+def f8_on_lumo_mode_opens_the_boot_menu_and_a_pick_boots_it(run):
+    # The disk's system partition is empty, the stick holds the test system: the second line
+    # of the menu is the stick, and only a boot of that line reaches the test system.
+    with run.machine(disk_system=False, stick_system=True) as m:
+        _enter_setup(m)
+        m.key("f8")
+        m.wait_for_trace(r"^lumo: boot menu shown$", timeout=30)
+        m.wait_for_screen(_band_shown, timeout=30, name="boot-menu")
+        time.sleep(1)
+        m.screenshot("boot-menu-popup")
+        # Esc closes it, and the dashboard's "Boot Menu(F8)" opens it again.
+        m.key("esc")
+        m.wait_for_screen(lambda s: not _band_shown(s), timeout=30, name="boot-menu-closed")
+        screen = m.screenshot()
+        m.click(*_at(screen, 867, 670))
+        m.wait_for_screen(_band_shown, timeout=30, name="boot-menu-by-button")
+        time.sleep(1)
+        m.key("down")
+        time.sleep(1)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: boot menu boots entry 1$", timeout=30)
+        m.wait_for_trace(r"^testsystem: init reached$", timeout=300)
+        current = m.wait_for_trace(r"^testsystem: BootCurrent (\w+)$", timeout=30)
+        assert current.group(1) == "0200", f"BootCurrent is {current.group(1)}, not the stick's"
+
+
+@scenario(timeout=600)
+def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
+    m = run.machine()
+    with m:
+        _enter_setup(m)
+        m.open_advanced_mode()
+        time.sleep(1)
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="quit-without-saving")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        screen = m.wait_for_screen(
+            lambda s: s.pixel(*_button_centre(s, 0)) in (START_BUTTON, GROUND) and
+            s.pixel(*_at(s, 100, 400)) == GROUND, timeout=30, name="front-page")
+        time.sleep(1)
+        m.screenshot("front-page")
+
+        # The BBS menu lists the board's two boot targets; its back button asks, Ok returns.
+        m.click(*_button_centre(screen, BBS_MENU))
+        entries = int(m.wait_for_trace(r"^lumo: BBS menu entries ([0-9A-F]+)$", timeout=30)
+                      .group(1), 16)
+        m.wait_for_trace(r"^lumo: BBS menu shown$", timeout=30)
+        assert entries >= 2, f"the BBS menu lists {entries} entries"
+        time.sleep(1)
+        m.screenshot("bbs-menu")
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="bbs-menu-question")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        time.sleep(1)
+
+        # The Boot page: the second entry dragged above the first, Ok on the question.
+        m.click(*_button_centre(screen, BOOT_PAGE))
+        m.wait_for_trace(r"^lumo: boot page shown$", timeout=30)
+        time.sleep(1)
+        m.screenshot("boot-page")
+        x, first = _at(screen, ENTRY_X, FIRST_ENTRY_Y)
+        _, second = _at(screen, ENTRY_X, FIRST_ENTRY_Y + ENTRY_STEP)
+        m.move(x, second)
+        time.sleep(0.3)
+        m.button_down()
+        time.sleep(0.3)
+        for y in range(second, first - ENTRY_STEP // 2, -6):
+            m.move(x, y)
+            time.sleep(0.1)
+        m.button_up()
+        m.wait_for_trace(r"^lumo: boot page order, first option 2$", timeout=30)
+        time.sleep(1)
+        m.screenshot("boot-page-dragged")
+        # Cancel on the question stays on the Boot page, with the dragged order.
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="boot-page-question")
+        m.click(*_at(screen, CANCEL_X, CANCEL_Y))
+        m.wait_for_screen(lambda s: not _band_shown(s) and
+                          s.pixel(*_at(s, ENTRY_X + 200, FIRST_ENTRY_Y)) == START_BUTTON,
+                          timeout=30, name="boot-page-after-cancel")
+        time.sleep(1)
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="boot-page-question-again")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: boot page order saved, status 0$", timeout=30)
+        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        time.sleep(1)
+
+        # "Enter Setup" opens the setup screens again, and leaving them comes back here.
+        m.click(*_button_centre(screen, ENTER_SETUP))
+        m.wait_for_trace(r"^lumo: front page enters setup, status 0$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) != START_BUTTON, timeout=30,
+                          name="setup-again")
+        time.sleep(1)
+        m.open_advanced_mode()
+        time.sleep(1)
+        m.key("esc")
+        m.wait_for_screen(_band_shown, timeout=30, name="quit-again")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON, timeout=30,
+                          name="front-page-again")
+        time.sleep(1)
+
+        # "Continue Booting" leaves setup; the machine boots by the new order.
+        m.click(*_button_centre(screen, CONTINUE))
+        m.wait_for_trace(r"^lumo: setup left$", timeout=60)
+        m.wait_for_trace(r"^lumo: boot option 2$", timeout=120)
+    order = m.variable("BootOrder")
+    assert order is not None, "no BootOrder"
+    numbers = [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
+    assert numbers[:2] == [2, 1], f"BootOrder after the Boot page: {numbers}"
