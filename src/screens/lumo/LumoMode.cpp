@@ -19,6 +19,7 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/BoundData.h"
+#include "gui/widgets/Button.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
@@ -38,6 +39,7 @@
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/vento/VentoControlPage.h"
 #include "screens/widgets/ItemValues.h"
 #include "screens/widgets/NodeWidgets.h"
 
@@ -665,6 +667,14 @@ bool BuildLumoMode() {
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
   for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
+  // The fan panel's way to the Vento Control page, which explains itself under the pointer.
+  if (PageNode* vento = FindNodeByKey(lumo.root, KEY_LUMO_VENTO)) {
+    vento->wantsEvents = 1;
+    vento->item->kind = ITEM_HOVER_BUTTON;
+    if (LayoutItemData* data = vento->item->Layout()) data->notify = OnVentoControlButtonHover;
+    const int32_t reportHover = 1;
+    AppendAttribute(vento->attributes, ATTR_REPORT_HOVER, sizeof(reportHover), &reportHover);
+  }
   BuildFanRows();
   RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
@@ -724,6 +734,10 @@ void LeaveLumoMode() {
   lumo.shown = false;
   ShowAdvancedMode();
   platform::Trace("lumo: Advanced Mode shown\n");
+}
+
+void ShowLumoFanCurve() {
+  if (gLumo->root != nullptr) ShowFanCurve();
 }
 
 void OnLumoRefresh() {

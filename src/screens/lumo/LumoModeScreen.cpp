@@ -13,6 +13,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/lumo/BootDeviceClass.h"
 #include "screens/lumo/LumoMode.h"
+#include "screens/vento/VentoControlPage.h"
 
 namespace screens {
 namespace {
@@ -149,6 +150,8 @@ constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Label(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_FAN_PROFILE),
     Panel(NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_LIST, KEY_LUMO_FAN_LIST),
     Row(LAYOUT_TYPE_SENSOR_GRAPH, NODE_LUMO_FAN_PANEL, NODE_LUMO_FAN_GRAPH, KEY_LUMO_FAN_GRAPH),
+    Button(NODE_LUMO_FAN_PANEL, NODE_LUMO_VENTO, KEY_LUMO_VENTO, s::STR_VENTO_TITLE,
+           OnVentoControlButton),
     // Lumo System Tuning.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_TUNING_PANEL, KEY_LUMO_PANEL_TUNING),
     Label(NODE_LUMO_TUNING_PANEL, NODE_LUMO_TUNING_TITLE, KEY_LUMO_PANEL_TITLE, s::STR_LUMO_TUNING),
@@ -249,6 +252,7 @@ constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_PANEL_FAN, 16, 452, 700, 246, kPanel),
     Container(KEY_LUMO_FAN_LIST, 14, 40, 180, 200),
     Container(KEY_LUMO_FAN_GRAPH, 210, 40, 470, 190, 0xFF111419),
+    Action(KEY_LUMO_VENTO, 550, 8, 136, 26, 13),
     // Right column.
     Container(KEY_LUMO_PANEL_TUNING, 726, 76, 282, 200, kPanel),
     Text(KEY_LUMO_TUNING_HINT, 14, 36, 254, 60, 12, kQuiet),
