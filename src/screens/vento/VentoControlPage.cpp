@@ -206,8 +206,7 @@ void ShowSelectedFan() {
            static_cast<uint32_t>(curve->controlType));
   FocusProfileButton(static_cast<uint32_t>(curve->profile));
   ShowFanOffTick(curve->fanOff);
-  ShowFanOffControls(curve->CurveSet().FanOffAvailable != 0,
-                     static_cast<uint32_t>(curve->profile));
+  ShowFanOffControls(curve->CurveSet().FanOffAvailable != 0, static_cast<uint32_t>(curve->profile));
   ShowSelectedControlType();
 }
 
@@ -310,7 +309,8 @@ void ShowOpenerTooltip() {
       tip->SetWidth(Scaled(kTipWidth, true));
       tip->SetHeight(Scaled(kTipHeight, false));
       tip->SetVisible(true);
-      platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), strings::STR_VENTO_TIP, nullptr));
+      platform::PoolPtr<char16_t> text(
+          HiiGetString(OwnHiiHandle(), strings::STR_VENTO_TIP, nullptr));
       if (auto* tooltip = static_cast<gui::CTooltip*>(tip->GetController()))
         tooltip->SetText(text ? std::u16string_view(text.get()) : std::u16string_view());
     }
@@ -348,12 +348,12 @@ PageNode* NewNode(uint32_t layoutType, uint32_t kind, uint32_t key, uint32_t val
 }
 
 void AddFanButtons(PageNode* list) {
-  const size_t count = std::min<size_t>(features::boardinfo::gBoardInfoServices.fanCount,
-                                        fans::kFanCount);
+  const size_t count =
+      std::min<size_t>(features::boardinfo::gBoardInfoServices.fanCount, fans::kFanCount);
   for (size_t fan = 0; fan < count; ++fan) {
     const fans::FanTableRow& row = fans::FanTable()[fan];
-    PageNode* node = NewNode(gui::widgets::LAYOUT_TYPE_BUTTON, ITEM_VENTO_FAN,
-                             KEY_VENTO_FAN_BUTTON, gui::widgets::VALUE_TYPE_STRING);
+    PageNode* node = NewNode(gui::widgets::LAYOUT_TYPE_BUTTON, ITEM_VENTO_FAN, KEY_VENTO_FAN_BUTTON,
+                             gui::widgets::VALUE_TYPE_STRING);
     node->wantsEvents = 1;
     auto* data = GiveLayoutData<FanButtonData>(*node->item);
     data->value = row.nameString;
@@ -375,7 +375,8 @@ void AddFanCurve(PageNode* area, size_t fan) {
   const vento::GraphPoints start = vento::StartingPoints(live.Curves[FAN_CURVE_MANUAL]);
   std::vector<LayoutAttributeRow> style(VentoCurveStyle().begin(), VentoCurveStyle().end());
   for (LayoutAttributeRow& attribute : style) {
-    if (attribute.itemKey == KEY_VENTO_CURVE && attribute.attribute == gui::widgets::ATTR_FAN_CURVE_SET)
+    if (attribute.itemKey == KEY_VENTO_CURVE &&
+        attribute.attribute == gui::widgets::ATTR_FAN_CURVE_SET)
       attribute = AttrInt(KEY_VENTO_CURVE, gui::widgets::ATTR_FAN_CURVE_SET,
                           static_cast<int64_t>(reinterpret_cast<uintptr_t>(&page.graphSets[fan])));
     for (uint32_t point = 0; point < kVentoCurvePoints; ++point) {
@@ -386,8 +387,8 @@ void AddFanCurve(PageNode* area, size_t fan) {
         attribute = AttrInt(attribute.itemKey, gui::widgets::ATTR_Y, start[point].y);
     }
   }
-  PageNode* curve = NewNode(gui::widgets::LAYOUT_TYPE_FAN_CURVE_CONTAINER, ITEM_VENTO_CURVE,
-                            KEY_VENTO_CURVE, 0);
+  PageNode* curve =
+      NewNode(gui::widgets::LAYOUT_TYPE_FAN_CURVE_CONTAINER, ITEM_VENTO_CURVE, KEY_VENTO_CURVE, 0);
   curve->wantsEvents = 1;
   LayoutItemData* data = GiveLayoutData<LayoutItemData>(*curve->item);
   data->value = row.nameString;
@@ -464,8 +465,8 @@ void BuildVentoPage() {
   if (PageNode* list = Node(KEY_VENTO_FAN_LIST)) AddFanButtons(list);
   PageNode* area = Node(KEY_VENTO_CURVE_AREA);
   if (area == nullptr) return;
-  const size_t count = std::min<size_t>(features::boardinfo::gBoardInfoServices.fanCount,
-                                        fans::kFanCount);
+  const size_t count =
+      std::min<size_t>(features::boardinfo::gBoardInfoServices.fanCount, fans::kFanCount);
   for (size_t fan = 0; fan < count; ++fan) AddFanCurve(area, fan);
 }
 
@@ -517,7 +518,8 @@ void OnFanSelected(PageItem* item, const uint32_t* value) {
     return;
   }
   const LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
-  PageNode* curve = data != nullptr ? FindFanCurveNode(static_cast<uint16_t>(data->value)) : nullptr;
+  PageNode* curve =
+      data != nullptr ? FindFanCurveNode(static_cast<uint16_t>(data->value)) : nullptr;
   if (curve == nullptr) return;
   HideAllFanCurves();
   SelectCurve(curve);
@@ -528,8 +530,8 @@ void OnProfileButton(PageItem* item) {
   CFanCurveContainer* curve = Selected();
   PageNode* button = FindNodeByItem(item, gVento->root);
   if (curve == nullptr || button == nullptr) return;
-  const auto* key = std::find(std::begin(kVentoProfileKeys), std::end(kVentoProfileKeys),
-                              button->itemKey);
+  const auto* key =
+      std::find(std::begin(kVentoProfileKeys), std::end(kVentoProfileKeys), button->itemKey);
   if (key == std::end(kVentoProfileKeys)) return;
   const auto profile = static_cast<uint32_t>(key - std::begin(kVentoProfileKeys));
   if (profile == FAN_PROFILE_MANUAL) {
@@ -573,8 +575,7 @@ void OnControlTypeToggled(PageItem* item) {
   StoreLiveSet(*curve, FanIndexOf(fanId));
   Repaint(gVento->selected);
   ShowFanOffTick(curve->fanOff);
-  ShowFanOffControls(curve->CurveSet().FanOffAvailable != 0,
-                     static_cast<uint32_t>(curve->profile));
+  ShowFanOffControls(curve->CurveSet().FanOffAvailable != 0, static_cast<uint32_t>(curve->profile));
   TraceFan("type", fanId, type);
   OnApply(item);
 }

@@ -91,13 +91,13 @@ static_assert(std::size(kRows) == 29);
   AttrGuid(key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID), AttrInt(key, ATTR_IMAGE_ID, id)
 // A button of the page: white text on a button face, the accent on focus and under the
 // pointer, grey when it cannot be used.
-#define BUTTON_LOOK(key, size)                                                              \
+#define BUTTON_LOOK(key, size)                                                                \
   TEXT(key, size, kText), FILL(key, kButton), AttrColor(key, ATTR_FOCUS_TEXT_COLOR, kAccent), \
-      AttrColor(key, ATTR_HOVER_TEXT_COLOR, kAccent),                                       \
-      AttrColor(key, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),                                 \
-      AttrColor(key, ATTR_FOCUS_BACKGROUND_COLOR, kButtonLit),                              \
-      AttrColor(key, ATTR_HOVER_BACKGROUND_COLOR, kButtonLit),                              \
-      AttrColor(key, ATTR_HOVER_FOCUS_BACKGROUND_COLOR, kButtonLit),                        \
+      AttrColor(key, ATTR_HOVER_TEXT_COLOR, kAccent),                                         \
+      AttrColor(key, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent),                                   \
+      AttrColor(key, ATTR_FOCUS_BACKGROUND_COLOR, kButtonLit),                                \
+      AttrColor(key, ATTR_HOVER_BACKGROUND_COLOR, kButtonLit),                                \
+      AttrColor(key, ATTR_HOVER_FOCUS_BACKGROUND_COLOR, kButtonLit),                          \
       AttrColor(key, ATTR_DISABLED_TEXT_COLOR, kDisabledText)
 
 constexpr LayoutAttributeRow kStyle[] = {
@@ -144,8 +144,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_FOCUSED_ON_ID, gui::ART_VENTO_SWITCH_FOCUSED_ON),
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_FOCUSED_OFF_ID, gui::ART_VENTO_SWITCH_FOCUSED_OFF),
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_DISABLED_ON_ID, gui::ART_VENTO_SWITCH_DISABLED_ON),
-    AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_DISABLED_OFF_ID,
-            gui::ART_VENTO_SWITCH_DISABLED_OFF),
+    AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_DISABLED_OFF_ID, gui::ART_VENTO_SWITCH_DISABLED_OFF),
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_HOVERED_ON_ID, gui::ART_VENTO_SWITCH_HOVERED_ON),
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_HOVERED_OFF_ID, gui::ART_VENTO_SWITCH_HOVERED_OFF),
     AttrInt(KEY_VENTO_TYPE_SWITCH, ATTR_SWITCH_HOVERED_FOCUSED_ON_ID,
@@ -215,12 +214,12 @@ constexpr LayoutAttributeRow kFanButtonStyle[] = {
 };
 
 // The points' places are the page's to fill in; the set's address too.
-#define POINT(n)                                                                           \
-  PLACE(VentoPointKey(n), 0, 0, 21, 21), PICTURE(VentoPointKey(n), gui::ART_VENTO_POINT),  \
-      AttrGuid(VentoPointKey(n), ATTR_IMAGE_DATA + 1, IMAGE_PACKAGE_GUID),                 \
-      AttrInt(VentoPointKey(n), ATTR_IMAGE_ID + 1, gui::ART_VENTO_POINT_FOCUSED),          \
-      AttrGuid(VentoPointKey(n), ATTR_IMAGE_DATA + 3, IMAGE_PACKAGE_GUID),                 \
-      AttrInt(VentoPointKey(n), ATTR_IMAGE_ID + 3, gui::ART_VENTO_POINT_HOVERED),          \
+#define POINT(n)                                                                          \
+  PLACE(VentoPointKey(n), 0, 0, 21, 21), PICTURE(VentoPointKey(n), gui::ART_VENTO_POINT), \
+      AttrGuid(VentoPointKey(n), ATTR_IMAGE_DATA + 1, IMAGE_PACKAGE_GUID),                \
+      AttrInt(VentoPointKey(n), ATTR_IMAGE_ID + 1, gui::ART_VENTO_POINT_FOCUSED),         \
+      AttrGuid(VentoPointKey(n), ATTR_IMAGE_DATA + 3, IMAGE_PACKAGE_GUID),                \
+      AttrInt(VentoPointKey(n), ATTR_IMAGE_ID + 3, gui::ART_VENTO_POINT_HOVERED),         \
       AttrEnd(VentoPointKey(n))
 
 constexpr LayoutAttributeRow kCurveStyle[] = {

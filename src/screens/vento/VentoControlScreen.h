@@ -96,9 +96,8 @@ inline constexpr int32_t kVentoGraphMargin = 10;
 
 // The key of the button of each profile, by profile code (Standard, Silent, Turbo, Manual,
 // Full Speed).
-inline constexpr uint32_t kVentoProfileKeys[] = {KEY_VENTO_STANDARD, KEY_VENTO_SILENT,
-                                                 KEY_VENTO_TURBO, KEY_VENTO_MANUAL,
-                                                 KEY_VENTO_FULL_SPEED};
+inline constexpr uint32_t kVentoProfileKeys[] = {
+    KEY_VENTO_STANDARD, KEY_VENTO_SILENT, KEY_VENTO_TURBO, KEY_VENTO_MANUAL, KEY_VENTO_FULL_SPEED};
 
 std::span<const LayoutRow> VentoControlRows();
 std::span<const LayoutAttributeRow> VentoControlStyle();

@@ -52,8 +52,8 @@ GraphPoints StartingPoints(const FanCurve& manual) {
   for (size_t i = 0; i < FAN_CURVE_POINTS; ++i) {
     const uint32_t percent = fans::DutyToPercent(manual.D[i]);
     points[i].x = static_cast<int32_t>(manual.T[i] * kGraphWidth / 100);
-    points[i].y = static_cast<int32_t>(kGraphHeight) -
-                  static_cast<int32_t>(percent * kGraphHeight / 100);
+    points[i].y =
+        static_cast<int32_t>(kGraphHeight) - static_cast<int32_t>(percent * kGraphHeight / 100);
   }
   return points;
 }

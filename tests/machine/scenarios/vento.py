@@ -11,12 +11,18 @@ PAGE_AREA = (0x1A, 0x1E, 0x24)
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 
 # Places on the 1024 x 768 design: the profile buttons' middles, "Undo" and "Apply", the
-# fan-type switch and the curve area's origin.
+# fan-type switch's halves and the curve area's origin.
 SILENT = (412, 593)
 MANUAL = (667, 593)
 UNDO = (368, 676)
 APPLY = (692, 676)
-TYPE_SWITCH = (728, 217)
+TYPE_PWM = (681, 217)
+TYPE_DC = (775, 217)
+CHA1_FAN = (197, 343)
+EXIT = (830, 676)
+FAN_OFF_LABEL = (830, 604)
+LUMO_VENTO = (634, 473)
+LUMO_PANEL = (0x1A, 0x1E, 0x24)
 CURVE_ORIGIN = (325, 244)
 # The CPU FAN's shipped manual curve puts its middle point at 40 degrees and 45 percent: graph
 # pixel (198, 135), and the point's middle 10 pixels further in.
@@ -62,6 +68,14 @@ def _point_at(s, x, y):
     return r < 0x60 and g > 0xC0 and b > 0xC0
 
 
+def _any_text(s, x, y, width=60, height=16):
+    """Whether a label whose middle is at (x, y) of the design shows any text."""
+    left, top = _at(s, x - width // 2, y - height // 2)
+    right, bottom = _at(s, x + width // 2, y + height // 2)
+    return any(min(s.pixel(px, py)) > 0x60 for px in range(left, right)
+               for py in range(top, bottom))
+
+
 def _undo_and_apply(s):
     return _bright_text(s, *UNDO) and _bright_text(s, *APPLY)
 
@@ -78,7 +92,7 @@ def f6_opens_the_cpu_fan_and_a_profile_is_programmed_at_once_and_saved(run):
         time.sleep(1)
         screen = m.screenshot("vento-page")
         # No fan-type switch above the CPU FAN's graph: the sheet shows there.
-        switch = screen.pixel(*_at(screen, *TYPE_SWITCH))
+        switch = screen.pixel(*_at(screen, *TYPE_PWM))
         assert max(switch) < 0x30, f"a type switch is shown for the CPU FAN: {switch}"
         _click(m, *SILENT)
         # Silent starts the CPU FAN 5 degrees later than Standard, at 30 degrees from its
@@ -132,3 +146,44 @@ def a_dragged_point_enables_undo_and_apply_and_undo_puts_it_back(run):
         # The point is where it was before the drag.
         m.wait_for_screen(lambda s: _neither(s) and _point_at(s, *MIDDLE_POINT), timeout=30,
                           name="vento-undone")
+        # The chassis fan has the type switch, on its PWM half; in DC its set offers Fan off,
+        # although the CPU FAN's profile buttons were used before.
+        _click(m, *CHA1_FAN)
+        m.wait_for_trace(r"^lumo: fan 0F selected, type 00$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: max(s.pixel(*_at(s, *TYPE_PWM))) > 0x30
+                          and not _bright_text(s, *FAN_OFF_LABEL, width=60, height=16),
+                          timeout=30, name="vento-chassis-fan")
+        _click(m, *TYPE_DC)
+        m.wait_for_trace(r"^lumo: fan 0F type 01$", timeout=30)
+        m.wait_for_trace(r"^lumo: fan 0F profile applied 00$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _any_text(s, *FAN_OFF_LABEL), timeout=30,
+                          name="vento-chassis-dc")
+
+
+@scenario(timeout=600)
+def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
+    with run.machine() as m:
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        m.key("delete")
+        m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=120)
+        m.wait_for_trace(r"^lumo: setup shown$", timeout=60)
+        m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30,
+                          name="vento-lumo-button")
+        m.key("f6")
+        m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
+        m.wait_for_trace(r"^lumo: Vento Control shown$", timeout=30)
+        m.key("esc")
+        m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30)
+        _click(m, *LUMO_VENTO)
+        m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
+        m.wait_for_trace(r"^lumo: Vento Control shown$", timeout=30)
+        m.move(4, 4)
+        time.sleep(1)
+        m.screenshot("vento-from-lumo")
+        _click(m, *EXIT)
+        m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30,
+                          name="vento-lumo-again")
