@@ -292,15 +292,17 @@ int32_t Scaled(int32_t design, bool horizontal) {
   return static_cast<int32_t>(static_cast<float>(design) * scale);
 }
 
+// The pointer's own place, not its sprite's: the sprite follows only after the pointer's event
+// was handled, and the tooltip is placed while it is.
 void ShowOpenerTooltip() {
   gui::CDisplay& display = gui::CDisplay::Instance();
   gui::CElement* tip = display.tooltip;
-  const gui::CElement* pointer = display.pointerSprite;
   const gui::CElement* screen = display.Root();
   if (tip == nullptr) return;
-  if (pointer != nullptr && screen != nullptr) {
-    const int32_t x = pointer->GetAbsoluteX();
-    const int32_t y = pointer->GetAbsoluteY();
+  if (screen != nullptr) {
+    const gui::CApplication& app = gui::CApplication::Instance();
+    const auto x = static_cast<int32_t>(app.pointerX);
+    const auto y = static_cast<int32_t>(app.pointerY);
     // Near the right or the bottom edge the tooltip keeps its last place and text.
     if (x + Scaled(kTipWidth, true) < screen->GetWidth() &&
         y + Scaled(kTipRoomBelow, false) < screen->GetHeight()) {
@@ -647,7 +649,12 @@ void OnExitFanPage(PageItem*) {
   NavigationState& nav = Navigation();
   nav.currentFormRoot = page.cameFromFormRoot != nullptr ? page.cameFromFormRoot : back;
   nav.currentItem = page.cameFromItem;
-  MarkNodesForRefresh(back);
+  // The fan settings may stand on the page below as well. On the Advanced Mode only its form
+  // page is refreshed: the hardware monitor's cells would fall back to their captions until
+  // its next round of readings.
+  const bool advanced = back == AdvancedModeRoot() && nav.currentFormPage != nullptr;
+  MarkNodesForRefresh(advanced ? nav.currentFormPage : back);
+  if (advanced) RefreshPageConditions(nav.currentFormPage, true);
   ShowPage(back, page.cameFromItem);
   platform::Trace("lumo: Vento Control left\n");
 }

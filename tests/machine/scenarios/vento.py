@@ -1,12 +1,15 @@
 """The Vento Control page: F6 opens it on the CPU FAN, which offers no type switch; a profile is
 programmed into the board's hardware monitor at once and reaches `Vento` with F10; in Manual a
-dragged point enables "Undo" and "Apply", and "Undo" puts the point back and disables both.
-Every click or key waits for the trace line of what it brings before the next one goes out."""
+dragged point enables "Undo" and "Apply", and "Undo" puts the point back and disables both; the
+chassis fan's type switch brings Fan off in DC; Lumo Mode opens the page too, and "Optimize All"
+has the board's fan module store its calibration at once. Every click or key waits for the trace
+line or the screen of what it brings before the next one goes out."""
 import time
 
 from machine import scenario
 
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+CALIBRATION_VENDOR = "948343AC-A700-4FAB-91C1-AC27C16A0CC3"
 PAGE_AREA = (0x1A, 0x1E, 0x24)
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 
@@ -23,6 +26,10 @@ EXIT = (830, 676)
 FAN_OFF_LABEL = (830, 604)
 LUMO_VENTO = (634, 473)
 LUMO_PANEL = (0x1A, 0x1E, 0x24)
+OPTIMIZE_ALL = (197, 254)
+# The frame's "Vento Control(F6)" button, and where its tooltip goes below the pointer.
+FRAME_VENTO = (822, 57)
+TIP_BOX = (826, 92, 100, 18)
 CURVE_ORIGIN = (325, 244)
 # The CPU FAN's shipped manual curve puts its middle point at 40 degrees and 45 percent: graph
 # pixel (198, 135), and the point's middle 10 pixels further in.
@@ -45,6 +52,7 @@ def _open_fan_page(m):
     m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
     m.open_advanced_mode()
     m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
+    m.move(4, 4)
     m.key("f6")
     # The first fan of the table is selected, and it has no choice of type.
     m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
@@ -84,6 +92,12 @@ def _neither(s):
     return not _bright_text(s, *UNDO) and not _bright_text(s, *APPLY)
 
 
+def _region(s, x, y, width, height):
+    left, top = _at(s, x, y)
+    right, bottom = _at(s, x + width, y + height)
+    return [s.pixel(px, py) for px in range(left, right, 3) for py in range(top, bottom, 3)]
+
+
 @scenario(timeout=600)
 def f6_opens_the_cpu_fan_and_a_profile_is_programmed_at_once_and_saved(run):
     m = run.machine()
@@ -106,6 +120,12 @@ def f6_opens_the_cpu_fan_and_a_profile_is_programmed_at_once_and_saved(run):
         m.key("esc")
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
+        # The frame's button explains itself below the pointer.
+        plain = _region(m.screenshot(), *TIP_BOX)
+        m.move(*_at(screen, *FRAME_VENTO))
+        m.wait_for_screen(lambda s: _region(s, *TIP_BOX) != plain, timeout=30,
+                          name="vento-tooltip")
+        m.move(4, 4)
         m.key("f10")
         m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 10, s.height // 2) == DIALOG_BAND,
@@ -164,7 +184,8 @@ def a_dragged_point_enables_undo_and_apply_and_undo_puts_it_back(run):
 
 @scenario(timeout=600)
 def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
-    with run.machine() as m:
+    m = run.machine()
+    with m:
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
         m.key("delete")
         m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=120)
@@ -183,7 +204,18 @@ def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
         m.move(4, 4)
         time.sleep(1)
         m.screenshot("vento-from-lumo")
+        # "Optimize All" asks the board, which measures the fans at once.
+        _click(m, *OPTIMIZE_ALL)
+        m.wait_for_trace(r"^board: fans calibrated, status 0$", timeout=30)
+        m.wait_for_trace(r"^lumo: fan calibration asked, status 0$", timeout=30)
+        m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
         _click(m, *EXIT)
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30,
                           name="vento-lumo-again")
+    flags = m.variable("FanCalibrateFlag", SETUP_VENDOR)
+    data = m.variable("FanCalibrateData", CALIBRATION_VENDOR)
+    assert flags is not None and data is not None, "the fans' calibration was not stored"
+    # Both fans measured in type A, the lowest duties that still turn them.
+    assert list(flags.data) == [2, 0, 0, 0, 2, 0, 0, 0], list(flags.data)
+    assert list(data.data) == [24, 28], list(data.data)
