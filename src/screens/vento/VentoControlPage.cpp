@@ -249,12 +249,30 @@ void SelectCurve(PageNode* curve) {
   if (gui::CElement* element = NodeElement(curve)) element->BringToFront();
 }
 
+// A set for a graph on this screen, and the graph's points read back in the design's pixels.
+FanCurveSet OnScreen(const FanCurveSet& set) {
+  return vento::OnScreen(set, Geometry().horizontal, Geometry().vertical);
+}
+
+void PointsOf(const CFanCurveContainer& curve, uint32_t (&points)[10]) {
+  curve.GetPoints(points);
+  vento::OffScreen(points, Geometry().horizontal, Geometry().vertical);
+}
+
 bool ManualCurveChanged() {
   const CFanCurveContainer* curve = Selected();
   if (curve == nullptr) return false;
   uint32_t points[10] = {};
-  curve->GetPoints(points);
-  return vento::ManualCurveDiffers(curve->CurveSet().Curves[FAN_CURVE_MANUAL], points);
+  PointsOf(*curve, points);
+  const FanCurve& manual = curve->CurveSet().Curves[FAN_CURVE_MANUAL];
+  uint32_t committed[10] = {};
+  std::copy(std::begin(manual.T), std::end(manual.T), committed);
+  std::copy(std::begin(manual.D), std::end(manual.D), committed + FAN_CURVE_POINTS);
+  vento::OffScreen(committed, Geometry().horizontal, Geometry().vertical);
+  FanCurve design{};
+  std::copy(committed, committed + FAN_CURVE_POINTS, design.T);
+  std::copy(committed + FAN_CURVE_POINTS, committed + 10, design.D);
+  return vento::ManualCurveDiffers(design, points);
 }
 
 // Programs the selected fan from its graph: the profile in force, with the points as its manual
@@ -264,7 +282,7 @@ void ApplyFanPage() {
   const fans::FanTableRow* fan = SelectedFan();
   if (curve == nullptr || fan == nullptr) return;
   uint32_t values[10] = {};
-  curve->GetPoints(values);
+  PointsOf(*curve, values);
   Repaint(gVento->selected);
   fans::GraphPointsToCurve(values);
   FanCurve manual{};
@@ -279,7 +297,7 @@ void ApplyFanPage() {
 // The set a graph takes after its type changed or the fans were recalibrated: the fan's live
 // set, its manual curve kept within the set's floor.
 void StoreLiveSet(CFanCurveContainer& curve, size_t fanIndex) {
-  curve.SetCurveSet(vento::FlooredInGraphPoints(fans::LiveTable()[fanIndex]));
+  curve.SetCurveSet(OnScreen(vento::FlooredInGraphPoints(fans::LiveTable()[fanIndex])));
   curve.RestorePoints();
 }
 
@@ -373,7 +391,7 @@ void AddFanCurve(PageNode* area, size_t fan) {
   VentoPage& page = gVento.Get();
   const fans::FanTableRow& row = fans::FanTable()[fan];
   const FanCurveSet& live = fans::LiveTable()[fan];
-  page.graphSets[fan] = vento::InGraphPoints(live);
+  page.graphSets[fan] = OnScreen(vento::InGraphPoints(live));
   const vento::GraphPoints start = vento::StartingPoints(live.Curves[FAN_CURVE_MANUAL]);
   std::vector<LayoutAttributeRow> style(VentoCurveStyle().begin(), VentoCurveStyle().end());
   for (LayoutAttributeRow& attribute : style) {
@@ -540,7 +558,7 @@ void OnProfileButton(PageItem* item) {
     // The stored manual curve of the graph's type, shown before it can be dragged.
     const auto fanId = static_cast<uint32_t>(curve->fanId);
     fans::SelectFanCurveSet(fanId, static_cast<uint32_t>(curve->controlType));
-    const FanCurveSet points = vento::InGraphPoints(fans::LiveTable()[FanIndexOf(fanId)]);
+    const FanCurveSet points = OnScreen(vento::InGraphPoints(fans::LiveTable()[FanIndexOf(fanId)]));
     const FanCurve& manual = points.Curves[FAN_CURVE_MANUAL];
     const auto& widgets = curve->Points().Points();
     for (size_t i = 0; i < FAN_CURVE_POINTS && i < widgets.size(); ++i) {

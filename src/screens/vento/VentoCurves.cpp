@@ -68,6 +68,25 @@ bool ManualCurveDiffers(const FanCurve& committed, const uint32_t (&points)[10])
   return !std::equal(std::begin(before), std::end(before), std::begin(now));
 }
 
+FanCurveSet OnScreen(const FanCurveSet& set, float horizontal, float vertical) {
+  FanCurveSet scaled = set;
+  for (FanCurve& curve : scaled.Curves) {
+    for (uint32_t& t : curve.T) t = static_cast<uint32_t>(static_cast<float>(t) * horizontal);
+    for (uint32_t& d : curve.D) d = static_cast<uint32_t>(static_cast<float>(d) * vertical);
+  }
+  return scaled;
+}
+
+// Rounded to the nearest design pixel: a point put on the screen reads back where it was.
+void OffScreen(uint32_t (&points)[10], float horizontal, float vertical) {
+  for (size_t i = 0; i < 10; ++i) {
+    const float scale = i < FAN_CURVE_POINTS ? horizontal : vertical;
+    // Pixels are never negative: adding a half and truncating rounds them.
+    const float design = static_cast<float>(points[i]) / scale + 0.5f;
+    points[i] = static_cast<uint32_t>(design);
+  }
+}
+
 uint64_t SwitchValueOfType(uint32_t controlType) { return controlType == fans::FAN_TYPE_A ? 1 : 0; }
 
 uint32_t TypeOfSwitchValue(uint64_t value) {

@@ -34,6 +34,11 @@ GraphPoints StartingPoints(const FanCurve& manual);
 // back as curve units; true when any of the ten values differs.
 bool ManualCurveDiffers(const FanCurve& committed, const uint32_t (&points)[10]);
 
+// The graph is drawn in screen pixels, its arithmetic is in the design's: a set's curves taken
+// to the screen by the mode's scale factors, and points read off the screen taken back.
+FanCurveSet OnScreen(const FanCurveSet& set, float horizontal, float vertical);
+void OffScreen(uint32_t (&points)[10], float horizontal, float vertical);
+
 // The fan-type switch stands on (1) for type A and off (0) for type B.
 uint64_t SwitchValueOfType(uint32_t controlType);
 uint32_t TypeOfSwitchValue(uint64_t value);

@@ -219,3 +219,35 @@ def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
     # Both fans measured in type A, the lowest duties that still turn them.
     assert list(flags.data) == [2, 0, 0, 0, 2, 0, 0, 0], list(flags.data)
     assert list(data.data) == [24, 28], list(data.data)
+
+
+@scenario(timeout=600)
+def on_a_scaled_screen_the_page_fits_and_its_points_still_drag(run):
+    with run.machine(volume="lumo-scaled-screen.fv") as m:
+        m.wait_for_trace(r"^scaled probe: 1024 x 600 listed first", timeout=90)
+        screen = _open_fan_page(m)
+        assert (screen.width, screen.height) == (1024, 600), (screen.width, screen.height)
+        time.sleep(1)
+        m.screenshot("vento-scaled")
+        _click(m, *MANUAL)
+        m.wait_for_trace(r"^lumo: fan 0E profile applied 03$", timeout=30)
+        m.move(4, 4)
+        screen = m.wait_for_screen(lambda s: _neither(s) and _point_at(s, *MIDDLE_POINT),
+                                   timeout=30, name="vento-scaled-manual")
+        x, y = _at(screen, *MIDDLE_POINT)
+        m.move(x, y)
+        time.sleep(0.3)
+        m.button_down()
+        time.sleep(0.3)
+        for step in range(1, 9):
+            m.move(x, y - 4 * step)
+            time.sleep(0.1)
+        m.button_up()
+        m.wait_for_trace(r"^lumo: fan curve edited$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(_undo_and_apply, timeout=30, name="vento-scaled-dragged")
+        _click(m, *UNDO)
+        m.wait_for_trace(r"^lumo: fan curve put back$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _neither(s) and _point_at(s, *MIDDLE_POINT), timeout=30,
+                          name="vento-scaled-undone")

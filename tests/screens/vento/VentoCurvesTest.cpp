@@ -77,6 +77,25 @@ TEST(VentoCurves, FanOffIsShownExactlyForASetThatOffersIt) {
   EXPECT_FALSE(silent.enabled);
 }
 
+// On a 1024 x 600 screen the graph is drawn 0.78 times as high; its points read back in the
+// design's pixels, a pixel off at most, so the programmed duty stays within a percent.
+TEST(VentoCurves, PointsOnAScaledScreenReadBackInDesignPixels) {
+  constexpr float kVertical = 600.0f / 768.0f;
+  FanCurveSet set{};
+  for (uint32_t y = 0; y <= kGraphHeight; ++y) {
+    set.Curves[FAN_CURVE_MANUAL].D[0] = y;
+    set.Curves[FAN_CURVE_MANUAL].T[0] = y * 2;
+    const FanCurveSet screen = OnScreen(set, 1.0f, kVertical);
+    EXPECT_LE(screen.Curves[FAN_CURVE_MANUAL].D[0], 192u);
+    uint32_t points[10] = {};
+    points[0] = screen.Curves[FAN_CURVE_MANUAL].T[0];
+    points[5] = screen.Curves[FAN_CURVE_MANUAL].D[0];
+    OffScreen(points, 1.0f, kVertical);
+    EXPECT_EQ(points[0], y * 2);
+    EXPECT_LE(points[5] > y ? points[5] - y : y - points[5], 1u) << y;
+  }
+}
+
 TEST(VentoCurves, TheSwitchStandsOnForTypeA) {
   EXPECT_EQ(SwitchValueOfType(features::fans::FAN_TYPE_A), 1u);
   EXPECT_EQ(SwitchValueOfType(features::fans::FAN_TYPE_B), 0u);
