@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "features/boardinfo/BoardProtocols.h"
+#include "features/fans/FanCalibrationRequest.h"
 #include "features/fans/FanControl.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
@@ -33,9 +34,51 @@ EFI_STATUS EFIAPI ReadRegister(uint8_t bank, uint8_t index, uint8_t* value) {
   return EFI_SUCCESS;
 }
 
+constexpr uint8_t kTakeSettings = 0x0A;
+constexpr uint8_t kTakeSettingsBit = 0x80;
+
+void TraceHexByte(char* at, uint8_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  at[0] = kDigits[value >> 4];
+  at[1] = kDigits[value & 0xF];
+}
+
+// What fan n runs by once the chip took its settings: automatic control, the stop control,
+// start temperature and duty, full-speed temperature, first slope, break temperature and the
+// second segment's change.
+void TraceFanSettings(uint8_t fan) {
+  const auto& bank0 = gRegisters[0];
+  const auto& bank2 = gRegisters[2];
+  const uint8_t base0 = static_cast<uint8_t>(8 * (fan - 1));
+  const uint8_t base2 = static_cast<uint8_t>(16 * (fan - 1));
+  char line[] =
+      "board: fan n auto xx stop xx start xx duty xx full xx slope xx break xx change xx\n";
+  line[11] = static_cast<char>('0' + fan);
+  const uint8_t values[] = {
+      static_cast<uint8_t>(bank0[static_cast<uint8_t>(0x14 + fan)] >> 7),
+      bank0[0x60 + base0],
+      bank0[0x61 + base0],
+      bank0[0x63 + base0],
+      bank0[0x62 + base0],
+      bank0[0x64 + base0],
+      bank2[0x10 + base2],
+      bank2[0x11 + base2],
+  };
+  constexpr size_t kAt[] = {18, 26, 35, 43, 51, 60, 69, 79};
+  for (size_t i = 0; i < std::size(values); ++i) TraceHexByte(line + kAt[i], values[i]);
+  platform::Trace(line);
+}
+
 EFI_STATUS EFIAPI WriteRegister(uint8_t bank, uint8_t index, uint8_t value) {
   if (bank >= gRegisters.size()) return EFI_INVALID_PARAMETER;
+  const uint8_t before = gRegisters[bank][index];
   gRegisters[bank][index] = value;
+  // A falling bit 7 of the take-settings register: the fans run by what was written.
+  if (bank == 0 && index == kTakeSettings && (before & kTakeSettingsBit) != 0 &&
+      (value & kTakeSettingsBit) == 0) {
+    TraceFanSettings(1);
+    TraceFanSettings(2);
+  }
   return EFI_SUCCESS;
 }
 
@@ -307,6 +350,50 @@ void WriteDefault(const char16_t* name, const void* data, UINTN size) {
                                           size, const_cast<void*>(data));
 }
 
+// --- Fan calibration: when setup asks for it, each fan is run down until it stalls, and the
+// lowest duty that still turns it is left in `FanCalibrateData` with the type it was measured in
+// (`FanCalibrateFlag`: 1 type B, 2 type A). The chassis header is in type B while its output
+// select bit is set; the processor's fan is always driven in type A.
+constexpr EFI_GUID kCalibrateDataGuid = {
+    0x948343AC, 0xA700, 0x4FAB, {0x91, 0xC1, 0xAC, 0x27, 0xC1, 0x6A, 0x0C, 0xC3}};
+constexpr uint32_t kCalibratedTypeB = 1;
+constexpr uint32_t kCalibratedTypeA = 2;
+constexpr uint32_t kChassisTypeBSelect = 1u << 3;
+// The lowest duty in percent that still turns each fan, by the type it is driven in.
+constexpr uint8_t kStallPercentTypeA[] = {24, 28};
+constexpr uint8_t kStallPercentTypeB = 45;
+EFI_EVENT gCalibrationEvent = nullptr;
+void* gCalibrationRegistration = nullptr;
+
+void EFIAPI CalibrateFans(EFI_EVENT, void*) {
+  const bool chassisTypeB = (gFanSelect & kChassisTypeBSelect) != 0;
+  uint32_t flags[2] = {kCalibratedTypeA, chassisTypeB ? kCalibratedTypeB : kCalibratedTypeA};
+  uint8_t data[2] = {kStallPercentTypeA[0],
+                     chassisTypeB ? kStallPercentTypeB : kStallPercentTypeA[1]};
+  const EFI_STATUS flagStatus = platform::RuntimeServices().SetVariable(
+      const_cast<char16_t*>(u"FanCalibrateFlag"), const_cast<EFI_GUID*>(&kSetupGuid),
+      kVariableAttributes, sizeof(flags), flags);
+  const EFI_STATUS dataStatus = platform::RuntimeServices().SetVariable(
+      const_cast<char16_t*>(u"FanCalibrateData"), const_cast<EFI_GUID*>(&kCalibrateDataGuid),
+      kVariableAttributes, sizeof(data), data);
+  platform::TraceHex("board: fans calibrated, status ",
+                     EFI_ERROR(flagStatus) ? flagStatus : dataStatus);
+}
+
+EFI_STATUS WatchForCalibration() {
+  EFI_STATUS status = platform::BootServices().CreateEvent(
+      EVT_NOTIFY_SIGNAL, TPL_CALLBACK, CalibrateFans, nullptr, &gCalibrationEvent);
+  if (EFI_ERROR(status)) return status;
+  status = platform::BootServices().RegisterProtocolNotify(
+      &features::fans::FAN_CALIBRATION_REQUEST_PROTOCOL_GUID, gCalibrationEvent,
+      &gCalibrationRegistration);
+  if (EFI_ERROR(status)) {
+    platform::BootServices().CloseEvent(gCalibrationEvent);
+    gCalibrationEvent = nullptr;
+  }
+  return status;
+}
+
 EFI_STATUS Install(const EFI_GUID& guid, void* interface) {
   EFI_HANDLE handle = nullptr;
   return platform::BootServices().InstallProtocolInterface(&handle, const_cast<EFI_GUID*>(&guid),
@@ -339,6 +426,8 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
       {BOARD_MEMORY_PROFILE_GUID, &gProfiles},
       {HARDWARE_STAND_IN_PROTOCOL_GUID, &gStandIn},
   };
+  if (const EFI_STATUS status = WatchForCalibration(); EFI_ERROR(status))
+    platform::TraceHex("board: no fan calibration, status ", status);
   for (const auto& entry : interfaces) {
     const EFI_STATUS status = Install(entry.guid, entry.interface);
     if (EFI_ERROR(status)) {

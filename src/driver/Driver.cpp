@@ -15,6 +15,7 @@
 #include "screens/tools/ScreenshotTool.h"
 #include "screens/update/FlashUtility.h"
 #include "screens/update/NetworkScreen.h"
+#include "screens/vento/VentoControlPage.h"
 #include "tui/dialogs/PostDialogs.h"
 
 EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
@@ -27,6 +28,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallOcProfileScreen();
   screens::InstallNetworkScreen();
   screens::InstallPopups();
+  screens::InstallVentoControl();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   forms::SetFormDisplay(screens::ShowBrowserForms);
   return InitializeSetupEngine(image, system);

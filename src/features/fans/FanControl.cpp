@@ -5,6 +5,7 @@
 
 #include "LumoStrings.h"
 #include "features/board/SetupBuffers.h"
+#include "features/fans/FanCalibrationRequest.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
 #include "platform/PerBinding.h"
@@ -497,6 +498,13 @@ void SetFanFullSpeed(uint8_t fan) {
   Write(0, Bank0(fan, kStartDuty), 0xFF);
   Write(2, Bank2(fan, kSecondSlope), 0);
   ClearSecondSegmentTail(fan);
+}
+
+EFI_STATUS RequestFanCalibration() {
+  EFI_HANDLE handle = nullptr;
+  return platform::BootServices().InstallProtocolInterface(
+      &handle, const_cast<EFI_GUID*>(&FAN_CALIBRATION_REQUEST_PROTOCOL_GUID), EFI_NATIVE_INTERFACE,
+      nullptr);
 }
 
 }  // namespace features::fans

@@ -47,4 +47,27 @@ inline constexpr EFI_GUID ART_DROP_BUTTON_FILE = {
 inline constexpr EFI_GUID ART_DROP_BUTTON_LIT_FILE = {
     0x9B3E5F20, 0x1C74, 0x4A8D, {0xB6, 0xE2, 0x53, 0xD0, 0x8F, 0x41, 0xA7, 0xC6}};
 
+// The Vento Control page: the curve's points (21 x 21: resting, focused, under the pointer),
+// the graph's frame lit and unlit (546 x 289), the profile slider's track (341 x 15), the
+// upright separator (4 x 390), the page's sheet (1024 x 610) and the fan-type switch
+// (188 x 25), an on and an off picture for each look.
+inline constexpr uint16_t ART_VENTO_POINT = 2700;
+inline constexpr uint16_t ART_VENTO_POINT_FOCUSED = 2701;
+inline constexpr uint16_t ART_VENTO_POINT_HOVERED = 2702;
+inline constexpr uint16_t ART_VENTO_GRAPH_FRAME = 2703;
+inline constexpr uint16_t ART_VENTO_GRAPH_FRAME_INACTIVE = 2704;
+inline constexpr uint16_t ART_VENTO_SLIDER_TRACK = 2705;
+inline constexpr uint16_t ART_VENTO_SEPARATOR = 2706;
+inline constexpr uint16_t ART_VENTO_SHEET = 2707;
+inline constexpr uint16_t ART_VENTO_SWITCH_NORMAL_ON = 2708;
+inline constexpr uint16_t ART_VENTO_SWITCH_NORMAL_OFF = 2709;
+inline constexpr uint16_t ART_VENTO_SWITCH_FOCUSED_ON = 2710;
+inline constexpr uint16_t ART_VENTO_SWITCH_FOCUSED_OFF = 2711;
+inline constexpr uint16_t ART_VENTO_SWITCH_DISABLED_ON = 2712;
+inline constexpr uint16_t ART_VENTO_SWITCH_DISABLED_OFF = 2713;
+inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_ON = 2714;
+inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_OFF = 2715;
+inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_FOCUSED_ON = 2716;
+inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_FOCUSED_OFF = 2717;
+
 }  // namespace gui

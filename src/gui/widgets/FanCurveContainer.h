@@ -34,6 +34,9 @@ class CFanCurveContainer final : public CWidget {
   void RestorePoints();
 
   const FanCurveSet& CurveSet() const { return set_; }
+  // A new set (graph points) whose manual curve becomes the committed one; the profile, fan
+  // off, control type and fan id stay the container's own.
+  void SetCurveSet(const FanCurveSet& set) { set_ = set; }
   CFanPointLayout& Points() { return *layout_; }
   int32_t graphMarginX = 0;
   int32_t graphMarginY = 0;

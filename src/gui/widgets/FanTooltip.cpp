@@ -1,5 +1,7 @@
 #include "gui/widgets/FanTooltip.h"
 
+#include "gui/widgets/DesignScale.h"
+
 #include <array>
 
 #include "gui/elements/Display.h"
@@ -60,7 +62,10 @@ void ShowFanTooltip(int32_t x, int32_t y) {
   tooltip->SetVisible(true);
   tooltip->BringToFront();
   std::array<char16_t, 64> text{};
-  const size_t n = FanTooltipText(TemperatureOfX(x), DutyOfY(y), text);
+  // The points stand in screen pixels; the graph reads in the design's.
+  const auto designX = static_cast<int32_t>(static_cast<float>(x) / HorizontalScale());
+  const auto designY = static_cast<int32_t>(static_cast<float>(y) / VerticalScale());
+  const size_t n = FanTooltipText(TemperatureOfX(designX), DutyOfY(designY), text);
   if (gSetter != nullptr) gSetter(*tooltip, {text.data(), n});
 }
 

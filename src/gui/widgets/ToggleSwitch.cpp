@@ -176,7 +176,11 @@ void CToggleSwitch::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
   CWidget::ApplyAttributes(list);
   for (const LAYOUT_ATTRIBUTE* a = list; a != nullptr; a = a->next) {
     if (a->id == ATTR_SWITCH_LABELS) {
-      labelMode = a->Int().value_or(labelMode);
+      // A screen table's value comes as one byte.
+      if (const auto mode = a->Int())
+        labelMode = *mode;
+      else if (const auto small = a->Byte())
+        labelMode = *small;
     } else if (ApplyPictureAttribute(*a)) {
       UpdateImageFlags();
     }

@@ -12,6 +12,7 @@
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/DesignScale.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/vento/VentoControlPage.h"
 
 namespace screens {
 namespace {
@@ -95,9 +96,7 @@ void OnFavoriteButton(PageItem*) {
   FocusTabOfForm(kFavoriteFormId);
 }
 
-void OnVentoButton(PageItem*) {
-  if (gScreens.ventoControl != nullptr) gScreens.ventoControl();
-}
+void OnVentoButton(PageItem* item) { OpenVentoControlPage(item, nullptr); }
 
 void OnHotKeysButton(PageItem*) {
   HideTooltip();
@@ -131,6 +130,9 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
       return;
     case strings::STR_LANGUAGE_NAME:
       ShowTooltip(strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
+      return;
+    case strings::STR_FRAME_VENTO:
+      OpenVentoControlPage(item, static_cast<const uint32_t*>(argument));
       return;
     default:
       return;

@@ -1,7 +1,7 @@
 // The buttons of the Advanced Mode's frame: the shortcuts of the top bar (language, My Favorite,
 // Vento Control, the hot keys), the bottom bar (Last Modified, the switch to the Lumo Mode, the
-// FAQ) and the tooltips that the hot-key and language buttons show while the pointer rests on
-// them. Screens of their own (the language popup, Vento Control, Last Modified) install their
+// FAQ) and the tooltips that the hot-key, language and Vento Control buttons show while the
+// pointer rests on them. Screens of their own (the language popup, Last Modified) install their
 // openers; a button whose screen is not there does nothing.
 #pragma once
 
@@ -12,7 +12,6 @@ namespace screens {
 struct FrameButtonScreens {
   void (*languagePopup)(PageItem* button) = nullptr;  // placed under the button
   void (*favorites)() = nullptr;
-  void (*ventoControl)() = nullptr;
   void (*lastModified)() = nullptr;
   void (*dateTime)() = nullptr;
 };

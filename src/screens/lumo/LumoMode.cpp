@@ -21,6 +21,7 @@
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/BoundData.h"
 #include "gui/widgets/FadeImage.h"
+#include "gui/widgets/Button.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
@@ -42,6 +43,7 @@
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/vento/VentoControlPage.h"
 #include "screens/widgets/ItemValues.h"
 #include "screens/widgets/NodeWidgets.h"
 
@@ -802,7 +804,9 @@ bool BuildLumoMode() {
     LayoutItemData* data = button != nullptr ? button->item->Layout() : nullptr;
     if (data == nullptr) continue;
     button->wantsEvents = 1;
-    data->notify = key == KEY_LUMO_FAQ ? OnFaqHover : OnFrameButtonHover;
+    data->notify = key == KEY_LUMO_FAQ     ? OnFaqHover
+                   : key == KEY_LUMO_VENTO ? OnVentoControlButtonHover
+                                           : OnFrameButtonHover;
   }
   lumo.faqNote = FindNodeByKey(lumo.root, KEY_LUMO_FAQ_NOTE);
   BuildFanRows();
@@ -871,6 +875,10 @@ void LeaveLumoMode() {
   ShowAdvancedMode();
   StopCorners();
   platform::Trace("lumo: Advanced Mode shown\n");
+}
+
+void ShowLumoFanCurve() {
+  if (gLumo->root != nullptr) ShowFanCurve();
 }
 
 void OnLumoRefresh() {

@@ -21,6 +21,8 @@ bool LumoModeIsShown();
 
 // The shown page's timer: new sensor readings, the fan icons and the temperature history.
 void OnLumoRefresh();
+// The fan panel's graph takes the CPU FAN's curves in force again.
+void ShowLumoFanCurve();
 
 // Copies a dragged boot order into the cached `BootOrder` and lets it go, so that a later edit
 // of the boot order elsewhere is not overwritten by it.

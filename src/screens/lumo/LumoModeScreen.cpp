@@ -14,6 +14,7 @@
 #include "screens/events/ItemEvents.h"
 #include "screens/lumo/BootDeviceClass.h"
 #include "screens/lumo/LumoMode.h"
+#include "screens/vento/VentoControlPage.h"
 
 namespace screens {
 namespace {

@@ -58,6 +58,13 @@ TEST_F(SwitchAndCheckBox, TheTextsComeOnceFromWhicheverIsFirst) {
   EXPECT_EQ(attributesFirst->LeftLabel().Text(), u"On");
   EXPECT_EQ(attributesFirst->RightLabel().Text(), u"Off");
   EXPECT_EQ(Switch(false, 2)->LeftLabel().Text(), u"PWM");
+  // A screen table gives the label mode in one byte.
+  auto* fromTable = Owned(Make<CToggleSwitch>(10, 110, 120, 36));
+  AttributeList oneByte;
+  oneByte.Byte(ATTR_SWITCH_LABELS, 2);
+  fromTable->ApplyAttributes(oneByte.Head());
+  EXPECT_EQ(fromTable->LeftLabel().Text(), u"PWM");
+  EXPECT_EQ(fromTable->RightLabel().Text(), u"DC");
   auto* valueFirst = Make<CToggleSwitch>(10, 60, 120, 36);
   const uint8_t on = 1;
   valueFirst->SetText(ValueOf(on));
