@@ -59,6 +59,11 @@ void LendOcProfileScreen(decltype(SETUP_FRONT_END_SERVICES::launchOcProfileScree
 
 void InstallPopups() {
   InstallPopupLists();
+  FrameButtonScreens frame;
+  frame.languagePopup = ShowLanguagePopupUnder;
+  frame.lastModified = ShowLastModifiedDialog;
+  frame.dateTime = OpenDateTimeDialog;
+  InstallFrameButtonScreens(frame);
   InstallDateTimeDialog();
   InstallEditBox();
   InstallSaveResetOpener(OpenSaveResetDialog);
