@@ -40,6 +40,12 @@ inline constexpr uint16_t ART_TREE_EXPANDED = 2585;
 inline constexpr uint16_t ART_TREE_ACTION = 2586;
 inline constexpr uint16_t ART_TREE_ACTION_HOVERED = 2587;
 
+// The Advanced Mode frame's pictures: the help line's mark (26 x 26), the bars' upright rule
+// (3 x 24) and the Hardware Monitor's mark (18 x 18).
+inline constexpr uint16_t ART_FRAME_HELP_MARK = 6;
+inline constexpr uint16_t ART_FRAME_DIVIDER = 768;
+inline constexpr uint16_t ART_FRAME_MONITOR_MARK = 769;
+
 // The option boxes' drop button, 20 x 20, plain and lit (focus or pointer): firmware-volume
 // files of their own, named by these GUIDs.
 inline constexpr EFI_GUID ART_DROP_BUTTON_FILE = {
