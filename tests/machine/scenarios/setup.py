@@ -1,6 +1,6 @@
 """Setup: the setup key at power-on opens the graphical setup on the board's forms, with a tab
 for each of the board's top pages; the keyboard moves through tabs and rows, a changed value
-is saved with F10 and kept after the reset."""
+is saved with F10 and kept after the reset, on the board's forms and on another driver's."""
 import time
 
 from machine import scenario
@@ -92,3 +92,87 @@ def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run)
                           timeout=10, name="quit-without-saving")
         m.key("ret")
         m.wait_for_trace(r"^lumo: setup left$", timeout=60)
+
+
+# The Advanced tab, and its row that opens the iSCSI driver's form; the form's initiator name.
+ADVANCED_TAB = (390, 96)
+ISCSI_ROW = (260, 337)
+INITIATOR_NAME_FIELD = (634, 159)
+INITIATOR_NAME_BOX = (516, 150, 752, 168)
+INITIATOR_TEXT = (520, 153, 740, 166)
+INITIATOR_NAME = "iqn.2026-12.org.lumo:a"
+
+
+def _design(m, x, y):
+    shot = m.screenshot()
+    return int(x * shot.width / 1024), int(y * shot.height / 768)
+
+
+def _region(s, box):
+    sx, sy = s.width / 1024, s.height / 768
+    x0, y0, x1, y1 = box
+    return [s.pixel(x, y) for y in range(int(y0 * sy), int(y1 * sy))
+            for x in range(int(x0 * sx), int(x1 * sx), 2)]
+
+
+def _settled(m, timeout=30):
+    """The screen once two shots in a row agree."""
+    last = None
+
+    def calm(shot):
+        nonlocal last
+        same = last is not None and shot.rgb == last.rgb
+        last = shot
+        return same
+
+    return m.wait_for_screen(calm, timeout=timeout, interval=0.6)
+
+
+def _type_slowly(m, text, box):
+    """Types one character at a time, each once the field shows the one before."""
+    for character in text:
+        before = _region(m.screenshot(), box)
+        m.type_text(character)
+        m.wait_for_screen(lambda s: _region(s, box) != before, timeout=30)
+
+
+@scenario(timeout=900)
+def another_drivers_value_is_saved_with_f10_and_kept(run):
+    m = run.machine()
+    with m:
+        _enter_setup(m)
+        m.click(*_design(m, *ADVANCED_TAB))
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
+        m.click(*_design(m, *ISCSI_ROW))
+        m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
+        _settled(m)
+        m.screenshot("iscsi-page")
+        m.click(*_design(m, *INITIATOR_NAME_FIELD))
+        m.move(4, 4)
+        _type_slowly(m, INITIATOR_NAME, INITIATOR_NAME_BOX)
+        m.key("ret")
+        m.screenshot("iscsi-name-typed")
+        m.key("f10")
+        m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 10, s.height // 2) == DIALOG_BAND,
+                          timeout=30, name="iscsi-save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+    wanted = (INITIATOR_NAME.encode("ascii"), INITIATOR_NAME.encode("utf-16-le"))
+    kept = [v for v in m.variables() if any(w in bytes(v.data) for w in wanted)]
+    assert kept, "the initiator name is in no variable after the reset"
+
+    # After the reset the driver's form shows the name again.
+    with m:
+        _enter_setup(m)
+        m.click(*_design(m, *ADVANCED_TAB))
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
+        m.click(*_design(m, *ISCSI_ROW))
+        m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
+        m.move(4, 4)
+        shown = _settled(m)
+        m.screenshot("iscsi-after-reset")
+        assert any(sum(p) > 450 for p in _region(shown, INITIATOR_TEXT)), \
+            "the initiator name field is empty after the reset"
