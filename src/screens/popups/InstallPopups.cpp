@@ -4,6 +4,7 @@
 #include "engine/services/SetupServices.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/events/ItemEvents.h"
+#include "screens/glue/BrowserRequests.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/launch/FrontEndMain.h"
 #include "screens/popups/DateTimeDialog.h"
@@ -64,6 +65,7 @@ void InstallPopups() {
   frame.lastModified = ShowLastModifiedDialog;
   frame.dateTime = OpenDateTimeDialog;
   InstallFrameButtonScreens(frame);
+  InstallBrowserRequests();
   InstallDateTimeDialog();
   InstallEditBox();
   InstallSaveResetOpener(OpenSaveResetDialog);

@@ -86,8 +86,8 @@ TEST_F(ConfirmDialogTest, TheFrontPageQuestionsLeadWhereTheyAsk) {
     Press(kCancelKey);
     return true;
   });
-  EXPECT_EQ(gLed, (std::vector<std::string>{"order taken", "front page", "boot page",
-                                            "front page", "bbs menu"}));
+  EXPECT_EQ(gLed, (std::vector<std::string>{"order taken", "front page", "boot page", "front page",
+                                            "bbs menu"}));
   EXPECT_EQ(Stored(u"BootOrder", forms::test::kGlobalVendor),
             (std::vector<uint8_t>{3, 0, 1, 0, 2, 0}));
 }
