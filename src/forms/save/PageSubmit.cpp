@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/cache/VariableCache.h"
+#include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "forms/parse/IfrAccessors.h"
 #include "forms/records/FormTables.h"
@@ -12,6 +13,15 @@
 #include "platform/Pool.h"
 
 namespace forms {
+
+void GetOptionValueType(SETUP_CONTROL_RECORD* control, uint8_t* type, uint8_t* size) {
+  if (control == nullptr) return;
+  const std::optional<OptionValueType> first = GetOptionValueType(*control);
+  if (!first) return;
+  if (type != nullptr) *type = first->type;
+  if (size != nullptr) *size = first->size;
+}
+
 namespace {
 
 constexpr uint8_t kIfrOrderedListOp = 0x23;

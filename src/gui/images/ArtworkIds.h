@@ -15,16 +15,16 @@ inline constexpr uint16_t ART_CORNER_LOWER_LEFT = 2385;
 inline constexpr uint16_t ART_CORNER_UPPER_RIGHT = 2415;
 
 // The switch, 60 x 28: an on and an off picture for each look.
-inline constexpr uint16_t ART_SWITCH_NORMAL_ON = 2570;
-inline constexpr uint16_t ART_SWITCH_NORMAL_OFF = 2571;
-inline constexpr uint16_t ART_SWITCH_FOCUSED_ON = 2572;
-inline constexpr uint16_t ART_SWITCH_FOCUSED_OFF = 2573;
-inline constexpr uint16_t ART_SWITCH_DISABLED_ON = 2574;
-inline constexpr uint16_t ART_SWITCH_DISABLED_OFF = 2575;
-inline constexpr uint16_t ART_SWITCH_HOVERED_ON = 2576;
-inline constexpr uint16_t ART_SWITCH_HOVERED_OFF = 2577;
-inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_ON = 2578;
-inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_OFF = 2579;
+inline constexpr uint16_t ART_SWITCH_NORMAL_ON = 2650;
+inline constexpr uint16_t ART_SWITCH_NORMAL_OFF = 2651;
+inline constexpr uint16_t ART_SWITCH_FOCUSED_ON = 2652;
+inline constexpr uint16_t ART_SWITCH_FOCUSED_OFF = 2653;
+inline constexpr uint16_t ART_SWITCH_DISABLED_ON = 2654;
+inline constexpr uint16_t ART_SWITCH_DISABLED_OFF = 2655;
+inline constexpr uint16_t ART_SWITCH_HOVERED_ON = 2656;
+inline constexpr uint16_t ART_SWITCH_HOVERED_OFF = 2657;
+inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_ON = 2658;
+inline constexpr uint16_t ART_SWITCH_HOVERED_FOCUSED_OFF = 2659;
 
 // The check box, 20 x 20. The focused picture is a ring with a see-through inside: it is
 // also the focus mark over a ticked box.
@@ -39,6 +39,28 @@ inline constexpr uint16_t ART_TREE_COLLAPSED = 2584;
 inline constexpr uint16_t ART_TREE_EXPANDED = 2585;
 inline constexpr uint16_t ART_TREE_ACTION = 2586;
 inline constexpr uint16_t ART_TREE_ACTION_HOVERED = 2587;
+
+// The Advanced Mode frame's pictures: the help line's mark (26 x 26), the bars' upright rule
+// (3 x 24) and the Hardware Monitor's mark (18 x 18).
+inline constexpr uint16_t ART_FRAME_HELP_MARK = 6;
+inline constexpr uint16_t ART_FRAME_DIVIDER = 768;
+inline constexpr uint16_t ART_FRAME_MONITOR_MARK = 769;
+// The frame's other pictures, each on the design size of its place: the ground (1024 x 768) and
+// the corner lines over it, a form page's ground (837 x 466), the small mark of the top left
+// corner (67 x 14), the title band (360 x 19), a focused tab (120 x 29), a submenu row's arrow
+// (15 x 25), the cells of live memory values (50 x 28, one per channel) and of a voltage
+// (60 x 28), the band behind the shortcuts (828 x 30) and the FAQ note's picture (81 x 81).
+inline constexpr uint16_t ART_FRAME_GROUND = 16384;
+inline constexpr uint16_t ART_FRAME_CORNER_LINES = 1;
+inline constexpr uint16_t ART_FRAME_PAGE_GROUND = 2;
+inline constexpr uint16_t ART_FRAME_SMALL_MARK = 4;
+inline constexpr uint16_t ART_FRAME_TITLE_BAND = 5;
+inline constexpr uint16_t ART_FRAME_TAB = 11;
+inline constexpr uint16_t ART_FRAME_SUBMENU_ARROW = 277;
+inline constexpr uint16_t ART_FRAME_VALUE_CELL_FIRST = 268;
+inline constexpr uint16_t ART_FRAME_VOLTAGE_CELL = 272;
+inline constexpr uint16_t ART_FRAME_SHORTCUT_BAND = 2563;
+inline constexpr uint16_t ART_FAQ_NOTE = 2573;
 
 // The option boxes' drop button, 20 x 20, plain and lit (focus or pointer): firmware-volume
 // files of their own, named by these GUIDs.

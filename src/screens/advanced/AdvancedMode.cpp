@@ -55,6 +55,8 @@ using namespace gui::widgets;
 
 // Page slides run unless `Setup` byte 438 is set.
 constexpr size_t kSetupNoPageSlides = 438;
+// The small mark of the frame's top left corner is left out when `Setup` byte 453 is set.
+constexpr size_t kSetupNoSmallMark = 453;
 // The forms built with the frame; the others when first shown.
 constexpr uint16_t kEagerForms[] = {10009, 10010, 10003, 10013, 10015, 10017, 10018};
 constexpr char16_t kSeparatorPrompt[] = u":--:";
@@ -434,8 +436,20 @@ void OnPageTick() {
   if (changed) RefreshNodeTree(gAdvanced.root);
 }
 
+// The frame's rows; without the small mark of the top left corner when `Setup` asks so.
+std::vector<LayoutRow> FrameRows() {
+  const std::span<const LayoutRow> table = AdvancedModeRows();
+  std::vector<LayoutRow> rows(table.begin(), table.end());
+  rows.push_back({});  // the end of the table
+  auto capacity = static_cast<uint32_t>(rows.size());
+  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoSmallMark).value_or(0) != 0)
+    RemoveLayoutRow(rows.data(), capacity, NODE_SMALL_MARK);
+  return rows;
+}
+
 bool BuildFrame() {
-  gAdvanced.root = BuildScreen({AdvancedModeRows(), AdvancedModeStyle(), FrameKind});
+  const std::vector<LayoutRow> rows = FrameRows();
+  gAdvanced.root = BuildScreen({rows, AdvancedModeStyle(), FrameKind});
   if (gAdvanced.root == nullptr) return false;
   gAdvanced.root->wantsEvents = 1;
   gAdvanced.tabList = FindNodeByKey(gAdvanced.root, KEY_TAB_LIST);

@@ -15,14 +15,12 @@
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PopupPick.h"
 #include "gui/widgets/ValueText.h"
+#include "platform/Firmware.h"
 #include "platform/Trace.h"
+#include "platform/uefi/Guids.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/events/ItemEvents.h"
-#include "screens/frontpage/BbsMenu.h"
-#include "screens/frontpage/BootOrderPage.h"
-#include "screens/frontpage/FrontPage.h"
 #include "screens/glue/SaveSetup.h"
-#include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -138,6 +136,8 @@ uint32_t gCode = 0;
 bool gModal = false;
 bool gModalOk = false;
 bool gSavedInVisit = false;
+FrontPageScreens gFrontPage;
+PasswordAnswers gPasswordAnswers;
 
 // Design x of the Ok button beside Cancel, and alone.
 constexpr int32_t kOkBesideCancelX = 520;
@@ -199,7 +199,7 @@ void SaveAndLeave(bool reset) {
     Back();
     return;
   }
-  SaveFrontPageLayoutOrder();
+  if (gFrontPage.saveLayoutOrder != nullptr) gFrontPage.saveLayoutOrder();
   gSavedInVisit = true;
   if (reset) forms::gResetNeeded.Get() = true;
   Leave();
@@ -222,33 +222,56 @@ void LoadOptimizedDefaults() {
                   &forms::gStdDefaultsCache.Get(), 0);
   MarkScreensForRefresh();
   BackToTab();
-  // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
-  ReloadLumoModeSettings();
 }
 
-// The setup pages are left for the front page; the main loop goes on.
-void LeaveSetupPages() {
+// Runs one of the front page's screens, or goes back to the screen shown before the question.
+void ShowOrBack(void (*show)()) {
+  if (show != nullptr) {
+    show();
+    return;
+  }
+  Back();
+}
+
+constexpr uint32_t kBootOrderAttributes =
+    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+
+// The Boot page's order reaches NVRAM; a refused write is told, and the front page follows.
+void SaveBootOrder() {
+  const std::vector<uint16_t> order = gFrontPage.takeNewBootOrder != nullptr
+                                          ? gFrontPage.takeNewBootOrder()
+                                          : std::vector<uint16_t>{};
+  if (!order.empty()) {
+    const EFI_STATUS status = platform::RuntimeServices().SetVariable(
+        u"BootOrder", &EFI_GLOBAL_VARIABLE_GUID, kBootOrderAttributes,
+        order.size() * sizeof(uint16_t), order.data());
+    platform::TraceHex("lumo: boot page order saved, status ", status);
+    if (EFI_ERROR(status)) {
+      ShowNoticeModal(strings::STR_ENTRY_ERROR_TITLE, strings::STR_SAVE_FAILED_TEXT);
+    } else if (forms::gVariableCache->count() > forms::kBootOrderVariable) {
+      // The settings being edited hold the boot order too: they take the stored one, so that
+      // a later save does not put the old order back.
+      if (forms::VARIABLE_CACHE_ENTRY* entry =
+              forms::gVariableCache->entry(forms::kBootOrderVariable))
+        forms::ReloadCacheEntry(*entry, forms::kBootOrderVariable);
+    }
+  }
+  ShowOrBack(gFrontPage.showFrontPage);
+}
+
+// The changes go, the session ends and the front page is shown; without a front page to go
+// to, the user leaves setup.
+void LeaveSetupPage() {
   Discard();
   MarkScreensForRefresh();
+  if (gFrontPage.showFrontPage == nullptr) {
+    Leave();
+    return;
+  }
   ExitSetupSession();
-  ShowFrontPage();
-}
-
-// Back to the page that asked, and it stays the current screen.
-void ShowAsCurrent(PageNode* page) {
-  if (page == nullptr) {
-    Back();
-    return;
-  }
-  NavigationState& nav = Navigation();
-  if (nav.currentFormRoot == page) {
-    ShowPage(page, nav.currentItem);
-    return;
-  }
-  nav.currentFormRoot = page;
-  nav.currentFormPage = nullptr;
-  nav.currentItem = page->item;
-  ShowPage(page, nullptr);
+  gSavedInVisit = false;
+  platform::Trace("lumo: setup pages left for the front page\n");
+  gFrontPage.showFrontPage();
 }
 
 void ResetWithoutSaving() {
@@ -291,18 +314,24 @@ void OnConfirmOk(PageItem* item) {
     case CONFIRM_RESET_WITHOUT_SAVING:
       ResetWithoutSaving();
       return;
+    case CONFIRM_SAVE_BOOT_ORDER:
+      SaveBootOrder();
+      return;
+    case CONFIRM_LEAVE_SETUP_PAGE:
+      LeaveSetupPage();
+      return;
+    case CONFIRM_CLEAR_PASSWORD:
+      ShowOrBack(gPasswordAnswers.clear);
+      return;
+    case CONFIRM_REOPEN_PASSWORD:
+      ShowOrBack(gPasswordAnswers.reopen);
+      return;
+    case CONFIRM_SHOW_FRONT_PAGE:
+      ShowOrBack(gFrontPage.showFrontPage);
+      return;
     case CONFIRM_LEAVE_MODAL:
       gModalOk = true;
       EndConfirmModal();
-      return;
-    case CONFIRM_SAVE_BOOT_ORDER:
-      SaveBootPageOrder();
-      return;
-    case CONFIRM_LEAVE_SETUP_PAGE:
-      LeaveSetupPages();
-      return;
-    case CONFIRM_SHOW_FRONT_PAGE:
-      ShowFrontPage();
       return;
     default:
       Back();
@@ -312,19 +341,23 @@ void OnConfirmOk(PageItem* item) {
 
 void OnConfirmCancel(PageItem* item) {
   if (item == reinterpret_cast<PageItem*>(~uintptr_t{0})) return;
-  if (gCode == CONFIRM_LEAVE_MODAL) {
-    EndConfirmModal();
-    return;
+  switch (gCode) {
+    case CONFIRM_LEAVE_MODAL:
+      EndConfirmModal();
+      return;
+    case CONFIRM_SAVE_BOOT_ORDER:
+      ShowOrBack(gFrontPage.showBootPage);
+      return;
+    case CONFIRM_SHOW_FRONT_PAGE:
+      ShowOrBack(gFrontPage.showBbsMenu);
+      return;
+    case CONFIRM_CLEAR_PASSWORD:
+      ShowOrBack(gPasswordAnswers.reopen);
+      return;
+    default:
+      Back();
+      return;
   }
-  if (gCode == CONFIRM_SAVE_BOOT_ORDER) {
-    ShowAsCurrent(BootOrderPageRoot());
-    return;
-  }
-  if (gCode == CONFIRM_SHOW_FRONT_PAGE) {
-    ShowAsCurrent(BbsMenuRoot());
-    return;
-  }
-  Back();
 }
 
 // Ok alone in the middle of the band, or Ok beside Cancel.
@@ -378,16 +411,6 @@ void OpenConfirmExit() {
                     CONFIRM_EXIT_WITHOUT_SAVING);
 }
 
-void OpenConfirmLeaveSetupPage() {
-  // Without a front page to go to, leaving the setup pages leaves setup.
-  if (FrontPageRoot() == nullptr) {
-    OpenConfirmExit();
-    return;
-  }
-  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
-                    CONFIRM_LEAVE_SETUP_PAGE);
-}
-
 void OpenConfirmSaveReset() {
   OpenConfirmDialog(strings::STR_CONFIRM_SAVE_RESET_TITLE, strings::STR_CONFIRM_SAVE_RESET_TEXT,
                     CONFIRM_SAVE_AND_RESET);
@@ -427,6 +450,25 @@ void OpenConfirmReset() {
   OpenConfirmDialog(strings::STR_CONFIRM_RESET_TITLE, strings::STR_CONFIRM_RESET_TEXT,
                     CONFIRM_RESET_WITHOUT_SAVING);
 }
+
+void OpenConfirmSaveBootOrder() {
+  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
+                    CONFIRM_SAVE_BOOT_ORDER);
+}
+
+void OpenConfirmShowFrontPage() {
+  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
+                    CONFIRM_SHOW_FRONT_PAGE);
+}
+
+void OpenConfirmLeaveSetupPage() {
+  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
+                    CONFIRM_LEAVE_SETUP_PAGE);
+}
+
+void InstallFrontPageScreens(const FrontPageScreens& screens) { gFrontPage = screens; }
+
+void InstallPasswordAnswers(const PasswordAnswers& answers) { gPasswordAnswers = answers; }
 
 void OpenGeneralHelp() {
   if (AdvancedModeRoot() == nullptr || Navigation().shownPage != AdvancedModeRoot()) return;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "gui/widgets/NoteEditor.h"
 #include "screens/model/PageNode.h"
 
 namespace screens {
@@ -18,12 +20,38 @@ enum CONFIRM_ACTION : uint32_t {
   CONFIRM_RESTORE_USER_DEFAULTS = 7,
   CONFIRM_SAVE_AND_RESET = 9,
   CONFIRM_RESET_WITHOUT_SAVING = 10,
-  CONFIRM_SAVE_BOOT_ORDER = 15,   // leaving the Boot page
-  CONFIRM_LEAVE_SETUP_PAGE = 16,  // leaving the setup pages for the front page
+  CONFIRM_SAVE_BOOT_ORDER = 15,
+  CONFIRM_LEAVE_SETUP_PAGE = 16,
+  CONFIRM_CLEAR_PASSWORD = 18,
+  CONFIRM_REOPEN_PASSWORD = 19,
   CONFIRM_CLOSE = 20,
   CONFIRM_LEAVE_MODAL = 22,
-  CONFIRM_SHOW_FRONT_PAGE = 24,  // leaving the BBS menu
+  CONFIRM_SHOW_FRONT_PAGE = 24,
+  // The note editor asks with this code itself.
+  CONFIRM_NOTE_LINE_LIMIT = gui::widgets::CONFIRM_NOTE_LINE_LIMIT,
 };
+
+// The screens around the front page that some answers lead to. A screen that is not there
+// leaves the answer on the screen shown before the question; leaving setup for a front page
+// that is not there leaves setup.
+struct FrontPageScreens {
+  void (*showFrontPage)() = nullptr;  // shows it and makes it the current screen
+  void (*showBootPage)() = nullptr;
+  void (*showBbsMenu)() = nullptr;
+  // The boot order the Boot page was given and not yet saved, handed over once (empty: none).
+  std::vector<uint16_t> (*takeNewBootOrder)() = nullptr;
+  // Stores the front page's rearranged buttons, at a save that leaves setup.
+  void (*saveLayoutOrder)() = nullptr;
+};
+void InstallFrontPageScreens(const FrontPageScreens& screens);
+
+// What the answers to the password dialog's questions do: clear the dialog's question, or
+// show the dialog again with its fields empty.
+struct PasswordAnswers {
+  void (*clear)() = nullptr;
+  void (*reopen)() = nullptr;
+};
+void InstallPasswordAnswers(const PasswordAnswers& answers);
 
 void BuildConfirmDialog();
 PageNode* ConfirmDialogRoot();
@@ -31,8 +59,6 @@ PageNode* ConfirmDialogRoot();
 // it; nothing happens without the dialog.
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code);
 void OpenConfirmExit();
-// "Quit without saving?" on the setup pages: Ok throws the edits away and shows the front page.
-void OpenConfirmLeaveSetupPage();
 void OpenConfirmSaveReset();
 void OpenConfirmSaveExit();
 void OpenConfirmSaveValues();
@@ -41,6 +67,13 @@ void OpenConfirmLoadDefaults();
 void OpenConfirmSaveUserDefaults();
 void OpenConfirmRestoreUserDefaults();
 void OpenConfirmReset();
+// The Boot page's "Save & Exit Setup?": Ok writes its new boot order, then the front page.
+void OpenConfirmSaveBootOrder();
+// The BBS menu's question on its way back to the front page.
+void OpenConfirmShowFrontPage();
+// "Quit without saving?" on the way from a setup page to the front page: Ok discards the
+// changes and ends the setup session while the main loop goes on.
+void OpenConfirmLeaveSetupPage();
 // The key list; only while the Advanced Mode is shown.
 void OpenGeneralHelp();
 // Gives the whole-setup actions of the setup pages' action rows to these questions.

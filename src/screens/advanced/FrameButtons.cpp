@@ -9,6 +9,7 @@
 #include "platform/Pool.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/lumo/LumoMode.h"
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/DesignScale.h"
 #include "screens/navigation/PageNavigation.h"
@@ -80,7 +81,16 @@ void HideTooltip() {
 
 }  // namespace
 
-void InstallFrameButtonScreens(const FrameButtonScreens& screens) { gScreens = screens; }
+void InstallFrameButtonScreens(const FrameButtonScreens& screens) {
+  auto take = [](auto& installed, auto opener) {
+    if (opener != nullptr) installed = opener;
+  };
+  take(gScreens.languagePopup, screens.languagePopup);
+  take(gScreens.favorites, screens.favorites);
+  take(gScreens.ventoControl, screens.ventoControl);
+  take(gScreens.lastModified, screens.lastModified);
+  take(gScreens.dateTime, screens.dateTime);
+}
 
 void OnLanguageButton(PageItem* item) {
   HideTooltip();
@@ -124,6 +134,9 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
     HideTooltip();
     return;
   }
+  // The pointer still resting on a button whose popup now covers the frame shows no tip.
+  const PageNode* shown = Navigation().shownPage;
+  if (shown != AdvancedModeRoot() && shown != LumoModeRoot()) return;
   switch (CaptionOf(item)) {
     case strings::STR_FRAME_HOT_KEYS:
       ShowTooltip(strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);

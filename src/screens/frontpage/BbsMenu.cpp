@@ -13,6 +13,7 @@
 #include "gui/widgets/ValueText.h"
 #include "platform/Trace.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/frontpage/FrontPage.h"
 #include "screens/frontpage/FrontPageLook.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/launch/SavedScreen.h"
@@ -62,8 +63,7 @@ struct BbsEntryData : LayoutItemData {
 };
 
 void OnBbsMenuBack(PageItem*) {
-  OpenConfirmDialog(s::STR_CONFIRM_SAVE_EXIT_TITLE, s::STR_CONFIRM_SAVE_EXIT_TEXT,
-                    CONFIRM_SHOW_FRONT_PAGE);
+  OpenConfirmShowFrontPage();
 }
 
 constexpr LayoutRow kRows[] = {
@@ -185,6 +185,8 @@ void BuildEntries() {
 }
 
 }  // namespace
+
+void ShowBbsMenuAgain() { ShowStartScreen(gBbs.root); }
 
 bool BuildBbsMenuScreen() {
   if (gBbs.root != nullptr) return true;

@@ -13,5 +13,7 @@ bool BuildBbsMenuScreen();
 PageNode* BbsMenuRoot();
 // Lists the boot-now entries afresh and shows the menu.
 void OpenBbsMenu();
+// Back to the menu, the current screen again (its question was answered Cancel).
+void ShowBbsMenuAgain();
 
 }  // namespace screens

@@ -74,12 +74,9 @@ constexpr int32_t kOpticalIcon = 1808;
 constexpr int32_t kUsbIcon = 1809;
 
 constexpr char16_t kBootOrderName[] = u"BootOrder";
-constexpr uint32_t kOrderAttributes =
-    EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 
 void OnBootPageBack(PageItem*) {
-  OpenConfirmDialog(s::STR_CONFIRM_SAVE_EXIT_TITLE, s::STR_CONFIRM_SAVE_EXIT_TEXT,
-                    CONFIRM_SAVE_BOOT_ORDER);
+  OpenConfirmSaveBootOrder();
 }
 
 constexpr LayoutRow kRows[] = {
@@ -282,21 +279,12 @@ std::vector<uint16_t> TakeBootOrderDrop(std::span<const uint16_t> listed,
   return {dropped.begin(), dropped.end()};
 }
 
-void SaveBootPageOrder() {
-  if (!gBoot.dragged.empty()) {
-    const EFI_STATUS status = platform::RuntimeServices().SetVariable(
-        const_cast<char16_t*>(kBootOrderName), const_cast<EFI_GUID*>(&EFI_GLOBAL_VARIABLE_GUID),
-        kOrderAttributes, gBoot.dragged.size() * sizeof(uint16_t), gBoot.dragged.data());
-    platform::TraceHex("lumo: boot page order saved, status ", status);
-    // The settings being edited hold the boot order too: they take the stored one, so that a
-    // later save does not put the old order back.
-    if (!EFI_ERROR(status) && forms::gVariableCache->count() > forms::kBootOrderVariable)
-      if (forms::VARIABLE_CACHE_ENTRY* entry =
-              forms::gVariableCache->entry(forms::kBootOrderVariable))
-        forms::ReloadCacheEntry(*entry, forms::kBootOrderVariable);
-    gBoot.dragged.clear();
-  }
-  ShowFrontPage();
+std::vector<uint16_t> TakeBootPageOrder() {
+  std::vector<uint16_t> order = std::move(gBoot.dragged);
+  gBoot.dragged.clear();
+  return order;
 }
+
+void ShowBootOrderPageAgain() { ShowStartScreen(gBoot.root); }
 
 }  // namespace screens

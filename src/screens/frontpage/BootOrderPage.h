@@ -27,6 +27,10 @@ std::vector<uint16_t> TakeBootOrderDrop(std::span<const uint16_t> listed,
 // The answer to the page's question: a dragged order is written to `BootOrder` (and the
 // settings being edited take it), then the front page shows. Without a dragged order nothing is
 // written.
-void SaveBootPageOrder();
+// The order the last drop gave, handed over once (empty without a drop); the Boot page's
+// question writes it.
+std::vector<uint16_t> TakeBootPageOrder();
+// Back to the Boot page, the current screen again (its question was answered Cancel).
+void ShowBootOrderPageAgain();
 
 }  // namespace screens

@@ -15,6 +15,7 @@
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
+#include "screens/advanced/ConfirmDialog.h"
 #include "screens/frontpage/BbsMenu.h"
 #include "screens/frontpage/BootOrderPage.h"
 #include "screens/frontpage/FrontPageLook.h"
@@ -266,9 +267,29 @@ void BuildStartScreens() {
   if (!BuildFrontPage()) platform::Trace("lumo: front page not built\n");
   BuildBootOrderScreen();
   BuildBbsMenuScreen();
+  FrontPageScreens screens;
+  if (gFront.root != nullptr) screens.showFrontPage = ShowFrontPage;
+  screens.showBootPage = ShowBootOrderPageAgain;
+  screens.showBbsMenu = ShowBbsMenuAgain;
+  screens.takeNewBootOrder = TakeBootPageOrder;
+  screens.saveLayoutOrder = SaveFrontPageLayoutOrder;
+  InstallFrontPageScreens(screens);
 }
 
 PageNode* FrontPageRoot() { return gFront.root; }
+
+void ShowStartScreen(PageNode* page) {
+  if (page == nullptr) return;
+  NavigationState& nav = Navigation();
+  if (nav.currentFormRoot == page) {
+    ShowPage(page, nav.currentItem);
+    return;
+  }
+  nav.currentFormRoot = page;
+  nav.currentFormPage = nullptr;
+  nav.currentItem = page->item;
+  ShowPage(page, nullptr);
+}
 
 void ShowFrontPage() {
   if (gFront.root == nullptr) return;

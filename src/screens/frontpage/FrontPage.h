@@ -34,6 +34,8 @@ void BuildStartScreens();
 PageNode* FrontPageRoot();
 // Shows the page and makes it the current screen.
 void ShowFrontPage();
+// Shows one of the start screens again as the current screen.
+void ShowStartScreen(PageNode* page);
 
 // The order of the last drop, when the user moved a button; false when the report does not
 // name every button once (the order then stays as it was).

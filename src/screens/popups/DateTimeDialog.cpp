@@ -249,11 +249,14 @@ void OnDateTimeEntry(PageItem* item, void* argument) {
   gDialog.live = false;
   const auto value = static_cast<int64_t>(*static_cast<const uint64_t*>(argument));
   StoreDateTimeField(gDialog.time, FieldOf(item->kind), value);
+  platform::TraceHex("lumo: date and time entry stored, value ",
+                     static_cast<uint64_t>(DateTimeFieldValue(gDialog.time, FieldOf(item->kind))));
   RefreshBoxes();
 }
 
 void OnDateTimeSave(PageItem*) {
   const EFI_STATUS status = platform::RuntimeServices().SetTime(&gDialog.time);
+  platform::TraceHex("lumo: clock set from the date and time dialog, year ", gDialog.time.Year);
   platform::TraceHex("lumo: clock set from the date and time dialog, status ", status);
   ReturnToPage();
 }
@@ -291,6 +294,7 @@ void OpenDateTimeDialog() {
   PageNode* month = FindPopupNode(gDialog.root, NODE_MONTH);
   ShowPage(gDialog.root, month != nullptr ? month->item : nullptr);
   platform::Trace("lumo: date and time dialog shown\n");
+  platform::TraceHex("lumo: platform clock read, year ", gDialog.time.Year);
 }
 
 PageNode* DateTimeDialogRoot() { return gDialog.root; }

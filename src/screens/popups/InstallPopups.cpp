@@ -4,6 +4,7 @@
 #include "engine/services/SetupServices.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/events/ItemEvents.h"
+#include "screens/glue/BrowserRequests.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/launch/FrontEndMain.h"
 #include "screens/lumo/LumoMode.h"
@@ -61,6 +62,12 @@ void LendOcProfileScreen(decltype(SETUP_FRONT_END_SERVICES::launchOcProfileScree
 
 void InstallPopups() {
   InstallPopupLists();
+  FrameButtonScreens frame;
+  frame.languagePopup = ShowLanguagePopupUnder;
+  frame.lastModified = ShowLastModifiedDialog;
+  frame.dateTime = OpenDateTimeDialog;
+  InstallFrameButtonScreens(frame);
+  InstallBrowserRequests();
   InstallDateTimeDialog();
   InstallEditBox();
   InstallSaveResetOpener(OpenSaveResetDialog);

@@ -16,6 +16,7 @@
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/ValueText.h"
 #include "platform/Trace.h"
+#include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
 #include "screens/popups/PopupScreen.h"
@@ -128,10 +129,34 @@ void ShowLanguagePopup() {
 
 void PlaceLanguagePopup(int32_t x, int32_t y) {
   if (gui::CElement* element = NodeElement(gRoot)) {
+    // A button near the screen's right or lower edge gets the popup on the screen still.
+    const gui::CElement* screen = gui::CMainWindow::Instance().screenRoot;
+    if (screen != nullptr) {
+      x = std::max(0, std::min(x, screen->GetWidth() - element->GetWidth()));
+      y = std::max(0, std::min(y, screen->GetHeight() - element->GetHeight()));
+    }
     element->SetX(x);
     element->SetY(y);
     gui::CDisplay::Instance().Invalidate(gui::CMainWindow::Instance().screenRoot);
   }
+}
+
+void ShowLanguagePopupUnder(PageItem* button) {
+  // The gap between the button and the popup, in screen pixels.
+  constexpr int32_t kGapBelowButton = 3;
+  const gui::CElement* anchor = nullptr;
+  if (button != nullptr)
+    ForEachNodeUntil(Navigation().shownPage, [&](PageNode* node) {
+      if (node->item != button) return false;
+      anchor = NodeElement(node);
+      return true;
+    });
+  // Where the button stands is read before the popup becomes the shown page.
+  const int32_t x = anchor != nullptr ? anchor->GetAbsoluteX() : 0;
+  const int32_t y =
+      anchor != nullptr ? anchor->GetAbsoluteY() + anchor->GetHeight() + kGapBelowButton : 0;
+  ShowLanguagePopup();
+  if (anchor != nullptr) PlaceLanguagePopup(x, y);
 }
 
 PageNode* LanguagePopupRoot() { return gRoot; }

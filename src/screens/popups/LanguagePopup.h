@@ -11,6 +11,9 @@ namespace screens {
 void ShowLanguagePopup();
 // Moves the shown popup's top left corner to a point of the screen.
 void PlaceLanguagePopup(int32_t x, int32_t y);
+// The language buttons of the Advanced Mode and the Lumo Mode: the popup, just below the
+// button on the shown screen (where the popup first stands when the button is not found).
+void ShowLanguagePopupUnder(PageItem* button);
 PageNode* LanguagePopupRoot();
 
 }  // namespace screens

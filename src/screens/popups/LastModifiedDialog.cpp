@@ -88,6 +88,7 @@ uint32_t KindOf(int32_t nodeId) {
 void FillLastModifiedList(PopupListData& list) {
   list.selected = 0;
   list.texts = features::ReadStoredLog();
+  platform::TraceHex("lumo: last modified lines: ", list.texts.size());
   if (!list.texts.empty()) return;
   platform::PoolPtr<char16_t> none(
       HiiGetString(OwnHiiHandle(), strings::STR_NO_CHANGES_TEXT, nullptr));

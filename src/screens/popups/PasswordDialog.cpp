@@ -282,36 +282,45 @@ void OnPasswordOk(PageItem* item) {
       return;
     case PASSWORD_CLEAR:
       platform::Trace("lumo: password dialog asks to clear\n");
-      if (!Ask(strings::STR_PASSWORD_WARNING_TITLE, strings::STR_PASSWORD_CLEAR)) {
-        ShowDialogAgain();
-        return;
-      }
-      Store(*control, std::vector<uint8_t>(WidthOf(*control), 0));
-      platform::Trace("lumo: password cleared\n");
-      BackToUpdatedPage();
+      OpenConfirmDialog(strings::STR_PASSWORD_WARNING_TITLE, strings::STR_PASSWORD_CLEAR,
+                        CONFIRM_CLEAR_PASSWORD);
       return;
     case PASSWORD_INVALID_CURRENT:
       platform::Trace("lumo: password dialog refused the current password\n");
-      if (Ask(strings::STR_ENTRY_ERROR_TITLE, strings::STR_PASSWORD_INVALID_CURRENT))
-        ShowDialogAgain();
-      else
-        ReturnToPage();
+      OpenConfirmDialog(strings::STR_ENTRY_ERROR_TITLE, strings::STR_PASSWORD_INVALID_CURRENT,
+                        CONFIRM_REOPEN_PASSWORD);
       return;
     case PASSWORD_INVALID:
       platform::Trace("lumo: password dialog refused the new password\n");
-      if (Ask(strings::STR_ENTRY_ERROR_TITLE, strings::STR_PASSWORD_INVALID))
-        ShowDialogAgain();
-      else
-        ReturnToPage();
+      OpenConfirmDialog(strings::STR_ENTRY_ERROR_TITLE, strings::STR_PASSWORD_INVALID,
+                        CONFIRM_REOPEN_PASSWORD);
       return;
     default:
       return;
   }
 }
 
+// Ok on "Clear Old Password. Continue?": the question's whole width becomes zeros.
+void ClearQuestion() {
+  const SETUP_CONTROL_RECORD* control = Question();
+  if (control == nullptr) {
+    ReturnToPage();
+    return;
+  }
+  if (!Store(*control, std::vector<uint8_t>(WidthOf(*control), 0))) {
+    platform::Trace("lumo: password could not be cleared\n");
+    ShowNoticeModal(strings::STR_ENTRY_ERROR_TITLE, strings::STR_SAVE_FAILED_TEXT);
+    ReturnToPage();
+    return;
+  }
+  platform::Trace("lumo: password cleared\n");
+  BackToUpdatedPage();
+}
+
 }  // namespace
 
 void OpenPasswordDialog(PageItem& question) {
+  InstallPasswordAnswers({ClearQuestion, ShowDialogAgain});
   const auto* control = question.Source<SETUP_CONTROL_RECORD>();
   if (question.source != ITEM_SOURCE_FORM || control == nullptr) return;
   ReleasePopupTree(gDialog.root);

@@ -12,12 +12,6 @@
 #include "tests/engine/setupdata/SetupDataFixture.h"
 #include "tests/engine/setupdata/SetupDataImage.h"
 
-// The option lists belong to the parser; these ONE_OF questions have none that the submit asks
-// for.
-namespace forms {
-void GetOptionValueType(SETUP_CONTROL_RECORD*, uint8_t*, uint8_t*) {}
-}  // namespace forms
-
 namespace forms::test {
 namespace {
 

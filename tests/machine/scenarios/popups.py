@@ -1,5 +1,7 @@
 """Popups and dialogs of the setup: F10's review of the changed settings, the change log it
 stores, the password dialog's checks, the date and time dialog and the language popup."""
+import time
+
 from machine import MachineTimeout, scenario
 
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
@@ -80,6 +82,116 @@ def f10_reviews_the_changes_and_ok_keeps_them_with_a_logged_line(run):
     assert len(lines) == 2, lines
     assert lines[0].startswith("[") and lines[0].endswith("]"), lines
     assert lines[1] == "Access Level [Administrator]->[User]", lines
+
+    # After the reset, Last Modified lists the time stamp and the line.
+    with m:
+        _enter_setup(m)
+        m.move(4, 4)
+        _click_design(m, *LAST_MODIFIED_BUTTON)
+        # The list is filled as the dialog is shown.
+        m.wait_for_trace(r"^lumo: last modified lines: 2$", timeout=30)
+        m.wait_for_trace(r"^lumo: last modified dialog shown$", timeout=30)
+        m.wait_for_screen(_band_shown, timeout=30, name="last-modified")
+        m.key("esc")
+        m.wait_for_screen(lambda s: not _band_shown(s), timeout=30)
+
+
+# Buttons of the Advanced Mode's frame, at their design places.
+CLOCK = (130, 57)
+LANGUAGE_BUTTON = (562, 57)
+LAST_MODIFIED_BUTTON = (75, 719)
+# The date and time dialog: the seconds box, the year box and Save.
+SECONDS_BOX = (560, 424, 616, 454)
+YEAR_BOX = (598, 360)
+YEAR_FIELD = (560, 346, 636, 374)
+DATE_TIME_SAVE = (557, 526)
+# The bottom bar's texts, which every language writes in its own words.
+BOTTOM_BAR = (0, 710, 480, 730)
+
+
+def _focus_border(r, g, b):
+    """The accent of a focused box's border, blended into the band at its edge."""
+    return g - r > 60 and b - r > 60
+
+
+def _region(s, box):
+    """The pixels of a design rectangle."""
+    x0, y0, x1, y1 = (int(v * (s.width if i % 2 == 0 else s.height) / (1024 if i % 2 == 0 else 768))
+                      for i, v in enumerate(box))
+    return [s.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1, 2)]
+
+
+@scenario(timeout=900)
+def a_picked_language_changes_every_text_at_once_and_survives_a_reset(run):
+    m = run.machine()
+    with m:
+        _enter_setup(m)
+        m.move(4, 4)
+        english = _region(m.screenshot("english"), BOTTOM_BAR)
+        _click_design(m, *LANGUAGE_BUTTON)
+        m.wait_for_trace(r"^lumo: language popup shown$", timeout=30)
+        shown = m.wait_for_screen(lambda s: _design_pixel(s, 700, 100) != PAGE_AREA, timeout=30,
+                                  name="language-popup")
+        # The list starts on the language in use: Down moves to the next one, Enter takes it.
+        m.key("down")
+        m.wait_for_screen(lambda s: s.rgb != shown.rgb, timeout=30)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: setup language changed$", timeout=30)
+        changed = m.wait_for_screen(lambda s: _region(s, BOTTOM_BAR) != english, timeout=30,
+                                    name="language-changed")
+        # The popup has gone and the page takes keys again.
+        m.wait_for_screen(lambda s: _design_pixel(s, 700, 100) == _design_pixel(changed, 700, 100),
+                          timeout=30)
+    language = m.variable("PlatformLang")
+    assert language is not None, "no PlatformLang after the pick"
+    code = bytes(language.data).rstrip(b"\0")
+    assert code and code != b"en-US", code
+
+    # No save: the machine is simply switched off and on again.
+    with m:
+        _enter_setup(m)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _region(s, BOTTOM_BAR) != english, timeout=60,
+                          name="language-after-reset")
+
+
+@scenario(timeout=600)
+def the_clock_runs_until_the_first_edit_and_save_sets_it(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        m.move(4, 4)
+        _click_design(m, *CLOCK)
+        m.wait_for_trace(r"^lumo: date and time dialog shown$", timeout=30)
+        first = m.wait_for_screen(_band_shown, timeout=30, name="date-and-time")
+        # Untouched, the seconds follow the platform clock.
+        m.wait_for_screen(lambda s: _region(s, SECONDS_BOX) != _region(first, SECONDS_BOX),
+                          timeout=30)
+        _click_design(m, *YEAR_BOX)
+        # The year box has the focus once its border is in the accent.
+        m.wait_for_screen(lambda s: _focus_border(*_design_pixel(s, 620, 342)), timeout=30)
+        m.move(4, 4)
+        # One key at a time, each once the box shows the one before.
+        for key in ("2", "0", "3", "1", "ret"):
+            before = _region(m.screenshot(), YEAR_FIELD)
+            m.key(key)
+            if key != "ret":
+                m.wait_for_screen(lambda s: _region(s, YEAR_FIELD) != before, timeout=30)
+        m.wait_for_trace(r"^lumo: date and time entry stored, value 7EF$", timeout=30)
+        m.move(4, 4)
+        # Edited, the seconds stand still: over three seconds the box does not change.
+        time.sleep(1.5)
+        edited = m.screenshot("date-and-time-edited")
+        time.sleep(3)
+        assert _region(m.screenshot(), SECONDS_BOX) == _region(edited, SECONDS_BOX), \
+            "the seconds still ran after the first edit"
+        _click_design(m, *DATE_TIME_SAVE)
+        m.wait_for_trace(r"^lumo: clock set from the date and time dialog, year 7EF$", timeout=30)
+        m.wait_for_trace(r"^lumo: clock set from the date and time dialog, status 0$", timeout=30)
+        m.wait_for_screen(lambda s: not _band_shown(s), timeout=30)
+        # The platform clock holds the new year: the dialog reads it back.
+        _click_design(m, *CLOCK)
+        m.wait_for_trace(r"^lumo: platform clock read, year 7EF$", timeout=30)
+        m.wait_for_screen(_band_shown, timeout=30, name="date-and-time-again")
 
 
 def _click_design(m, x, y):

@@ -1,8 +1,6 @@
 """Setup: the setup key at power-on opens the graphical setup on the board's forms, with a tab
 for each of the board's top pages; the keyboard moves through tabs and rows, a changed value
-is saved with F10 and kept after the reset."""
-import time
-
+is saved with F10 and kept after the reset, on the board's forms and on another driver's."""
 from machine import scenario
 
 # The page area's colour of the theme.
@@ -24,41 +22,50 @@ def _enter_setup(m):
     m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 
 
+def _after(m, *keys):
+    """Presses the keys one at a time, each once the screen changed for the one before and
+    stands still; returns the last screen."""
+    shot = None
+    for key in keys:
+        before = m.screenshot()
+        m.key(key)
+        shot = _settled(m, before)
+    return shot
+
+
 @scenario(timeout=300)
 def setup_key_opens_the_graphical_setup(run):
     with run.machine() as m:
         _enter_setup(m)
-        time.sleep(1)
+        _settled(m)
         m.screenshot("setup-main")
         m.key("right")
-        time.sleep(1)
+        m.wait_for_trace(r"^lumo: form page shown, form 2719$", timeout=30)
+        _settled(m)
         m.screenshot("setup-tuner")
-        m.key("down")
-        time.sleep(0.5)
-        m.key("down")
-        time.sleep(0.5)
-        m.screenshot("setup-tuner-row")
 
 
 @scenario(timeout=400)
 def a_changed_option_is_saved_with_f10_and_kept(run):
     with run.machine() as m:
         _enter_setup(m)
-        time.sleep(1)
+        _settled(m)
         # Access Level is focused on the Main page: Enter opens its list, Down picks "User". The
         # main loop takes one key of a burst, so each key waits for the last to be drawn.
-        m.key("ret")
-        time.sleep(1)
+        _after(m, "ret")
         m.screenshot("access-list")
+        # Down moves the list's highlight, which the pointer's place can hide: the list closes
+        # on Enter, and the saved value tells which entry was taken.
         m.key("down")
-        time.sleep(1)
-        m.key("ret")
-        time.sleep(1)
+        _settled(m)
+        _after(m, "ret")
         m.screenshot("access-user")
         m.key("f10")
         m.wait_for_trace(r"^lumo: settings changed since setup was entered: 1$", timeout=30)
         m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
-        time.sleep(1)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 10, s.height // 2) == DIALOG_BAND,
+                          timeout=30)
+        _settled(m)
         m.screenshot("save-and-reset")
         m.key("ret")
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
@@ -70,29 +77,138 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
 def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run):
     with run.machine() as m:
         _enter_setup(m)
-        time.sleep(1)
+        _settled(m)
         # The Advanced tab and then its first row, CPU Configuration, by pointer.
-        screen = m.screenshot()
-        sx, sy = screen.width / 1024, screen.height / 768
-        m.click(int(390 * sx), int(96 * sy))
-        time.sleep(1)
+        m.click(*_design(m, *ADVANCED_TAB))
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
         m.screenshot("advanced-tab")
-        m.click(int(260 * sx), int(128 * sy))
-        time.sleep(0.5)
-        m.key("ret")
-        time.sleep(1)
+        m.click(*_design(m, 260, 128))
+        m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
+        _settled(m)
         m.screenshot("cpu-configuration")
         # Esc goes back to the parent page, Esc there asks before leaving.
         m.key("esc")
-        time.sleep(1)
-        shown = m.screenshot("back-on-advanced")
-        if shown.pixel(shown.width // 2, shown.height // 2) != DIALOG_BAND:
-            m.key("esc")
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
+        m.screenshot("back-on-advanced")
+        m.key("esc")
+        m.wait_for_trace(r"^lumo: question asked, code 2$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
-                          timeout=10, name="quit-without-saving")
+                          timeout=30, name="quit-without-saving")
         # Ok leaves the setup pages for the front page; its "Continue Booting" leaves setup.
         m.key("ret")
         m.wait_for_trace(r"^lumo: front page shown$", timeout=60)
         time.sleep(1)
         m.click(int(512 * sx), int((136 + 104 + 46) * sy))
         m.wait_for_trace(r"^lumo: setup left$", timeout=60)
+
+
+# The Advanced tab, and its row that opens the iSCSI driver's form; the form's initiator name.
+ADVANCED_TAB = (390, 96)
+ISCSI_ROW = (260, 337)
+INITIATOR_NAME_FIELD = (634, 159)
+INITIATOR_NAME_BOX = (516, 150, 752, 168)
+INITIATOR_TEXT = (520, 153, 740, 166)
+INITIATOR_NAME_EDGE = (634, 148)
+INITIATOR_NAME = "iqn.2026-12.org.lumo:a"
+
+
+def _design(m, x, y):
+    shot = m.screenshot()
+    return int(x * shot.width / 1024), int(y * shot.height / 768)
+
+
+def _design_point(s, x, y):
+    return int(x * s.width / 1024), int(y * s.height / 768)
+
+
+def _focused(pixel):
+    """The accent of a focused field's border, also where it blends into its neighbours."""
+    r, g, b = pixel
+    return g - r > 60 and b - r > 60
+
+
+def _region(s, box):
+    sx, sy = s.width / 1024, s.height / 768
+    x0, y0, x1, y1 = box
+    return [s.pixel(x, y) for y in range(int(y0 * sy), int(y1 * sy))
+            for x in range(int(x0 * sx), int(x1 * sx), 2)]
+
+
+# What a key changes on the Advanced Mode: the tabs and the page, without the clocks of the top
+# bar and of the Main page's date and time rows and without the Hardware Monitor's readings.
+STILL_PARTS = ((0, 80, 840, 235), (0, 290, 840, 700))
+
+
+def _still(s):
+    return [_region(s, box) for box in STILL_PARTS]
+
+
+def _settled(m, before=None, timeout=30):
+    """The screen once it changed from `before` (outside the live readings) and two shots in a
+    row agree there."""
+    last = None
+    was = _still(before) if before is not None else None
+
+    def calm(shot):
+        nonlocal last
+        now = _still(shot)
+        same = last is not None and now == last
+        last = now
+        return same and (was is None or now != was)
+
+    return m.wait_for_screen(calm, timeout=timeout, interval=0.6)
+
+
+def _type_slowly(m, text, box):
+    """Types one character at a time, each once the field shows the one before."""
+    for character in text:
+        before = _region(m.screenshot(), box)
+        m.type_text(character)
+        m.wait_for_screen(lambda s: _region(s, box) != before, timeout=30)
+
+
+@scenario(timeout=900)
+def another_drivers_value_is_saved_with_f10_and_kept(run):
+    m = run.machine()
+    with m:
+        _enter_setup(m)
+        m.click(*_design(m, *ADVANCED_TAB))
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
+        m.click(*_design(m, *ISCSI_ROW))
+        m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
+        _settled(m)
+        m.screenshot("iscsi-page")
+        m.click(*_design(m, *INITIATOR_NAME_FIELD))
+        # The field edits once its border is in the accent; then the pointer goes out of the way.
+        m.wait_for_screen(lambda s: _focused(s.pixel(*_design_point(s, *INITIATOR_NAME_EDGE))),
+                          timeout=30)
+        m.move(4, 4)
+        _type_slowly(m, INITIATOR_NAME, INITIATOR_NAME_BOX)
+        m.key("ret")
+        m.screenshot("iscsi-name-typed")
+        m.key("f10")
+        m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
+        m.wait_for_screen(lambda s: s.pixel(s.width // 10, s.height // 2) == DIALOG_BAND,
+                          timeout=30, name="iscsi-save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+    wanted = (INITIATOR_NAME.encode("ascii"), INITIATOR_NAME.encode("utf-16-le"))
+    kept = [v for v in m.variables() if any(w in bytes(v.data) for w in wanted)]
+    assert kept, "the initiator name is in no variable after the reset"
+
+    # After the reset the driver's form shows the name again.
+    with m:
+        _enter_setup(m)
+        m.click(*_design(m, *ADVANCED_TAB))
+        m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
+        _settled(m)
+        m.click(*_design(m, *ISCSI_ROW))
+        m.wait_for_trace(r"^lumo: form page shown, form [0-9A-F]+$", timeout=60)
+        m.move(4, 4)
+        shown = _settled(m)
+        m.screenshot("iscsi-after-reset")
+        assert any(sum(p) > 450 for p in _region(shown, INITIATOR_TEXT)), \
+            "the initiator name field is empty after the reset"

@@ -101,9 +101,9 @@ void Drop(const Order& order) {
   list->item->Layout()->onValue(list->item, &report);
 }
 
-// The page lists every number of BootOrder, hidden options too; Ok on its question writes a
-// dragged order, and only a dragged one.
-TEST(BootPageTest, ListsTheBootOrderAndWritesTheDraggedOne) {
+// The page lists every number of BootOrder, hidden options too; only a drop of the listed
+// numbers gives the order that its question writes, and it is handed over once.
+TEST(BootPageTest, ListsTheBootOrderAndHandsOverTheDraggedOne) {
   fake::FakeFirmware firmware;
   ASSERT_TRUE(BuildBootOrderScreen());
   EXPECT_EQ(BuildBootOrderEntries(), EFI_NOT_FOUND);
@@ -112,20 +112,13 @@ TEST(BootPageTest, ListsTheBootOrderAndWritesTheDraggedOne) {
   firmware.SetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, Bytes({3, 1, 2}));
   ASSERT_EQ(BuildBootOrderEntries(), EFI_SUCCESS);
   EXPECT_EQ(ListedNumbers(), (Order{3, 1, 2}));
+  EXPECT_TRUE(TakeBootPageOrder().empty());
 
-  // Leaving without a drop writes nothing; the variable keeps what another writer put there.
-  firmware.SetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID, Bytes({1, 2, 3}));
-  SaveBootPageOrder();
-  EXPECT_EQ(StoredWords(firmware.GetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID)),
-            (Order{1, 2, 3}));
-
-  ASSERT_EQ(BuildBootOrderEntries(), EFI_SUCCESS);
   Drop({9, 1, 2});  // a number that is not listed: refused
+  EXPECT_TRUE(TakeBootPageOrder().empty());
   Drop({2, 3, 1});
-  SaveBootPageOrder();
-  const fake::Variable* stored = firmware.GetVariable(u"BootOrder", EFI_GLOBAL_VARIABLE_GUID);
-  EXPECT_EQ(StoredWords(stored), (Order{2, 3, 1}));
-  EXPECT_EQ(stored->attributes, 7u);
+  EXPECT_EQ(TakeBootPageOrder(), (Order{2, 3, 1}));
+  EXPECT_TRUE(TakeBootPageOrder().empty());
 }
 
 }  // namespace

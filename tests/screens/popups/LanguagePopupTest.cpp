@@ -12,9 +12,13 @@
 
 #include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
+#include "screens/advanced/FrameButtons.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/model/NodeTree.h"
+#include "screens/navigation/PageNavigation.h"
+#include "screens/popups/DateTimeDialog.h"
 #include "screens/popups/InstallPopups.h"
+#include "screens/popups/LastModifiedDialog.h"
 #include "screens/popups/PopupScreen.h"
 #include "screens/session/SetupSession.h"
 #include "screens/widgets/NodeWidgets.h"
@@ -69,6 +73,43 @@ TEST_F(LanguagePopupTest, ListsEachLanguageOnce) {
   ASSERT_NE(element, nullptr);
   EXPECT_TRUE(element->GetVisible());
   EXPECT_GT(element->GetHeight(), 0);
+  gPlatformLanguages.clear();
+}
+
+// The frame's language button, clock and Last Modified button open their popups once the
+// popups are installed; an install of other openers later keeps them.
+TEST_F(LanguagePopupTest, FrameButtonsOpenTheirPopups) {
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  gPlatformLanguages = {Language("en-US", u"English")};
+  RegisterBuiltWidgetClasses();
+  InstallPopups();
+  InstallFrameButtonScreens({nullptr, [] {}, nullptr, nullptr, nullptr});
+  static std::vector<const PageNode*> shown;
+  shown.clear();
+  InstallSessionScreens([] { return true; },
+                        [] {
+                          OnLanguageButton(nullptr);
+                          shown.push_back(Navigation().shownPage);
+                          OnClock(nullptr);
+                          shown.push_back(Navigation().shownPage);
+                          OnLastModifiedButton(nullptr);
+                          shown.push_back(Navigation().shownPage);
+                          return true;
+                        });
+  gui::CApplication::Instance().drainPackages = [] { gui::CApplication::Instance().quit = 1; };
+  EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
+  gui::CApplication::Instance().drainPackages = nullptr;
+  InstallSessionScreens(nullptr, nullptr);
+  forms::FreeParseTables();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0], nullptr);
+  EXPECT_EQ(shown[0], LanguagePopupRoot());
+  EXPECT_EQ(shown[1], DateTimeDialogRoot());
+  EXPECT_EQ(shown[2], LastModifiedDialogRoot());
+  EXPECT_NE(shown[1], nullptr);
+  EXPECT_NE(shown[2], nullptr);
   gPlatformLanguages.clear();
 }
 
