@@ -7,9 +7,9 @@
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
 #include "platform/ByteReader.h"
+#include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/uefi/LegacyBios.h"
-#include "platform/Firmware.h"
 
 namespace forms {
 namespace {
@@ -54,7 +54,8 @@ constexpr uint16_t kAtapiNames[] = {
 };
 
 platform::PoolPtr<char16_t> Format(uint32_t id, ...) {
-  platform::PoolPtr<char16_t> format(HiiGetString(OwnHiiHandle(), static_cast<EFI_STRING_ID>(id), nullptr));
+  platform::PoolPtr<char16_t> format(
+      HiiGetString(OwnHiiHandle(), static_cast<EFI_STRING_ID>(id), nullptr));
   if (!format) return {};
   auto text = platform::MakePoolArray<char16_t>(kMessagingTextLength + 1);
   if (!text) return {};
@@ -71,8 +72,8 @@ bool IsSataDrive(uint16_t bbsIndex, std::span<const uint8_t> hddInfo) {
   if (bbsIndex == 0) return false;
   const size_t entry = (bbsIndex - 1u) / 2 * HDD_INFO_ENTRY_SIZE;
   const size_t identify = bbsIndex % 2 == 1 ? HDD_INFO_MASTER_IDENTIFY : HDD_INFO_SLAVE_IDENTIFY;
-  const auto word = platform::ByteReader(hddInfo).Read<uint16_t>(entry + identify +
-                                                                 kSataCapabilitiesAt);
+  const auto word =
+      platform::ByteReader(hddInfo).Read<uint16_t>(entry + identify + kSataCapabilitiesAt);
   return word && *word != 0xFFFF && (*word & kSataSignalling) != 0;
 }
 
@@ -159,9 +160,10 @@ platform::PoolPtr<char16_t> NodeText(const platform::ByteReader& node, uint8_t s
     case MSG_USB_CLASS: {
       const auto deviceClass = u8(8);
       if (!deviceClass) return {};
-      const uint16_t id = *deviceClass == kUsbClassPhysical       ? strings::STR_LEGACY_USB_PHYSICAL
-                          : *deviceClass == kUsbClassMassStorage ? strings::STR_LEGACY_USB_MASS_STORAGE
-                                                                 : strings::STR_LEGACY_USB_CLASS;
+      const uint16_t id = *deviceClass == kUsbClassPhysical ? strings::STR_LEGACY_USB_PHYSICAL
+                          : *deviceClass == kUsbClassMassStorage
+                              ? strings::STR_LEGACY_USB_MASS_STORAGE
+                              : strings::STR_LEGACY_USB_CLASS;
       return Format(id, uint32_t{*deviceClass});
     }
     case MSG_LOGICAL_UNIT: {

@@ -317,3 +317,33 @@ def text_screen_controls_at_80_by_24(run):
         assert cached(m, "4030102")[1] == ORDER
         press(m, "down")
         assert cached(m, 0)[1] == PASSWORD
+
+
+def rows_of(image, top, bottom):
+    """The pixels of screen rows top to bottom (exclusive)."""
+    stride = image.width * 3
+    return image.rgb[top * stride:bottom * stride]
+
+
+@scenario(timeout=900)
+def text_screen_comes_back_whole_after_a_message_box(run):
+    with controls_machine(run, "lumo-text-100x31.fv") as m:
+        controls_page(m)
+        down_to(m, FLOOR)
+        before = m.screenshot("before-box")
+        for key in ("9", "0", "ret"):
+            press(m, key)
+        cached(m, "5A")
+        # The page's check fails: its box covers the rows of the action and the reset button.
+        press(m, "down")
+        m.wait_for_trace(r"^text message box: [0-9A-F]+$", timeout=30)
+        box = m.wait_for_screen(lambda s: s.rgb != before.rgb, timeout=15, name="box-over-buttons")
+        press(m, "ret")
+        # The page comes back whole: above the box's rows it is as it was before, and it stays so.
+        third = before.height // 3
+        m.wait_for_screen(lambda s: s.rgb != box.rgb and
+                          rows_of(s, 0, third) == rows_of(before, 0, third),
+                          timeout=30, name="after-box")
+        time.sleep(3)
+        settled = m.screenshot("after-box-settled")
+        assert rows_of(settled, 0, third) == rows_of(before, 0, third)
