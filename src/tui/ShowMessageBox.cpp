@@ -71,5 +71,6 @@ uint64_t ShowMessageBox(const ENGINE_MESSAGE_RECORD* message, uint8_t type) {
     shared = nullptr;
   }
   box->methods->Destroy(box, 1);
+  platform::Trace("text message box closed\n");
   return result;
 }

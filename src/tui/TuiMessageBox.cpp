@@ -140,11 +140,14 @@ EFI_STATUS Init(TUI_OBJECT* object, void* initRecord) {
     width = TextColumnsOf(box->footer) + kFooterMargin;
   }
   c.width = static_cast<uint16_t>(std::min(width, kMaximumWidth));
-  if (gPostPhase == POST_PHASE_FRONT_END) box->savedScreen = SaveScreen();
   if (gPostPhase == POST_PHASE_BOOTING) {
     ClearGraphicsScreen();
     ClearScreen();
   }
+  // Whatever the phase, the screen under the box comes back whole when it closes: the console
+  // is written again from the copy, so that no cell the box covered, or that the console lost
+  // meanwhile, stays wrong.
+  box->savedScreen = SaveScreen();
   return InitChild(*box, message);
 }
 
@@ -319,7 +322,7 @@ EFI_STATUS Destroy(TUI_OBJECT* object, uint8_t freeRecord) {
   box->text = nullptr;
   platform::FreePoolMemory(box->popup.title);
   box->popup.title = nullptr;
-  if (gPostPhase == POST_PHASE_FRONT_END) RestoreScreen(box->savedScreen);
+  RestoreScreen(box->savedScreen);
   platform::FreePoolMemory(box->savedScreen);
   box->savedScreen = nullptr;
   if (freeRecord == 0) return EFI_SUCCESS;

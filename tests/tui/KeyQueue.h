@@ -37,6 +37,7 @@ class KeyQueue {
  public:
   explicit KeyQueue(fake::FakeFirmware& firmware) {
     waiting.clear();
+    beforeKey = nullptr;
     betweenKeys = false;
     emptyReads = 0;
     protocol_.ReadKeyCode = Read;
@@ -45,6 +46,8 @@ class KeyQueue {
     firmware.system()->ConsoleInHandle = console;
   }
   static inline std::deque<KEY_CODE_RECORD> waiting;
+  // Called before each key is handed out: a test can look at the screen the key arrives on.
+  static inline void (*beforeKey)() = nullptr;
   // Reads the interface was asked for, a key handed out or not.
   static inline int reads = 0;
 
@@ -61,6 +64,7 @@ class KeyQueue {
       waiting.push_back(Scan(kScanEscape));
     }
     emptyReads = 0;
+    if (beforeKey != nullptr) beforeKey();
     *key = waiting.front();
     waiting.pop_front();
     betweenKeys = true;

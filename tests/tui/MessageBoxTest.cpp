@@ -52,11 +52,17 @@ class MessageBoxTest : public TextScreenTest {
     TextScreenTest::TearDown();
   }
 
-  // Runs a box with the queued keys; the screen as the box left it is kept in `shown`.
+  // Runs a box with the queued keys. The box puts back the screen under it when it closes, so
+  // the screen it showed at its last key is what the live buffer holds afterwards.
   uint64_t Show(EFI_STRING_ID text, uint8_t type, EFI_STRING_ID title = kTitle) {
     const ENGINE_MESSAGE_RECORD message{.title = title, .hiiHandle = OwnHiiHandle(), .text = text};
-    return ShowMessageBox(&message, type);
+    KeyQueue::beforeKey = [] { shown = *ScreenBuffer(); };
+    const uint64_t result = ShowMessageBox(&message, type);
+    KeyQueue::beforeKey = nullptr;
+    *ScreenBuffer() = shown;
+    return result;
   }
+  static inline SCREEN_BUFFER shown{};
   // The first column of the row whose cell holds `c`, or -1.
   static int Find(uint64_t row, char16_t c) {
     for (uint64_t column = 0; column < TextColumns(); ++column) {
@@ -149,23 +155,29 @@ TEST_F(MessageBoxTest, AMessageThatCannotBeReadFailsWithNoResult) {
   EXPECT_EQ(Show(kQuestion, MESSAGE_BOX_OK), EFI_OUT_OF_RESOURCES | kNoResult);
 }
 
-TEST_F(MessageBoxTest, InTheFrontEndTheScreenUnderTheBoxComesBack) {
+TEST_F(MessageBoxTest, InEveryPhaseButBootingTheScreenUnderTheBoxComesBack) {
   // A first box settles what the string lookups keep for later ones.
   KeyQueue::waiting = {Char(u'\r')};
   Show(kQuestion, MESSAGE_BOX_OK);
-  gPostPhase = POST_PHASE_FRONT_END;
-  DrawString(0, 12, std::u16string(100, u'#').c_str(), 0x17);
-  SCREEN_BUFFER* before = SaveScreen();
-  ASSERT_NE(before, nullptr);
-  const size_t pool = firmware.LivePoolAllocations();
-  KeyQueue::waiting = {Char(u'\r')};
-  Show(kQuestion, MESSAGE_BOX_OK);
-  EXPECT_EQ(std::u16string(ScreenBuffer()->Character, kScreenCells),
-            std::u16string(before->Character, kScreenCells));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(ScreenBuffer()->Attribute), kScreenCells),
-            std::string(reinterpret_cast<char*>(before->Attribute), kScreenCells));
-  EXPECT_EQ(firmware.LivePoolAllocations(), pool);
-  RestoreScreen(before);
+  for (uint32_t phase : {POST_PHASE_NOT_STARTED, POST_PHASE_HOT_KEY_WAIT, POST_PHASE_FRONT_END}) {
+    gPostPhase = phase;
+    DrawString(0, 12, std::u16string(100, u'#').c_str(), 0x17);
+    SCREEN_BUFFER* before = SaveScreen();
+    ASSERT_NE(before, nullptr);
+    const size_t pool = firmware.LivePoolAllocations();
+    KeyQueue::waiting = {Char(u'\r')};
+    const ENGINE_MESSAGE_RECORD message{
+        .title = kTitle, .hiiHandle = OwnHiiHandle(), .text = kQuestion};
+    ShowMessageBox(&message, MESSAGE_BOX_OK);
+    EXPECT_EQ(std::u16string(ScreenBuffer()->Character, kScreenCells),
+              std::u16string(before->Character, kScreenCells))
+        << phase;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(ScreenBuffer()->Attribute), kScreenCells),
+              std::string(reinterpret_cast<char*>(before->Attribute), kScreenCells))
+        << phase;
+    EXPECT_EQ(firmware.LivePoolAllocations(), pool);
+    RestoreScreen(before);
+  }
 }
 
 TEST_F(MessageBoxTest, AProgressBoxDrawsABlockForEveryStepBegunAndKeepsItsOwnFooter) {

@@ -15,7 +15,8 @@
 #include "platform/uefi/BlockIo.h"
 #include "platform/uefi/Guids.h"
 
-char16_t* (*gLegacyMessagingText)(EFI_HANDLE device) = nullptr;
+char16_t* (*gLegacyMessagingText)(EFI_HANDLE device, uint16_t bbsIndex,
+                                  std::span<const uint8_t> hddInfo) = nullptr;
 
 namespace {
 
@@ -70,6 +71,7 @@ uint16_t IndexAt(const uint8_t* data, const Group& group, size_t i) {
 struct BbsTable {
   EFI_LEGACY_BIOS_PROTOCOL* bios = nullptr;
   std::span<BBS_TABLE> entries;
+  std::span<const uint8_t> hddInfo;  // whole HDD information entries
 };
 
 EFI_STATUS GetBbsTable(BbsTable* table) {
@@ -86,6 +88,8 @@ EFI_STATUS GetBbsTable(BbsTable* table) {
   if (entries == nullptr) count = 0;
   table->bios = bios;
   table->entries = {reinterpret_cast<BBS_TABLE*>(entries), count};
+  if (hddInfo != nullptr)
+    table->hddInfo = {static_cast<const uint8_t*>(hddInfo), size_t{hddCount} * HDD_INFO_ENTRY_SIZE};
   return EFI_SUCCESS;
 }
 
@@ -165,7 +169,9 @@ std::span<const uint8_t> LocatedDiskPath(const BBS_TABLE& entry) {
   return {};
 }
 
-void DeviceName(const BBS_TABLE& entry, char16_t (&name)[BBS_DEVICE_NAME_LENGTH]) {
+void DeviceName(const BbsTable& table, uint16_t bbsIndex,
+                char16_t (&name)[BBS_DEVICE_NAME_LENGTH]) {
+  const BBS_TABLE& entry = table.entries[bbsIndex];
   name[0] = u'\0';
   if (entry.DescStringOffset != 0 || entry.DescStringSegment != 0) {
     const uintptr_t address = uintptr_t{entry.DescStringSegment} * 16 + entry.DescStringOffset;
@@ -177,7 +183,9 @@ void DeviceName(const BBS_TABLE& entry, char16_t (&name)[BBS_DEVICE_NAME_LENGTH]
     name[i] = u'\0';
   } else {
     platform::PoolPtr<char16_t> messaging(
-        gLegacyMessagingText != nullptr ? gLegacyMessagingText(EntryHandle(entry)) : nullptr);
+        gLegacyMessagingText != nullptr
+            ? gLegacyMessagingText(EntryHandle(entry), bbsIndex, table.hddInfo)
+            : nullptr);
     platform::PoolPtr<char16_t> type;
     for (const auto& [deviceType, id] : kTypeStrings)
       if (deviceType == entry.DeviceType) type.reset(HiiGetString(OwnHiiHandle(), id, nullptr));
@@ -367,7 +375,7 @@ void RebuildLegacyDevOrder() {
       rebuilt.push_back(static_cast<uint8_t>(index >> 8));
       BBS_DEVICE_ENTRY device;
       device.bbsIndex = static_cast<uint8_t>(index);
-      DeviceName(table.entries[device.bbsIndex], device.name);
+      DeviceName(table, device.bbsIndex, device.name);
       record.devices.push_back(device);
     }
     taken.push_back(std::move(record));

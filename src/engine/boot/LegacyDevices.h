@@ -32,9 +32,11 @@ inline constexpr uint16_t kDisabledDeviceMark = 0xFF00;
 // Where the platform's legacy disks say which BBS entry they are.
 inline constexpr uint8_t LEGACY_DEVICE_LOCATION_SUBTYPE = 9;
 
-// Turns a device's handle into its messaging-path text ("SATA", "USB", ...); null gives none.
-// Handed in by the special controls, which own that text.
-extern char16_t* (*gLegacyMessagingText)(EFI_HANDLE device);
+// Turns a device's handle into its messaging-path text ("SATA 2", "USB 3", ...), a new pool
+// text; null gives none. An ATAPI device reads whether it speaks SATA in the legacy BIOS's HDD
+// information, by its BBS index. Handed in by the special controls, which own that text.
+extern char16_t* (*gLegacyMessagingText)(EFI_HANDLE device, uint16_t bbsIndex,
+                                         std::span<const uint8_t> hddInfo);
 
 EFI_STATUS LocateLegacyBios();
 void RebuildLegacyDevOrder();

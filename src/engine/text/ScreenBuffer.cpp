@@ -62,6 +62,14 @@ void MarkConsoleCleared() {
   for (char16_t& c : flushed->Character) c = u' ';
 }
 
+void ForgetConsoleContents() {
+  SCREEN_BUFFER* flushed = FlushedScreen();
+  if (flushed == nullptr) return;
+  // A zero copy differs from every cell.
+  std::memset(flushed, 0, sizeof(SCREEN_BUFFER));
+  MarkAllRowsDirty();
+}
+
 void ClearScreen() {
   ResetScreenBuffer();
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = platform::SystemTable().ConOut;
@@ -90,11 +98,9 @@ void RestoreScreen(SCREEN_BUFFER*& saved) {
   SCREEN_BUFFER* live = ScreenBuffer();
   SCREEN_BUFFER* flushed = FlushedScreen();
   if (live == nullptr || flushed == nullptr) return;
-  // A zero flushed copy differs from every row, so the flush rewrites the whole screen.
-  std::memset(flushed, 0, sizeof(SCREEN_BUFFER));
   std::memcpy(live, copy.get(), sizeof(SCREEN_BUFFER));
   live->Signature = SCREEN_BUFFER_LIVE_SIGNATURE;
-  MarkAllRowsDirty();
+  ForgetConsoleContents();
   FlushScreenBuffer();
 }
 

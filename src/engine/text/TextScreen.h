@@ -58,6 +58,9 @@ void ResetScreenBuffer();
 // Records that the console was cleared: the flushed copy then holds what the console shows, a
 // space in attribute 7 in every cell, so the next flush writes every cell that is not blank.
 void MarkConsoleCleared();
+// Records that the console may show anything now (a dialog of the platform's screen service,
+// which keeps no copy in these buffers, drew over it): the next flush writes every cell again.
+void ForgetConsoleContents();
 // ResetScreenBuffer, clears the console and marks every row dirty (no flush).
 void ClearScreen();
 // A pool copy of the live buffer with signature "SSAV", or null when the pool is exhausted.

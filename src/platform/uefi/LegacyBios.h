@@ -22,6 +22,12 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
 static_assert(offsetof(EFI_LEGACY_BIOS_PROTOCOL, LegacyBoot) == 4 * 8);
 static_assert(offsetof(EFI_LEGACY_BIOS_PROTOCOL, GetBbsInfo) == 6 * 8);
 
+// GetBbsInfo's HDD information: `hddCount` entries of one IDE channel each, its location and
+// then the IDENTIFY data of its master and of its slave drive.
+inline constexpr size_t HDD_INFO_ENTRY_SIZE = 1045;
+inline constexpr size_t HDD_INFO_MASTER_IDENTIFY = 21;
+inline constexpr size_t HDD_INFO_SLAVE_IDENTIFY = 533;
+
 // One entry of the BBS table, packed as the compatibility module lays it out.
 struct __attribute__((packed)) BBS_TABLE {
   uint16_t BootPriority;

@@ -7,11 +7,14 @@
 #include "engine/boot/BootNowEntries.h"
 #include "engine/hii/FormSetStrings.h"
 #include "engine/hii/PlatformLanguages.h"
+#include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
 #include "forms/cache/ConditionSource.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "forms/records/FormTables.h"
+#include "forms/special/OptionLists.h"
 #include "forms/special/SpecialControls.h"
 #include "platform/PerBinding.h"
 #include "platform/Pool.h"
@@ -28,6 +31,10 @@ using forms::SETUP_PAGE_RECORD;
 constexpr uint32_t kFormSetListVariable = 4;
 constexpr uint32_t kDriverFormsList = 14;
 constexpr uint32_t kBootNowList = 1;
+constexpr uint32_t kLanguageList = 5;
+constexpr uint32_t kLegacyGroupList = 7;
+constexpr uint32_t kDriverOrderList = 18;
+constexpr size_t kVarStoreInfoAt = 10;     // a question's offset in its variable
 constexpr size_t kEqQuestionValueAt = 4;   // EQ_ID_VAL: op, length, question id, value
 constexpr size_t kEqListFirstValueAt = 6;  // EQ_ID_VAL_LIST: op, length, question, count, values
 constexpr size_t kMaxScopeDepth = 64;
@@ -141,6 +148,39 @@ bool CaptionEntry(SETUP_CONTROL_RECORD& copy, uint32_t listKind, uint16_t entry)
     default:
       return true;  // the template's own prompt
   }
+}
+
+// The template's prompt with the entry's number in place of its "%d". Only that directive is
+// filled: the prompt is a text of a package, not a format to trust with other arguments.
+std::u16string EntryCaption(const char16_t* prompt, uint32_t number) {
+  std::u16string caption(prompt);
+  const size_t at = caption.find(u"%d");
+  if (at == std::u16string::npos) return caption;
+  char16_t digits[12] = {};
+  FormatText(digits, u"%d", static_cast<int32_t>(number));
+  return caption.replace(at, 2, digits);
+}
+
+// A one-of entry edits one 16-bit slot of its list's variable: its prompt is the template's
+// with the entry's number, and its options are made for the list.
+void ShapeOneOfEntry(SETUP_CONTROL_RECORD& copy, uint32_t listKind, uint32_t variable,
+                     uint16_t entry) {
+  auto* op = const_cast<uint8_t*>(forms::ifr::QuestionOpcode(copy));
+  if (op == nullptr || op[0] != forms::ifr::ONE_OF) return;
+  platform::PoolPtr<char16_t> prompt(
+      HiiGetString(copy.hiiHandle, forms::ifr::GetPromptStringId(op), nullptr));
+  const std::u16string caption = EntryCaption(prompt ? prompt.get() : u" ", entry + 1u);
+  const uint16_t id = CaptionFor(copy.hiiHandle, caption.c_str());
+  std::memcpy(op + forms::ifr::kPromptOffset, &id, sizeof(id));
+  copy.prompt = id;
+  const uint16_t slot = static_cast<uint16_t>(entry * sizeof(uint16_t));
+  std::memcpy(op + kVarStoreInfoAt, &slot, sizeof(slot));
+  if (listKind == kBootNowList && variable == forms::kBootOrderVariable)
+    forms::BuildBootOptionOptions(copy, entry);
+  if (listKind == kLanguageList && !gPlatformLanguages.empty()) forms::BuildLanguageOptions(copy);
+  if (listKind == kLegacyGroupList) forms::BuildLegacyGroupOptions(copy, entry);
+  if (listKind == kDriverOrderList && variable == forms::kDriverOrderVariable)
+    forms::BuildDriverOptionOptions(copy, entry);
 }
 
 uint32_t ListKindOf(const SETUP_CONTROL_RECORD& control) {
@@ -271,6 +311,7 @@ uint32_t ExpandDynamicControl(PageNode* itemList, const SETUP_CONTROL_RECORD& co
   for (uint32_t i = 0; i < count && i < kDynamicTemplateEntry; ++i) {
     SETUP_CONTROL_RECORD* copy = CopyDynamicControl(control, static_cast<uint16_t>(i));
     if (copy == nullptr) continue;
+    ShapeOneOfEntry(*copy, listKind, copy->variableIndex, static_cast<uint16_t>(i));
     if (!CaptionEntry(*copy, listKind, static_cast<uint16_t>(i))) {
       ReleaseDynamicControl(copy);
       continue;

@@ -195,10 +195,14 @@ EFI_STATUS HandleKey(TUI_FRAME* frame, TUI_INPUT_EVENT* event) {
     if (!EFI_ERROR(status)) return status;
   }
   // A key that would move on from the page first has its values checked: when a check of the
-  // page fails, its message has been shown and the key is consumed.
+  // page fails, its message has been shown and the key is consumed. The platform's screen
+  // service drew that message outside this screen's buffers, so the whole page is written again.
   if (ActionOf(*event) != KEYCODE_NONE || IsScreenHotKey(event->action.key)) {
-    if (forms::CheckInconsistentIf(ActivePageIndex()) && event->actionType != INPUT_ACTION_NONE)
-      event->methods->ClearAction(event);
+    if (forms::CheckInconsistentIf(ActivePageIndex())) {
+      ForgetConsoleContents();
+      if (TUI_SCREEN* screen = TextScreen()) screen->redrawRequested = 1;
+      if (event->actionType != INPUT_ACTION_NONE) event->methods->ClearAction(event);
+    }
   }
   switch (ActionOf(*event)) {
     case KEYCODE_UP:

@@ -5,13 +5,16 @@ with its messages, the string's length check, the page's consistency check, the 
 reset button."""
 import time
 
-from machine import scenario
+from machine import MachineTimeout, scenario
 
 
-def turn(m, timeout=30):
+PAGE = r"^text probe: page ([0-9A-F]+)$"
+
+
+def turn(m, timeout=30, page=None):
     """The page, the selected row and the first row shown after the next turn that changed
-    one of them."""
-    page = m.wait_for_trace(r"^text probe: page ([0-9A-F]+)$", timeout=timeout)
+    one of them (`page`: its first line, already awaited)."""
+    page = page or m.wait_for_trace(PAGE, timeout=timeout)
     row = m.wait_for_trace(r"^text probe: selected ([0-9A-F]+)$", timeout=5)
     first = m.wait_for_trace(r"^text probe: first visible ([0-9A-F]+)$", timeout=5)
     m.wait_for_trace(r"^text probe: turn$", timeout=5)
@@ -24,6 +27,39 @@ def press(m, key):
     m.key(key)
 
 
+def press_for(m, key, pattern, tries=3, wait=10):
+    """One key and the trace line it brings. On a loaded host the emulated keyboard now and then
+    loses a key: when nothing at all was traced since, the key is sent again."""
+    for attempt in range(tries):
+        before = len(m.trace())
+        press(m, key)
+        try:
+            return m.wait_for_trace(pattern, timeout=wait)
+        except MachineTimeout:
+            if len(m.trace()) != before or attempt + 1 == tries:
+                raise
+
+
+def press_traced(m, key, tries=3, wait=10):
+    """A key that always brings some trace line: sent again while nothing at all is traced. The
+    line itself is left for the wait that follows."""
+    for _ in range(tries):
+        before = len(m.trace())
+        press(m, key)
+        end = time.monotonic() + wait
+        while time.monotonic() < end:
+            if len(m.trace()) != before:
+                return
+            time.sleep(0.2)
+    raise MachineTimeout(f"nothing was traced after {key} was sent {tries} times")
+
+
+def type_number(m, digits):
+    """Digits into the selected number, each awaited as the probe reports the field."""
+    for n in range(1, len(digits) + 1):
+        press_for(m, digits[n - 1], rf"^text probe: typed {digits[:n]}$")
+
+
 @scenario(timeout=600)
 def text_screen_submenus_and_escape(run):
     with run.machine(volume="lumo-text-100x31.fv") as m:
@@ -34,12 +70,10 @@ def text_screen_submenus_and_escape(run):
         m.screenshot("top-page")
         press(m, "down")
         assert turn(m)[1] == top[1] + 1
-        press(m, "ret")
-        main = turn(m)
+        main = turn(m, page=press_for(m, "ret", PAGE))
         assert main[0] != top[0], (top, main)
         m.screenshot("main-page")
-        press(m, "esc")
-        back = turn(m)
+        back = turn(m, page=press_for(m, "esc", PAGE))
         assert back[0] == top[0], (top, back)
         m.screenshot("back-on-top")
 
@@ -53,11 +87,9 @@ def text_screen_at_80_by_24(run):
         m.wait_for_trace(r"^text probe: rows 18$", timeout=5)
         m.wait_for_trace(r"^text probe: running$", timeout=30)
         top = turn(m)
-        press(m, "up")
-        last = turn(m)
+        last = turn(m, page=press_for(m, "up", PAGE))
         assert last[1] == 7, last   # the eighth entry: Up on the first wraps to the last
-        press(m, "ret")
-        exit_page = turn(m)
+        exit_page = turn(m, page=press_for(m, "ret", PAGE))
         assert exit_page[0] != top[0], (top, exit_page)
         m.screenshot("exit-page")
 
@@ -65,33 +97,29 @@ def text_screen_at_80_by_24(run):
 @scenario(timeout=600)
 def text_screen_numbers_change_and_refuse_out_of_range(run):
     with run.machine(volume="lumo-text-100x31.fv") as m:
+        ids = strings(m)
         m.wait_for_trace(r"^text probe: running$", timeout=90)
         turn(m)
         for _ in range(4):   # to Monitor
-            press(m, "down")
-            turn(m)
-        press(m, "ret")
+            turn(m, page=press_for(m, "down", PAGE))
+        press_traced(m, "ret")
         cached = m.wait_for_trace(r"^text probe: cached value ([0-9A-F]+)$", timeout=30)
         monitor = turn(m)
         assert int(cached.group(1), 16) == 0
-        press(m, "kp_add")   # one step of 5, stored at once
-        m.wait_for_trace(r"^text probe: cached value 5$", timeout=30)
+        press_for(m, "kp_add", r"^text probe: cached value 5$")   # one step of 5, stored at once
         m.screenshot("number-stepped")
-        # 99 is past the maximum of 95: refused with the engine's message, the 5 kept.
-        for key in ("9", "9", "ret"):
-            press(m, key)
-        m.wait_for_screen(lambda s: True, timeout=10, name="refused")
+        # 99 is past the maximum of 95: refused with "Invalid Input Range", the 5 kept.
+        type_number(m, "99")
+        shown = press_for(m, "ret", r"^text message box: ([0-9A-F]+)$")
+        assert shown.group(1) == ids["invalid range"], shown.group(0)
+        time.sleep(0.5)
         m.screenshot("invalid-input-range")
-        press(m, "ret")
-        time.sleep(1)
-        press(m, "kp_subtract")
-        m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
+        press_for(m, "ret", r"^text message box closed$")
+        press_for(m, "kp_subtract", r"^text probe: cached value 0$")
         assert monitor[0] != 0
         # The fan control one-of below it: '+' steps to Full Speed (1) and stores it.
-        press(m, "down")
-        m.wait_for_trace(r"^text probe: cached value 0$", timeout=30)
-        press(m, "kp_add")
-        m.wait_for_trace(r"^text probe: cached value 1$", timeout=30)
+        press_for(m, "down", r"^text probe: cached value 0$")
+        press_for(m, "kp_add", r"^text probe: cached value 1$")
         m.screenshot("one-of-stepped")
 
 
@@ -101,18 +129,14 @@ def text_screen_date_shows_its_weekday_and_steps(run):
                      volume="lumo-text-100x31.fv") as m:
         m.wait_for_trace(r"^text probe: running$", timeout=90)
         turn(m)
-        press(m, "down")   # Main
-        turn(m)
-        press(m, "ret")
+        turn(m, page=press_for(m, "down", PAGE))   # Main
+        press_for(m, "ret", r"^text probe: weekday 5$")
         # The date is the first row that takes the focus: 18 December 2026 is a Friday.
-        m.wait_for_trace(r"^text probe: weekday 5$", timeout=30)
         m.wait_for_trace(r"^text probe: month C$", timeout=5)
         m.screenshot("main-date")
-        press(m, "kp_add")   # the month up: January, in the same year
-        m.wait_for_trace(r"^text probe: month 1$", timeout=30)
+        press_for(m, "kp_add", r"^text probe: month 1$")   # the month up: January, in the same year
         m.screenshot("date-stepped")
-        press(m, "kp_subtract")
-        m.wait_for_trace(r"^text probe: month C$", timeout=30)
+        press_for(m, "kp_subtract", r"^text probe: month C$")
 
 
 # The probe's own page of every other control kind: its rows, in order.
@@ -148,8 +172,7 @@ def controls_page(m):
 
 def down_to(m, row):
     while True:
-        press(m, "down")
-        if turn(m)[1] == row:
+        if turn(m, page=press_for(m, "down", PAGE))[1] == row:
             return
 
 
@@ -158,8 +181,14 @@ def type_keys(m, keys):
     character, or one less."""
     for key in keys:
         before = m.screenshot().rgb
-        press(m, key)
-        m.wait_for_screen(lambda s: s.rgb != before, timeout=15)
+        for attempt in range(3):   # a key the emulated keyboard lost is sent again
+            press(m, key)
+            try:
+                m.wait_for_screen(lambda s: s.rgb != before, timeout=10)
+                break
+            except MachineTimeout:
+                if attempt == 2:
+                    raise
 
 
 def entry(m, prompt, keys, name=None):
@@ -168,7 +197,7 @@ def entry(m, prompt, keys, name=None):
     type_keys(m, keys)
     if name:
         m.screenshot(name)
-    press(m, "ret")
+    press_traced(m, "ret")
 
 
 def message(m, text, name):
@@ -189,44 +218,35 @@ def text_screen_lists_and_buttons(run):
         controls_page(m)
         m.screenshot("controls-page")
         # The one-of's list: Esc keeps the value, Enter stores the highlighted option.
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: popup open 1$", timeout=30)
+        press_for(m, "ret", r"^text probe: popup open 1$")
         for n in (1, 2):
-            press(m, "down")
-            m.wait_for_trace(rf"^text probe: popup selection {n}$", timeout=30)
+            press_for(m, "down", rf"^text probe: popup selection {n}$")
         m.screenshot("one-of-list")
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: popup open 0$", timeout=30)
+        press_for(m, "ret", r"^text probe: popup open 0$")
         cached(m, 2)
         # The ordered list: the second entry moved up, stored when the list closes with Esc.
-        press(m, "down")
-        turn(m)
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: popup open 1$", timeout=30)
-        press(m, "down")
-        m.wait_for_trace(r"^text probe: popup selection 1$", timeout=30)
-        press(m, "kp_add")
-        m.wait_for_trace(r"^text probe: popup selection 0$", timeout=30)
+        down_to(m, ORDER)
+        press_for(m, "ret", r"^text probe: popup open 1$")
+        press_for(m, "down", r"^text probe: popup selection 1$")
+        press_for(m, "kp_add", r"^text probe: popup selection 0$")
         m.screenshot("ordered-list-moved")
         press(m, "esc")
         cached(m, "4030102")
         m.screenshot("ordered-list-stored")
         # The fan floor at 90 fails the page's check: the next key is refused with its message.
         down_to(m, FLOOR)
-        for key in ("9", "0", "ret"):
-            press(m, key)
+        type_number(m, "90")
+        press_traced(m, "ret")
         cached(m, "5A")
-        press(m, "down")
-        m.wait_for_trace(r"^text message box: [0-9A-F]+$", timeout=30)
+        press_for(m, "down", r"^text message box: [0-9A-F]+$")
         time.sleep(0.5)
         m.screenshot("inconsistent-floor")
-        press(m, "ret")
+        press_traced(m, "ret")
         press(m, "kp_subtract")
         cached(m, "50")
         # The action asks for a reset; the reset button loads the page's defaults.
         down_to(m, APPLY)
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: reset needed$", timeout=30)
+        press_for(m, "ret", r"^text probe: reset needed$")
         down_to(m, RESTORE)
         press(m, "ret")
         time.sleep(1)
@@ -244,41 +264,41 @@ def text_screen_password_and_string(run):
         controls_page(m)
         down_to(m, PASSWORD)
         # Set: no current password is asked.
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["create"], "abc", name="password-create")
         entry(m, ids["confirm"], "abc")
         cached(m, "6300620061")
         # A wrong current password: "Invalid Password", nothing else asked.
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["current"], "abd")
         message(m, ids["invalid password"], "password-invalid")
-        press(m, "ret")
+        press_traced(m, "ret")
         # A new one too short: "Invalid Input Range" before any confirmation.
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["current"], "abc")
         entry(m, ids["create"], "ab")
         message(m, ids["invalid range"], "password-range")
-        press(m, "ret")
+        press_traced(m, "ret")
         # Changed.
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["current"], "abc")
         entry(m, ids["create"], "wxy")
         entry(m, ids["confirm"], "wxy")
         cached(m, "7900780077")
         # Cleared: an empty new password, and Yes.
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["current"], "wxy")
         entry(m, ids["create"], "")
         message(m, ids["clear"], "password-clear")
-        press(m, "ret")
+        press_traced(m, "ret")
         cached(m, 0)
         # The asset tag: one character is below its minimum of two.
         down_to(m, TAG)
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, "[0-9A-F]+", "x")
         message(m, ids["invalid range"], "string-range")
-        press(m, "ret")
-        press(m, "ret")
+        press_traced(m, "ret")
+        press_traced(m, "ret")
         entry(m, "[0-9A-F]+", "lab4", name="string-entry")
         cached(m, "3400620061006C")
         m.screenshot("string-stored")
@@ -290,30 +310,54 @@ def text_screen_controls_at_80_by_24(run):
         ids = strings(m)
         controls_page(m)
         m.screenshot("controls-page-80x24")
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: popup open 1$", timeout=30)
-        press(m, "up")   # wraps to the last option
-        m.wait_for_trace(r"^text probe: popup selection 5$", timeout=30)
+        press_for(m, "ret", r"^text probe: popup open 1$")
+        press_for(m, "up", r"^text probe: popup selection 5$")   # wraps to the last option
         m.screenshot("one-of-list-80x24")
-        press(m, "ret")
+        press_traced(m, "ret")
         cached(m, 5)
-        press(m, "down")
-        turn(m)
-        press(m, "ret")
-        m.wait_for_trace(r"^text probe: popup open 1$", timeout=30)
-        press(m, "kp_subtract")   # the first entry down one place
-        m.wait_for_trace(r"^text probe: popup selection 1$", timeout=30)
+        down_to(m, ORDER)
+        press_for(m, "ret", r"^text probe: popup open 1$")
+        press_for(m, "kp_subtract", r"^text probe: popup selection 1$")  # the first down one
         m.screenshot("ordered-list-80x24")
-        press(m, "ret")
+        press_traced(m, "ret")
         cached(m, "4030102")
         down_to(m, PASSWORD)
-        press(m, "ret")
+        press_traced(m, "ret")
         entry(m, ids["create"], "abc", name="password-create-80x24")
         entry(m, ids["confirm"], "abd")
         message(m, ids["invalid password"], "password-mismatch-80x24")
-        press(m, "ret")
+        press_traced(m, "ret")
         # Nothing was stored: the ordered list above, then the password's value again.
         press(m, "up")
         assert cached(m, "4030102")[1] == ORDER
         press(m, "down")
         assert cached(m, 0)[1] == PASSWORD
+
+
+def rows_of(image, top, bottom):
+    """The pixels of screen rows top to bottom (exclusive)."""
+    stride = image.width * 3
+    return image.rgb[top * stride:bottom * stride]
+
+
+@scenario(timeout=900)
+def text_screen_comes_back_whole_after_a_message_box(run):
+    with controls_machine(run, "lumo-text-100x31.fv") as m:
+        controls_page(m)
+        down_to(m, FLOOR)
+        before = m.screenshot("before-box")
+        type_number(m, "90")
+        press_traced(m, "ret")
+        cached(m, "5A")
+        # The page's check fails: its box covers the rows of the action and the reset button.
+        press_for(m, "down", r"^text message box: [0-9A-F]+$")
+        box = m.wait_for_screen(lambda s: s.rgb != before.rgb, timeout=15, name="box-over-buttons")
+        press_traced(m, "ret")
+        # The page comes back whole: above the box's rows it is as it was before, and it stays so.
+        third = before.height // 3
+        m.wait_for_screen(lambda s: s.rgb != box.rgb and
+                          rows_of(s, 0, third) == rows_of(before, 0, third),
+                          timeout=30, name="after-box")
+        time.sleep(3)
+        settled = m.screenshot("after-box-settled")
+        assert rows_of(settled, 0, third) == rows_of(before, 0, third)

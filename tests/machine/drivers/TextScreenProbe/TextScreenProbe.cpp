@@ -57,6 +57,7 @@ bool gShownReset = false;
 uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
 uint64_t gShownValue = 0;
+char gShownTyped[24] = {};
 
 // The engine itself registered the same package list before this driver started, and the HII
 // database takes one list per GUID: this driver registers a copy under a GUID of its own.
@@ -188,6 +189,21 @@ void ReportTurn(uint32_t page) {
   if (highlighted != gShownHighlight) {
     if (highlighted != 0xFFFFFFFF) platform::TraceHex("text probe: popup selection ", highlighted);
     gShownHighlight = highlighted;
+  }
+  // The digits typed so far into a number being edited.
+  char typed[sizeof(gShownTyped)] = {};
+  if (numeric && popup) {
+    const auto* field = reinterpret_cast<const TUI_EDIT_FIELD*>(list->controls[row]);
+    for (size_t i = 0; field->text != nullptr && field->text[i] != 0 && i + 1 < sizeof(typed); ++i)
+      typed[i] = static_cast<char>(field->text[i]);
+  }
+  if (std::strcmp(typed, gShownTyped) != 0) {
+    if (typed[0] != 0) {
+      platform::Trace("text probe: typed ");
+      platform::Trace(typed);
+      platform::Trace("\n");
+    }
+    std::memcpy(gShownTyped, typed, sizeof(typed));
   }
   if (forms::gResetNeeded.Get() && !gShownReset) {
     platform::Trace("text probe: reset needed\n");
