@@ -10,6 +10,7 @@
 #include "board/loader/NetworkStackSwitch.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "platform/Firmware.h"
+#include "platform/Hardware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "platform/uefi/DxeServices.h"
@@ -42,6 +43,7 @@ void RunPowerOnFlow() {
     return;
   }
   platform::Trace("loader: power-on flow\n");
+  platform::TraceHex("loader: power-on flow starts at tsc ", platform::ReadTimeStampCounter());
   EFI_STATUS status = post->RunPostToBoot();
   platform::TraceHex("loader: power-on flow returned, status ", status);
 }
@@ -66,7 +68,11 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     platform::TraceHex("loader: no firmware volume, status ", status);
     return status;
   }
+  // The boot benchmark counts the dispatch of the volume's drivers, ours among them, and the
+  // power-on flow; not the connection of the controllers in between, which the platform does.
+  platform::TraceHex("loader: dispatching at tsc ", platform::ReadTimeStampCounter());
   status = DispatchVolume(volume);
+  platform::TraceHex("loader: dispatch ended at tsc ", platform::ReadTimeStampCounter());
   platform::TraceHex("loader: dispatched, status ", status);
   // Drivers that the dispatch brought may own consoles and disks: connect them before the
   // power-on flow looks for either.

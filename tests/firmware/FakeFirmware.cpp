@@ -62,6 +62,8 @@ struct FakeFirmware::Impl {
     if (p == nullptr) return EFI_OUT_OF_RESOURCES;
     std::memset(p, 0xA5, size);
     f.pool_[p] = size;
+    f.poolBytes_ += size;
+    f.peakPoolBytes_ = std::max(f.peakPoolBytes_, f.poolBytes_);
     *buffer = p;
     return EFI_SUCCESS;
   }
@@ -72,6 +74,7 @@ struct FakeFirmware::Impl {
       if (buffer != nullptr) ++F().invalidFrees;
       return EFI_INVALID_PARAMETER;
     }
+    F().poolBytes_ -= it->second;
     F().pool_.erase(it);
     std::free(buffer);
     return EFI_SUCCESS;

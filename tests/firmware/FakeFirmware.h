@@ -50,6 +50,11 @@ class FakeFirmware {
 
   // Pool memory: every allocation is tracked, so a test can see what stays allocated.
   size_t LivePoolAllocations() const { return pool_.size(); }
+  // The bytes those allocations hold, and the most they held at once since the last reset of
+  // the peak (pages count as pool here: the fake takes both from one heap).
+  size_t LivePoolBytes() const { return poolBytes_; }
+  size_t PeakPoolBytes() const { return peakPoolBytes_; }
+  void ResetPeakPool() { peakPoolBytes_ = poolBytes_; }
   // Makes pool allocations fail once `count` more have succeeded.
   void FailPoolAfter(size_t count) { poolBudget_ = static_cast<int64_t>(count); }
 
@@ -114,6 +119,8 @@ class FakeFirmware {
   std::vector<std::unique_ptr<NotifyRecord>> notifies_;
 
   std::map<void*, size_t> pool_;
+  size_t poolBytes_ = 0;
+  size_t peakPoolBytes_ = 0;
   int64_t poolBudget_ = -1;
 
   std::vector<std::unique_ptr<EventRecord>> events_;

@@ -395,6 +395,9 @@ void OnTabActivated(PageItem* item) {
   }
   if (page == nullptr) return;
   gAdvanced.lastTab = item;
+  // The tab has the focus now: a dialog over the new page gives it back to the tab, not to the
+  // row of the page before, which the new page has put away.
+  Navigation().currentItem = item;
   ShowFormPage(page, /*slide*/ true);
 }
 

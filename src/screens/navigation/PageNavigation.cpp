@@ -123,6 +123,14 @@ PageNode* FirstVisibleItemList(PageNode* page) {
   return found;
 }
 
+// Whether the element and every element above it are visible: a row of a form page that another
+// tab has put away keeps its element, but must not take the focus.
+bool IsShown(const gui::CElement* element) {
+  for (; element != nullptr; element = element->GetParent())
+    if (!element->GetVisible()) return false;
+  return true;
+}
+
 }  // namespace
 
 NavigationState& Navigation() { return gNavigation.Get(); }
@@ -156,7 +164,8 @@ void ShowPage(PageNode* page, PageItem* focus) {
   }
   if (focus != nullptr) {
     PageNode* target = FindNodeByItem(focus, page);
-    if (gui::CElement* element = NodeElement(target)) app.SetFocus(element);
+    if (gui::CElement* element = NodeElement(target); element != nullptr && IsShown(element))
+      app.SetFocus(element);
   }
   for (gui::IKeyListener* listener : app.keyListeners)
     if (listener != nullptr) listener->EnsureFocus();
