@@ -87,7 +87,6 @@ void InstallFrameButtonScreens(const FrameButtonScreens& screens) {
   };
   take(gScreens.languagePopup, screens.languagePopup);
   take(gScreens.favorites, screens.favorites);
-  take(gScreens.ventoControl, screens.ventoControl);
   take(gScreens.lastModified, screens.lastModified);
   take(gScreens.dateTime, screens.dateTime);
 }

@@ -62,9 +62,7 @@ struct BbsEntryData : LayoutItemData {
   uint16_t index = 0;
 };
 
-void OnBbsMenuBack(PageItem*) {
-  OpenConfirmShowFrontPage();
-}
+void OnBbsMenuBack(PageItem*) { OpenConfirmShowFrontPage(); }
 
 constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ROOT, KEY_ROOT),

@@ -75,9 +75,7 @@ constexpr int32_t kUsbIcon = 1809;
 
 constexpr char16_t kBootOrderName[] = u"BootOrder";
 
-void OnBootPageBack(PageItem*) {
-  OpenConfirmSaveBootOrder();
-}
+void OnBootPageBack(PageItem*) { OpenConfirmSaveBootOrder(); }
 
 constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ROOT, KEY_ROOT),

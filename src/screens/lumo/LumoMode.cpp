@@ -20,8 +20,8 @@
 #include "gui/runtime/Application.h"
 #include "gui/widgets/AnimatedImage.h"
 #include "gui/widgets/BoundData.h"
-#include "gui/widgets/FadeImage.h"
 #include "gui/widgets/Button.h"
+#include "gui/widgets/FadeImage.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/SensorGraph.h"
 #include "gui/widgets/ValueText.h"
@@ -738,6 +738,8 @@ void ReloadLumoModeSettings() {
   lumo.newBootOrder.clear();
   lumo.chosenPreset = kPresetNotChosen;
   if (lumo.root != nullptr && Navigation().currentFormRoot == lumo.root) ShowLumoMode();
+}
+
 namespace {
 void (*gOpenBootMenu)() = nullptr;
 }  // namespace
@@ -794,9 +796,9 @@ bool BuildLumoMode() {
   if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
-  for (uint32_t key : {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL,
-                       KEY_LUMO_DEFAULT, KEY_LUMO_CLOCK, KEY_LUMO_GAUGE, KEY_LUMO_EMBLEM})
-                       KEY_LUMO_BOOT_MENU})
+  for (uint32_t key :
+       {KEY_LUMO_PRESET, KEY_LUMO_SAVE_EXIT, KEY_LUMO_ADVANCED, KEY_LUMO_SWITCH_ALL,
+        KEY_LUMO_DEFAULT, KEY_LUMO_CLOCK, KEY_LUMO_GAUGE, KEY_LUMO_EMBLEM, KEY_LUMO_BOOT_MENU})
     if (PageNode* button = FindNodeByKey(lumo.root, key)) button->wantsEvents = 1;
   // The buttons that hear the pointer come and go: the frame's tooltips, and the FAQ note.
   for (uint32_t key : {KEY_LUMO_LANGUAGE, KEY_LUMO_VENTO, KEY_LUMO_FAQ}) {
