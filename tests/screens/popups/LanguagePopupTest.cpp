@@ -85,7 +85,7 @@ TEST_F(LanguagePopupTest, FrameButtonsOpenTheirPopups) {
   gPlatformLanguages = {Language("en-US", u"English")};
   RegisterBuiltWidgetClasses();
   InstallPopups();
-  InstallFrameButtonScreens({nullptr, [] {}, nullptr, nullptr, nullptr});
+  InstallFrameButtonScreens({nullptr, [] {}, nullptr, nullptr});
   static std::vector<const PageNode*> shown;
   shown.clear();
   InstallSessionScreens([] { return true; },
