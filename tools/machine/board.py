@@ -55,13 +55,16 @@ class Machine:
     (what it left behind can still be read after power-off). With `fresh`
     the variable store, disk and stick start from factory state; otherwise those already in
     `folder` are kept. Named screenshots and failure evidence go to `artifacts` (the folder
-    when not given). `deadline` (a time.monotonic() value) caps every wait.
+    when not given). `deadline` (a time.monotonic() value) caps every wait. `flash_size` is the
+    flash device's size: the board's 4 MiB, unless a test volume carries more than the product.
     """
 
     def __init__(self, build_dir, volume=None, folder=None, artifacts=None, *, fresh=True,
                  display=("-display", "none"), qemu_flags=(), console=False, deadline=None,
-                 disk_system=True, stick_system=False, stick_files=None, network=None):
+                 disk_system=True, stick_system=False, stick_files=None, network=None,
+                 flash_size=media.FLASH_SIZE):
         self.build = Path(build_dir).resolve()
+        self.flash_size = flash_size
         self.volume = self.build / (volume or "lumo.fv")
         self.loader = self.build / "loader.efi"
         self.folder = Path(folder or tempfile.mkdtemp(prefix="lumo-machine-")).resolve()
@@ -133,7 +136,7 @@ class Machine:
         """Starts the emulator with the flash written afresh from the volume."""
         if self._process is not None:
             raise MachineError("the machine is already on")
-        media.write_flash(self.volume, self.flash_path)
+        media.write_flash(self.volume, self.flash_path, self.flash_size)
         self._keep_previous_trace()
         self._qmp_dir = Path(tempfile.mkdtemp(prefix="lumo-qmp-"))  # short: socket paths are
         socket_path = self._qmp_dir / "qmp.sock"                    # limited to 108 bytes

@@ -21,6 +21,7 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
+#include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -222,6 +223,8 @@ void LoadOptimizedDefaults() {
                   &forms::gStdDefaultsCache.Get(), 0);
   MarkScreensForRefresh();
   BackToTab();
+  // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
+  ReloadLumoModeSettings();
 }
 
 // Runs one of the front page's screens, or goes back to the screen shown before the question.

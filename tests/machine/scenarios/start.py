@@ -44,7 +44,8 @@ def runtime_runs_destructors_after_a_failed_entry(run):
 
 @scenario
 def libraries_decode_and_refuse_corrupt_input(run):
-    with run.machine(volume="lumo-probe.fv") as m:
+    # The probe carries the libraries' test inputs beside the whole product: a larger flash.
+    with run.machine(volume="lumo-probe.fv", flash_size=8 * 1024 * 1024) as m:
         done = m.wait_for_trace(r"^probe: deps done, (\d+) passed, (\d+) failed$", timeout=90)
         assert done.group(2) == "0", f"library checks failed: {done.group(0)}"
 
