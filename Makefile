@@ -5,7 +5,7 @@
 #                       VOLUME=lumo-probe.fv another volume of the build on the flash
 #   make test           host tests under ASan and UBSan, then the machine tests
 #   make host-tests     host tests only (with the machine runner's own tests)
-#   make machine-tests  machine scenarios (ONLY=name for one group)
+#   make machine-tests  machine scenarios (ONLY=name, or names with commas)
 #   make fuzz           runs each fuzz target for FUZZ_SECONDS (60) from its seeds
 #   make bench          the speed and size figures beside their targets (NO_MACHINE=1 leaves
 #                       out the one measured in the emulated machine)

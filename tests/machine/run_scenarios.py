@@ -143,7 +143,7 @@ def main(argv):
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", type=Path, default=Path("build/firmware"),
                         help="the firmware build folder (with loader.efi and the volumes)")
-    parser.add_argument("--only", metavar="NAME", help="run only this group")
+    parser.add_argument("--only", metavar="NAME[,NAME]", help="run only these groups")
     parser.add_argument("--jobs", type=int, default=MAX_PARALLEL_MACHINES,
                         help=f"groups run at once (default {MAX_PARALLEL_MACHINES})")
     parser.add_argument("--out", type=Path,
@@ -154,9 +154,11 @@ def main(argv):
 
     groups = load_groups(HERE / "scenarios")
     if args.only:
-        if args.only not in groups:
-            parser.error(f"no group {args.only}; there are: {', '.join(groups) or 'none'}")
-        groups = {args.only: groups[args.only]}
+        names = args.only.split(",")
+        for name in names:
+            if name not in groups:
+                parser.error(f"no group {name}; there are: {', '.join(groups) or 'none'}")
+        groups = {name: groups[name] for name in names}
     out = (args.out or args.build.resolve().parent / "machine-tests").resolve()
     runner = Runner(args.build, out)
 

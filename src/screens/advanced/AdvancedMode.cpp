@@ -88,7 +88,6 @@ struct AdvancedState {
   PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
   uint16_t openAtFormId = 0;          // the form browser's form for the next showing
-  bool callersForms = false;          // the pages are a form browser caller's, not setup's
 };
 AdvancedState gAdvanced;
 
@@ -646,13 +645,9 @@ void OnAdvancedModeEscape() {
     GoToForm(record->parentPageId);
     return;
   }
-  // A form browser caller gets its answer when its forms are left; setup's own pages are left
-  // for the front page.
-  if (gAdvanced.callersForms) {
-    OpenConfirmExit();
-    return;
-  }
-  OpenConfirmLeaveSetupPage();
+  // Esc reaches the pages as a cancel event, which leaves setup (after "Quit without saving?");
+  // the front page is reached through drivers' requests to leave a form.
+  OpenConfirmExit();
 }
 
 bool ShowAdvancedMode() {
@@ -699,7 +694,6 @@ bool MonitorValueText(uint32_t sensorId, std::u16string& text) {
 
 void OpenAdvancedModeAt(uint16_t formId) {
   gAdvanced.openAtFormId = formId;
-  gAdvanced.callersForms = formId != 0;
 }
 
 void ReleaseAdvancedMode() {

@@ -23,7 +23,7 @@ FORM_TOOL = 10017
 TABS = [10003, FORM_MAIN, 10009, 10010, 10013, FORM_BOOT, FORM_TOOL, 10018]
 
 # Places of the 1024 x 768 design: the boot priority entries of Lumo Mode (40 high, the first
-# centred at y 366), the Setup Mode list on the Boot page, the Administrator Password row, the
+# centred at y 478), the Setup Mode list on the Boot page, the Administrator Password row, the
 # password dialog's Ok and the Tool page's update utility row.
 BOOT_ENTRY_X, FIRST_BOOT_ENTRY_Y, BOOT_ENTRY_STEP = 867, 478, 40
 SETUP_MODE_LIST = (634, 308)

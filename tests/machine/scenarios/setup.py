@@ -93,14 +93,10 @@ def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run)
         _settled(m)
         m.screenshot("back-on-advanced")
         m.key("esc")
-        m.wait_for_trace(r"^lumo: question asked, code 10$", timeout=30)
+        m.wait_for_trace(r"^lumo: question asked, code 2$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
                           timeout=30, name="quit-without-saving")
-        # Ok leaves the setup pages for the front page; its "Continue Booting" leaves setup.
         m.key("ret")
-        m.wait_for_trace(r"^lumo: front page shown$", timeout=60)
-        time.sleep(1)
-        m.click(int(512 * sx), int((136 + 104 + 46) * sy))
         m.wait_for_trace(r"^lumo: setup left$", timeout=60)
 
 
