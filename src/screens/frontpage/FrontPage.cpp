@@ -244,6 +244,7 @@ FrontPageOrder ArrangeFrontPageButtons(std::span<const uint16_t> stored) {
 bool BuildFrontPage() {
   if (gFront.root != nullptr) return true;
   gFront.shown = StoredOrder();
+  platform::TraceHex("lumo: front page order, first row ", gFront.shown[0]);
   // The buttons join the list in the shown order; every other row keeps its place.
   std::vector<LayoutRow> rows(std::begin(kRows), std::end(kRows));
   for (size_t i = 0; i < kFrontPageButtons; ++i)

@@ -2,6 +2,7 @@
 chosen there boots that device at once; leaving the setup pages with Esc shows the front page,
 whose Boot page writes a dragged boot order and whose BBS menu lists the boot targets. The
 board's options are Boot0001 (its disk's system partition) and Boot0002 (any USB stick)."""
+import re
 import time
 
 from machine import scenario
@@ -157,3 +158,73 @@ def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
     assert order is not None, "no BootOrder"
     numbers = [int.from_bytes(order.data[i:i + 2], "little") for i in range(0, len(order.data), 2)]
     assert numbers[:2] == [2, 1], f"BootOrder after the Boot page: {numbers}"
+
+
+FP_LAYOUT_ORDER_GUID = "4DB88A62-6721-47A0-9082-280B00323594"
+
+
+def _first_button_rows(m):
+    """The first button's row at each build of the front page so far, as traced."""
+    rows = []
+    for line in m.trace():
+        found = re.search(r"^lumo: front page order, first row ([0-9A-F]+)$", line)
+        if found:
+            rows.append(int(found.group(1), 16))
+    return rows
+
+
+def _to_front_page(m):
+    m.open_advanced_mode()
+    time.sleep(1)
+    m.key("esc")
+    m.wait_for_screen(_band_shown, timeout=30, name="quit-without-saving")
+    m.key("ret")
+    m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+    return m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON,
+                             timeout=30)
+
+
+@scenario(timeout=600)
+def a_dragged_front_page_button_keeps_its_place_after_a_save(run):
+    m = run.machine()
+    with m:
+        _enter_setup(m)
+        assert _first_button_rows(m) == [5], f"a first start: {_first_button_rows(m)}"
+        screen = _to_front_page(m)
+        time.sleep(1)
+        # The BBS menu's button, pressed and moved above the first button in small steps.
+        x, top = _button_centre(screen, 0)
+        _, bottom = _button_centre(screen, BBS_MENU)
+        m.move(x, bottom)
+        time.sleep(0.3)
+        m.button_down()
+        time.sleep(0.3)
+        for y in range(bottom, top - BUTTON_STEP // 2, -8):
+            m.move(x, y)
+            time.sleep(0.1)
+        m.button_up()
+        m.wait_for_trace(r"^lumo: front page order taken, first row 9$", timeout=30)
+        time.sleep(1)
+        m.screenshot("front-page-dragged")
+        # The order waits for a save: setup again, F10 and Ok.
+        m.click(*_button_centre(screen, 1))  # "Enter Setup" is second now
+        m.wait_for_trace(r"^lumo: front page enters setup, status 0$", timeout=30)
+        time.sleep(1)
+        m.key("f10")
+        m.wait_for_screen(_band_shown, timeout=30, name="save-and-reset")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: front page order saved, status 0$", timeout=60)
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+        m.key("delete")
+        m.wait_for_trace(r"^lumo: setup requested$", timeout=30)
+        m.wait_for_trace(r"^lumo: setup shown$", timeout=120)
+        rows = _first_button_rows(m)
+        assert rows[-1:] == [9], f"the front page's first rows, the last after the save: {rows}"
+        time.sleep(2)
+        _to_front_page(m)
+        time.sleep(1)
+        m.screenshot("front-page-after-reset")
+    stored = m.variable("FPLayoutOrder", FP_LAYOUT_ORDER_GUID)
+    assert stored is not None, "no FPLayoutOrder"
+    rows = [int.from_bytes(stored.data[i:i + 2], "little") for i in range(0, len(stored.data), 2)]
+    assert rows == [9, 5, 6, 7, 8], f"FPLayoutOrder holds {rows}"
