@@ -68,10 +68,9 @@ TEST_F(BrowserRequestsTest, EachRequestAsksItsQuestion) {
   gui::CApplication::Instance().drainPackages = nullptr;
   InstallSessionScreens(nullptr, nullptr);
   forms::FreeParseTables();
-  EXPECT_EQ(asked,
-            (std::vector<uint32_t>{CONFIRM_CLOSE, CONFIRM_RESET_WITHOUT_SAVING,
-                                   CONFIRM_SAVE_AND_EXIT, CONFIRM_EXIT_WITHOUT_SAVING,
-                                   CONFIRM_CLOSE}));
+  EXPECT_EQ(asked, (std::vector<uint32_t>{CONFIRM_CLOSE, CONFIRM_RESET_WITHOUT_SAVING,
+                                          CONFIRM_SAVE_AND_EXIT, CONFIRM_EXIT_WITHOUT_SAVING,
+                                          CONFIRM_CLOSE}));
   EXPECT_EQ(answers, (std::vector<EFI_STATUS>(6, EFI_SUCCESS)));
 }
 
