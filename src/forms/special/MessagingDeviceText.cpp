@@ -201,11 +201,12 @@ char16_t* GetMessagingDevicePathText(EFI_HANDLE device, uint16_t bbsIndex,
     const auto subType = bytes.Read<uint8_t>(at + 1);
     const auto length = bytes.Read<uint16_t>(at + 2);
     if (!type || !subType || !length || *length < sizeof(EFI_DEVICE_PATH_PROTOCOL) ||
-        *type == END_DEVICE_PATH_TYPE || !bytes.Contains(at, *length))
+        *type == END_DEVICE_PATH_TYPE)
       break;
+    const auto node = bytes.Sub(at, *length);
+    if (!node) break;
     if (*type == MESSAGING_DEVICE_PATH) {
-      const platform::ByteReader node = *bytes.Sub(at, *length);
-      if (platform::PoolPtr<char16_t> text = NodeText(node, *subType, bbsIndex, hddInfo))
+      if (platform::PoolPtr<char16_t> text = NodeText(*node, *subType, bbsIndex, hddInfo))
         result = std::move(text);
     }
     at += *length;

@@ -361,3 +361,49 @@ def text_screen_comes_back_whole_after_a_message_box(run):
         time.sleep(3)
         settled = m.screenshot("after-box-settled")
         assert rows_of(settled, 0, third) == rows_of(before, 0, third)
+
+
+# Below the reset button: a date and a time kept in the probe's variable, then fourteen fans,
+# the seventh grayed out; at 80 x 24 the page is taller than its frame.
+SERVICE_DATE, SERVICE_TIME, FAN_6, FAN_8, LAST_FAN = 8, 9, 15, 17, 23
+
+
+@scenario(timeout=900)
+def text_screen_tall_page_with_a_stored_date_and_time(run):
+    stored = bytearray(64)
+    stored[56:60] = (2026).to_bytes(2, "little") + bytes([12, 18])
+    stored[60:63] = bytes([10, 0, 0])
+    machine = controls_machine(run, "lumo-text-80x24.fv")
+    machine.set_variable("TextProbe", bytes(stored), guid=PROBE_STORE, attributes=0x3)
+    with machine as m:
+        controls_page(m)
+        down_to(m, RESTORE)
+        # 18 December 2026, read from the variable cache, is a Friday.
+        row = press_for(m, "down", r"^text probe: clock row (.*)$")
+        assert "Friday" in row.group(1) and "12/18/2026" in row.group(1), row.group(0)
+        m.wait_for_trace(r"^text probe: weekday 5$", timeout=5)
+        m.wait_for_trace(r"^text probe: month C$", timeout=5)
+        assert turn(m)[1] == SERVICE_DATE
+        m.screenshot("stored-date")
+        row = press_for(m, "kp_add", r"^text probe: clock row (.*)$")   # the month: January
+        assert "01/18/2026" in row.group(1), row.group(0)
+        m.wait_for_trace(r"^text probe: month 1$", timeout=5)
+        # The time: its hour one up, found in the cache as hour, minute, second.
+        press_for(m, "down", r"^text probe: cached value A$")
+        assert turn(m)[1] == SERVICE_TIME
+        row = press_for(m, "kp_add", r"^text probe: clock row (.*)$")
+        assert "11:00:00" in row.group(1), row.group(0)
+        m.wait_for_trace(r"^text probe: cached value B$", timeout=5)
+        m.screenshot("stored-time")
+        # Down through the fans: the list scrolls, and the grayed seventh, once shown at the
+        # bottom, is passed over.
+        down_to(m, FAN_6)
+        selected = FAN_6
+        while selected == FAN_6:
+            page, selected, first = turn(m, page=press_for(m, "down", PAGE))
+        assert selected == FAN_8, selected
+        down_to(m, LAST_FAN)
+        m.screenshot("tall-page-scrolled")
+        assert turn(m, page=press_for(m, "home", PAGE))[2] == 0
+        page, selected, first = turn(m, page=press_for(m, "end", PAGE))
+        assert first > 0 and selected == LAST_FAN, (first, selected)

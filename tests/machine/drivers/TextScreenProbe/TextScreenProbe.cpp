@@ -58,6 +58,23 @@ uint32_t gShownRow = 0xFFFFFFFF;
 uint32_t gShownFirst = 0xFFFFFFFF;
 uint64_t gShownValue = 0;
 char gShownTyped[24] = {};
+char gShownClockRow[101] = {};
+
+// The screen row of a selected date or time, as the screen buffer holds it.
+void TraceClockRow(const TUI_CONTROL& control) {
+  const SCREEN_BUFFER* screen = ScreenBuffer();
+  char text[sizeof(gShownClockRow)] = {};
+  if (screen == nullptr || control.row >= TextRows()) return;
+  for (uint64_t column = 0; column < TextColumns() && column + 1 < sizeof(text); ++column) {
+    const char16_t c = screen->Character[control.row * TextColumns() + column];
+    text[column] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ';
+  }
+  if (std::strcmp(text, gShownClockRow) == 0) return;
+  std::memcpy(gShownClockRow, text, sizeof(text));
+  platform::Trace("text probe: clock row ");
+  platform::Trace(text);
+  platform::Trace("\n");
+}
 
 // The engine itself registered the same package list before this driver started, and the HII
 // database takes one list per GUID: this driver registers a copy under a GUID of its own.
@@ -212,6 +229,9 @@ void ReportTurn(uint32_t page) {
   // A selected date: the day of the week it falls on, and its month.
   const bool date = list != nullptr && row < list->controlCount &&
                     list->controls[row]->object.methods == &TUI_DATE_METHODS_TABLE.control.object;
+  const bool time = list != nullptr && row < list->controlCount &&
+                    list->controls[row]->object.methods == &TUI_TIME_METHODS_TABLE.control.object;
+  if (date || time) TraceClockRow(*list->controls[row]);
   if (date) {
     EFI_TIME now{};
     forms::GetDateTimeValue(list->controls[row]->control, &now);
