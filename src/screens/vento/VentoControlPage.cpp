@@ -610,6 +610,7 @@ void OnFanOffToggled(PageItem* item) {
   curve->changed = 1;
   SetUndoApplyDisabled(false);
   Repaint(gVento->selected);
+  TraceFan("off", static_cast<uint32_t>(curve->fanId), fanOff);
 }
 
 void OnCurvePointsMoved(PageItem*) {
@@ -621,7 +622,13 @@ void OnCurvePointsMoved(PageItem*) {
 void OnUndo(PageItem*) {
   CFanCurveContainer* curve = Selected();
   if (curve == nullptr) return;
-  if (curve->profile == FAN_PROFILE_MANUAL) curve->RestorePoints();
+  if (curve->profile == FAN_PROFILE_MANUAL) {
+    // Fan off goes back with the points: a tick left behind would look in force while the fan
+    // runs by the committed curve, with nothing left to apply it.
+    curve->fanOff = curve->CurveSet().FanOff;
+    ShowFanOffTick(curve->fanOff);
+    curve->RestorePoints();
+  }
   Repaint(gVento->selected);
   FocusProfileButton(static_cast<uint32_t>(curve->profile));
   SetUndoApplyDisabled(true);

@@ -24,6 +24,7 @@ TYPE_DC = (775, 217)
 CHA1_FAN = (197, 343)
 EXIT = (830, 676)
 FAN_OFF_LABEL = (830, 604)
+FAN_OFF_BOX = (774, 604)
 LUMO_VENTO = (634, 473)
 LUMO_PANEL = (0x1A, 0x1E, 0x24)
 OPTIMIZE_ALL = (197, 254)
@@ -82,6 +83,14 @@ def _any_text(s, x, y, width=60, height=16):
     right, bottom = _at(s, x + width // 2, y + height // 2)
     return any(min(s.pixel(px, py)) > 0x60 for px in range(left, right)
                for py in range(top, bottom))
+
+
+def _ticked(s):
+    """The Fan off box drawn ticked: its accent rim."""
+    left, top = _at(s, FAN_OFF_BOX[0] - 9, FAN_OFF_BOX[1] - 9)
+    right, bottom = _at(s, FAN_OFF_BOX[0] + 9, FAN_OFF_BOX[1] + 9)
+    return any(s.pixel(px, py)[0] < 0x30 and s.pixel(px, py)[1] > 0xC0
+               for px in range(left, right) for py in range(top, bottom))
 
 
 def _undo_and_apply(s):
@@ -180,6 +189,22 @@ def a_dragged_point_enables_undo_and_apply_and_undo_puts_it_back(run):
         m.move(4, 4)
         m.wait_for_screen(lambda s: _any_text(s, *FAN_OFF_LABEL), timeout=30,
                           name="vento-chassis-dc")
+        # In Manual it can be ticked; "Undo" takes the tick back with the points.
+        _click(m, *MANUAL)
+        m.wait_for_trace(r"^lumo: fan 0F profile applied 03$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _bright_text(s, *FAN_OFF_LABEL, width=60, height=16),
+                          timeout=30)
+        _click(m, *FAN_OFF_BOX)
+        m.wait_for_trace(r"^lumo: fan 0F off 01$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _ticked(s) and _undo_and_apply(s), timeout=30,
+                          name="vento-fan-off")
+        _click(m, *UNDO)
+        m.wait_for_trace(r"^lumo: fan curve put back$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: not _ticked(s) and _neither(s), timeout=30,
+                          name="vento-fan-off-undone")
 
 
 @scenario(timeout=600)
