@@ -31,6 +31,7 @@ OPTIMIZE_ALL = (197, 254)
 # The frame's "Vento Control(F6)" button, and where its tooltip goes below the pointer.
 FRAME_VENTO = (822, 57)
 TIP_BOX = (826, 92, 100, 18)
+LUMO_TIP_BOX = (638, 508, 100, 18)
 CURVE_ORIGIN = (325, 244)
 # The CPU FAN's shipped manual curve puts its middle point at 40 degrees and 45 percent: graph
 # pixel (198, 135), and the point's middle 10 pixels further in.
@@ -223,6 +224,12 @@ def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
         m.key("esc")
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30)
+        # The fan panel's button explains itself below the pointer too.
+        plain = _region(m.screenshot(), *LUMO_TIP_BOX)
+        screen = m.screenshot()
+        m.move(*_at(screen, *LUMO_VENTO))
+        m.wait_for_screen(lambda s: _region(s, *LUMO_TIP_BOX) != plain, timeout=30,
+                          name="vento-lumo-tooltip")
         _click(m, *LUMO_VENTO)
         m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
         m.wait_for_trace(r"^lumo: Vento Control shown$", timeout=30)
