@@ -97,12 +97,13 @@ void SetVisible(const PageNode* node, bool visible) {
   }
 }
 
-// A widget that cannot be used looks disabled and lets the pointer through.
+// A widget that cannot be used looks disabled and lets the pointer and the focus pass it by.
 void SetUsable(const PageNode* node, bool usable) {
   CWidget* widget = node != nullptr ? node->widget : nullptr;
   if (widget == nullptr) return;
   widget->SetState(usable ? gui::widgets::WIDGET_STATE_NORMAL
                           : gui::widgets::WIDGET_STATE_DISABLED);
+  if (node->item != nullptr && node->item->kind != ITEM_VENTO_CAPTION) widget->SetFocusable(usable);
   widget->GetElement()->SetReceivesPointer(usable);
   widget->GetElement()->MarkDirty();
 }
