@@ -97,12 +97,13 @@ void SetVisible(const PageNode* node, bool visible) {
   }
 }
 
-// A widget that cannot be used looks disabled and lets the pointer through.
+// A widget that cannot be used looks disabled and lets the pointer and the focus pass it by.
 void SetUsable(const PageNode* node, bool usable) {
   CWidget* widget = node != nullptr ? node->widget : nullptr;
   if (widget == nullptr) return;
   widget->SetState(usable ? gui::widgets::WIDGET_STATE_NORMAL
                           : gui::widgets::WIDGET_STATE_DISABLED);
+  if (node->item != nullptr && node->item->kind != ITEM_VENTO_CAPTION) widget->SetFocusable(usable);
   widget->GetElement()->SetReceivesPointer(usable);
   widget->GetElement()->MarkDirty();
 }
@@ -610,6 +611,7 @@ void OnFanOffToggled(PageItem* item) {
   curve->changed = 1;
   SetUndoApplyDisabled(false);
   Repaint(gVento->selected);
+  TraceFan("off", static_cast<uint32_t>(curve->fanId), fanOff);
 }
 
 void OnCurvePointsMoved(PageItem*) {
@@ -621,7 +623,13 @@ void OnCurvePointsMoved(PageItem*) {
 void OnUndo(PageItem*) {
   CFanCurveContainer* curve = Selected();
   if (curve == nullptr) return;
-  if (curve->profile == FAN_PROFILE_MANUAL) curve->RestorePoints();
+  if (curve->profile == FAN_PROFILE_MANUAL) {
+    // Fan off goes back with the points: a tick left behind would look in force while the fan
+    // runs by the committed curve, with nothing left to apply it.
+    curve->fanOff = curve->CurveSet().FanOff;
+    ShowFanOffTick(curve->fanOff);
+    curve->RestorePoints();
+  }
   Repaint(gVento->selected);
   FocusProfileButton(static_cast<uint32_t>(curve->profile));
   SetUndoApplyDisabled(true);

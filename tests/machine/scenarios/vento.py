@@ -24,12 +24,14 @@ TYPE_DC = (775, 217)
 CHA1_FAN = (197, 343)
 EXIT = (830, 676)
 FAN_OFF_LABEL = (830, 604)
+FAN_OFF_BOX = (774, 604)
 LUMO_VENTO = (634, 473)
 LUMO_PANEL = (0x1A, 0x1E, 0x24)
 OPTIMIZE_ALL = (197, 254)
 # The frame's "Vento Control(F6)" button, and where its tooltip goes below the pointer.
 FRAME_VENTO = (822, 57)
 TIP_BOX = (826, 92, 100, 18)
+LUMO_TIP_BOX = (638, 508, 100, 18)
 CURVE_ORIGIN = (325, 244)
 # The CPU FAN's shipped manual curve puts its middle point at 40 degrees and 45 percent: graph
 # pixel (198, 135), and the point's middle 10 pixels further in.
@@ -82,6 +84,14 @@ def _any_text(s, x, y, width=60, height=16):
     right, bottom = _at(s, x + width // 2, y + height // 2)
     return any(min(s.pixel(px, py)) > 0x60 for px in range(left, right)
                for py in range(top, bottom))
+
+
+def _ticked(s):
+    """The Fan off box drawn ticked: its accent rim."""
+    left, top = _at(s, FAN_OFF_BOX[0] - 9, FAN_OFF_BOX[1] - 9)
+    right, bottom = _at(s, FAN_OFF_BOX[0] + 9, FAN_OFF_BOX[1] + 9)
+    return any(s.pixel(px, py)[0] < 0x30 and s.pixel(px, py)[1] > 0xC0
+               for px in range(left, right) for py in range(top, bottom))
 
 
 def _undo_and_apply(s):
@@ -180,6 +190,22 @@ def a_dragged_point_enables_undo_and_apply_and_undo_puts_it_back(run):
         m.move(4, 4)
         m.wait_for_screen(lambda s: _any_text(s, *FAN_OFF_LABEL), timeout=30,
                           name="vento-chassis-dc")
+        # In Manual it can be ticked; "Undo" takes the tick back with the points.
+        _click(m, *MANUAL)
+        m.wait_for_trace(r"^lumo: fan 0F profile applied 03$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _bright_text(s, *FAN_OFF_LABEL, width=60, height=16),
+                          timeout=30)
+        _click(m, *FAN_OFF_BOX)
+        m.wait_for_trace(r"^lumo: fan 0F off 01$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: _ticked(s) and _undo_and_apply(s), timeout=30,
+                          name="vento-fan-off")
+        _click(m, *UNDO)
+        m.wait_for_trace(r"^lumo: fan curve put back$", timeout=30)
+        m.move(4, 4)
+        m.wait_for_screen(lambda s: not _ticked(s) and _neither(s), timeout=30,
+                          name="vento-fan-off-undone")
 
 
 @scenario(timeout=600)
@@ -198,6 +224,12 @@ def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
         m.key("esc")
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30)
+        # The fan panel's button explains itself below the pointer too.
+        plain = _region(m.screenshot(), *LUMO_TIP_BOX)
+        screen = m.screenshot()
+        m.move(*_at(screen, *LUMO_VENTO))
+        m.wait_for_screen(lambda s: _region(s, *LUMO_TIP_BOX) != plain, timeout=30,
+                          name="vento-lumo-tooltip")
         _click(m, *LUMO_VENTO)
         m.wait_for_trace(r"^lumo: fan 0E selected, type 02$", timeout=30)
         m.wait_for_trace(r"^lumo: Vento Control shown$", timeout=30)
