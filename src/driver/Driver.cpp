@@ -9,6 +9,7 @@
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/BrowserForms.h"
+#include "screens/favourites/SetupTreeMap.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/popups/InstallPopups.h"
 #include "screens/tools/OcProfilePage.h"
@@ -27,6 +28,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallOcProfileScreen();
   screens::InstallNetworkScreen();
   screens::InstallPopups();
+  screens::InstallSetupTreeMap();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   forms::SetFormDisplay(screens::ShowBrowserForms);
   return InitializeSetupEngine(image, system);

@@ -47,4 +47,17 @@ inline constexpr EFI_GUID ART_DROP_BUTTON_FILE = {
 inline constexpr EFI_GUID ART_DROP_BUTTON_LIT_FILE = {
     0x9B3E5F20, 0x1C74, 0x4A8D, {0xB6, 0xE2, 0x53, 0xD0, 0x8F, 0x41, 0xA7, 0xC6}};
 
+// The Setup Tree Map's pictures: the expand-all button (three looks for "expand all", three for
+// "collapse all"), the tree's page buttons plain and lit, the help mark and the favourite's
+// star plain and lit.
+inline constexpr uint16_t ART_TREE_MAP_EXPAND_ALL = 522;    // to 524
+inline constexpr uint16_t ART_TREE_MAP_COLLAPSE_ALL = 525;  // to 527
+inline constexpr uint16_t ART_TREE_MAP_PAGE_UP = 528;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_UP_LIT = 529;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_DOWN = 530;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_DOWN_LIT = 531;
+inline constexpr uint16_t ART_TREE_MAP_HELP = 532;
+inline constexpr uint16_t ART_TREE_MAP_STAR = 533;
+inline constexpr uint16_t ART_TREE_MAP_STAR_LIT = 534;
+
 }  // namespace gui

@@ -87,6 +87,8 @@ struct AdvancedState {
   uint16_t openAtFormId = 0;          // the form browser's form for the next showing
 };
 AdvancedState gAdvanced;
+FavoriteScreens gFavoriteScreens;
+constexpr uint16_t kFavoriteTabFormId = 10003;
 
 uint32_t FrameKind(int32_t nodeId) {
   switch (nodeId) {
@@ -391,6 +393,8 @@ void OnTabActivated(PageItem* item) {
   }
   if (page == nullptr) return;
   gAdvanced.lastTab = item;
+  if (data->formId == kFavoriteTabFormId && gFavoriteScreens.beforeTabShown != nullptr)
+    gFavoriteScreens.beforeTabShown();
   ShowFormPage(page, /*slide*/ true);
 }
 
@@ -478,6 +482,7 @@ bool HandleIn(const std::vector<EFI_HII_HANDLE>& handles, EFI_HII_HANDLE handle)
 // in its place, else the start page.
 void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
   RebindDynamicTemplates(change.previousControls, change.previousControlsSize);
+  if (gFavoriteScreens.tablesChanged != nullptr) gFavoriteScreens.tablesChanged();
   if (gAdvanced.pageArea == nullptr) return;
   NavigationState& nav = Navigation();
   PageNode* current = gAdvanced.currentPage;
@@ -534,6 +539,7 @@ bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
   BuildLumoMode();
+  if (gFavoriteScreens.build != nullptr) gFavoriteScreens.build();
   return true;
 }
 
@@ -675,6 +681,7 @@ void OpenAdvancedModeAt(uint16_t formId) { gAdvanced.openAtFormId = formId; }
 
 void ReleaseAdvancedMode() {
   if (gAdvanced.root == nullptr) return;
+  if (gFavoriteScreens.release != nullptr) gFavoriteScreens.release();
   NavigationState& nav = Navigation();
   if (nav.shownPage == gAdvanced.root) nav.shownPage = nullptr;
   nav.shownItem = nullptr;
@@ -711,6 +718,40 @@ void InstallAdvancedMode() {
   // of the main loop, and the pages follow.
   forms::SetFormTableListener(OnFormTablesChanged);
   gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
+}
+
+void InstallFavoriteScreens(const FavoriteScreens& screens) { gFavoriteScreens = screens; }
+
+void RefillFormPageRows(uint16_t formId, void (*fill)(PageNode* list, FormRowAppender append)) {
+  PageNode* page = FindFormPageNodeByFormId(formId);
+  PageNode* list = page != nullptr ? FindNodeByKey(page, KEY_ITEM_LIST) : nullptr;
+  if (list == nullptr || fill == nullptr) return;
+  const bool shown = NodeElement(page) != nullptr;
+  if (shown) {
+    gui::CApplication::Instance().ClearFocus();
+    DestroyNodeWidgets(list);
+  }
+  std::vector<PageItem*>& owned = gAdvanced.ownedItems;
+  for (PageNode* row = list->firstChild; row != nullptr;) {
+    PageNode* next = row->nextSibling;
+    RemoveChildNode(list, row);
+    ForEachNode(row, [&](PageNode* node) {
+      if (node->item == nullptr) return;
+      owned.erase(std::remove(owned.begin(), owned.end(), node->item), owned.end());
+      delete node->item;
+      node->item = nullptr;
+    });
+    FreeNodeTree(row);
+    row = next;
+  }
+  fill(list, AppendControlRow);
+  ApplyAttributeTable(list, FormPageStyle());
+  if (!shown) return;
+  CreateNodeWidgets(page);
+  BindNodeWidgets(list, BIND_ATTRIBUTES);
+  BindNodeWidgets(list, BIND_VALUES);
+  RefreshPageConditions(page, true);
+  RefreshNodeTree(page);
 }
 
 }  // namespace screens

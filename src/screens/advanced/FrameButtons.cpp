@@ -79,7 +79,16 @@ void HideTooltip() {
 
 }  // namespace
 
-void InstallFrameButtonScreens(const FrameButtonScreens& screens) { gScreens = screens; }
+void InstallFrameButtonScreens(const FrameButtonScreens& screens) {
+  auto take = [](auto& installed, auto opener) {
+    if (opener != nullptr) installed = opener;
+  };
+  take(gScreens.languagePopup, screens.languagePopup);
+  take(gScreens.favorites, screens.favorites);
+  take(gScreens.ventoControl, screens.ventoControl);
+  take(gScreens.lastModified, screens.lastModified);
+  take(gScreens.dateTime, screens.dateTime);
+}
 
 void OnLanguageButton(PageItem* item) {
   HideTooltip();
@@ -131,6 +140,9 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
       return;
     case strings::STR_LANGUAGE_NAME:
       ShowTooltip(strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
+      return;
+    case strings::STR_FRAME_FAVORITE:
+      ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
       return;
     default:
       return;

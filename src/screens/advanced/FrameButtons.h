@@ -16,6 +16,7 @@ struct FrameButtonScreens {
   void (*lastModified)() = nullptr;
   void (*dateTime)() = nullptr;
 };
+// Each screen installs the openers it has: a field left null keeps the opener installed before.
 void InstallFrameButtonScreens(const FrameButtonScreens& screens);
 
 void OnLanguageButton(PageItem* item);
