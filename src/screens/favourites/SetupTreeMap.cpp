@@ -558,6 +558,7 @@ bool AddFavorite(PageItem* item) {
     RepaintShortcutList();
   }
   fav::WriteFavoritesDeletedAll(fav::kFavoritesKept);
+  platform::TraceHex("lumo: favourite added, form ", formId);
   platform::TraceHex("lumo: favourite added, question ", data->control->keyA);
   return true;
 }
