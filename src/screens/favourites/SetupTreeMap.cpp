@@ -133,7 +133,14 @@ uint16_t FormOfControl(const SETUP_CONTROL_RECORD& control) {
   return page != nullptr ? page->formId : 0;
 }
 
-void LeaveTreeMap(PageItem*) { ReturnToPage(); }
+// Back to the page the tree map was opened over; the My Favorite page, when it is the one shown,
+// takes the changes at once.
+void LeaveTreeMap(PageItem*) {
+  ReturnToPage();
+  const PageNode* page = Navigation().currentFormPage;
+  if (page != nullptr && page->item != nullptr && page->item->formId == kFavoriteFormId)
+    OpenMyFavoritePage();
+}
 
 PageNode* NewNode(PageItem* item, uint32_t layout, uint32_t key) {
   auto* node = new PageNode{};

@@ -166,7 +166,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrInt(TREE_KEY_EXPAND_ALL, ATTR_IMAGE_ID + 3, kExpandAllImages[2]),
     AttrInt(TREE_KEY_EXPAND_ALL, ATTR_IMAGE_ID + 4, kExpandAllImages[1]),
     AttrEnd(TREE_KEY_EXPAND_ALL),
-    PLACE(TREE_KEY_EXPAND_LABEL, 118, 3, 220, 24),
+    PLACE(TREE_KEY_EXPAND_LABEL, 118, 5, 220, 22),
     TEXT(TREE_KEY_EXPAND_LABEL, 14, kToolQuietText),
     AttrEnd(TREE_KEY_EXPAND_LABEL),
 

@@ -141,9 +141,14 @@ def submenus_expand_in_the_tree_and_their_questions_can_be_added(run):
         m.key("up")
         _settled(m)
         m.key("left")
-        m.wait_for_screen(lambda s: s.rgb != expanded.rgb, timeout=30)
+        collapsed = m.wait_for_screen(lambda s: s.rgb != expanded.rgb, timeout=30)
         _settled(m)
         m.screenshot("tree-map-collapsed")
+        # The bar's button opens every submenu of the branch and then reads "collapse all".
+        m.click(*_design(collapsed, 245, 641))
+        m.wait_for_screen(lambda s: s.rgb != collapsed.rgb, timeout=30)
+        _settled(m)
+        m.screenshot("tree-map-expand-all")
 
 
 @scenario(timeout=900)
