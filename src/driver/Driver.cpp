@@ -11,6 +11,7 @@
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/BrowserForms.h"
+#include "screens/favourites/SetupTreeMap.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/popups/InstallPopups.h"
 #include "screens/tools/OcProfilePage.h"
@@ -31,6 +32,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   screens::InstallNetworkScreen();
   screens::InstallPopups();
   screens::InstallVentoControl();
+  screens::InstallSetupTreeMap();
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   forms::SetFormDisplay(screens::ShowBrowserForms);
   gLegacyMessagingText = forms::GetMessagingDevicePathText;

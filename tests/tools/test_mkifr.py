@@ -44,7 +44,8 @@ def opcodes(forms):
 def strings(package):
     header_size = struct.unpack_from("<I", package, 4)[0]
     pos, texts = header_size, [None]
-    while package[pos] == mkifr.SIBT_STRING_UCS2:
+    while package[pos] != mkifr.SIBT_END:
+        assert package[pos] == mkifr.SIBT_STRING_UCS2, f"block at {pos}"
         end = pos + 1
         while package[end:end + 2] != b"\0\0":
             end += 2
@@ -151,6 +152,24 @@ class Encoding(unittest.TestCase):
         self.assertEqual([op[6] for op in options], [3, 1, 2])
         reset = next(op for code, op, _ in ops if code == mkifr.RESET_BUTTON)
         self.assertEqual(struct.unpack_from("<H", reset, 6)[0], 1)
+
+    def test_fixed_prompt_ids_skip_over_the_free_ones(self):
+        source = small_source([{"checkbox": "Fixed", "promptId": 40},
+                               {"checkbox": "Free", "help": "Fixed"}])
+        package_list = packages(mkifr.compile_source(source))
+        ops = opcodes(package_list[0][1])
+        texts = strings(package_list[1][1])
+        prompts = [struct.unpack_from("<HH", op, 2) for code, op, _ in ops
+                   if code == mkifr.CHECKBOX]
+        self.assertEqual(prompts[0][0], 40)
+        self.assertEqual(texts[40], "Fixed")
+        self.assertEqual(texts[prompts[1][0]], "Free")
+        self.assertLess(prompts[1][0], 40)
+        self.assertEqual(texts[39], "")
+        self.assertEqual(texts[prompts[1][1]], "Fixed")
+        with self.assertRaises(mkifr.SourceError):
+            mkifr.compile_source(small_source([{"checkbox": "A", "promptId": 40},
+                                               {"checkbox": "B", "promptId": 40}]))
 
     def test_bad_sources_are_refused(self):
         cases = [

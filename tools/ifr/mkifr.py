@@ -43,6 +43,9 @@ DATE_TIME_STORAGE = {"normal": 0x00, "clock": 0x10, "wait": 0x20}
 DEFAULT_IDS = {"standard": 0x0000, "manufacturing": 0x0001}
 CONDITIONS = {"suppressIf": SUPPRESS_IF, "grayoutIf": GRAYOUT_IF, "disableIf": DISABLE_IF}
 FIRST_AUTO_QUESTION_ID = 0x1000
+# The keys whose text is a question's prompt, by kind of question.
+PROMPT_KEYS = ("oneOf", "checkbox", "numeric", "string", "password", "action", "date", "time",
+               "orderedList", "prompt")
 
 
 class SourceError(Exception):
@@ -80,25 +83,49 @@ def number(value, where, bits=64):
 
 
 class Strings:
-    """The string package's texts; id 1 is the language's own name."""
+    """The string package's texts; id 1 is the language's own name. A text may be given a fixed
+    id (before any other text is given one); the others take the free ids in order."""
 
     def __init__(self, language_name):
-        self.texts = [language_name]
+        self.by_id = {1: language_name}
         self.ids = {}
+        self.fixed_ids = set()
+        self.next_free = 2
+
+    @staticmethod
+    def check(text):
+        if any(ord(ch) > 0xFFFF for ch in text):
+            raise SourceError(f"{text!r} has a character outside UCS-2")
+
+    def fix(self, text, string_id, where):
+        self.check(text)
+        if not 2 <= string_id <= 0xFFFF:
+            raise SourceError(f"{where}: string id {string_id} is outside 2..65535")
+        if self.by_id.get(string_id, text) != text:
+            raise SourceError(f"{where}: string id {string_id} is given to two texts")
+        self.by_id[string_id] = text
+        self.fixed_ids.add(string_id)
 
     def id(self, text):
         if text is None:
             return 0
-        if any(ord(ch) > 0xFFFF for ch in text):
-            raise SourceError(f"{text!r} has a character outside UCS-2")
+        self.check(text)
         if text not in self.ids:
-            self.texts.append(text)
-            self.ids[text] = len(self.texts)
+            while self.next_free in self.by_id:
+                self.next_free += 1
+            self.by_id[self.next_free] = text
+            self.ids[text] = self.next_free
         return self.ids[text]
 
+    def fixed_id(self, text, string_id):
+        return string_id if self.by_id.get(string_id) == text else self.id(text)
+
     def package(self, code):
-        blocks = b"".join(bytes([SIBT_STRING_UCS2]) + (t + "\0").encode("utf-16-le")
-                          for t in self.texts) + bytes([SIBT_END])
+        # Ids below a fixed one that no text takes hold empty texts: some string services of
+        # the platform lose their way in packages that skip ids.
+        last = max(self.by_id)
+        blocks = b"".join(bytes([SIBT_STRING_UCS2]) + (self.by_id.get(i, "") + "\0").encode(
+            "utf-16-le") for i in range(1, last + 1)) + bytes([SIBT_END])
         language = code.encode("ascii") + b"\0"
         header_size = 4 + 4 + 4 + 32 + 2 + len(language)
         length = header_size + len(blocks)
@@ -210,6 +237,11 @@ class FormSetCompiler:
             here = f"{where}[{n}]"
             if "items" in item:
                 self.assign_question_ids(item["items"], here)
+            if "promptId" in item:
+                prompt = next((item[k] for k in PROMPT_KEYS if k in item), None)
+                if not isinstance(prompt, str):
+                    raise SourceError(f"{here}: a promptId needs a question's prompt")
+                self.strings.fix(prompt, number(item["promptId"], f"{here}.promptId", 16), here)
             name = item.get("name")
             if name is None:
                 continue
@@ -258,7 +290,10 @@ class FormSetCompiler:
             if flag not in QUESTION_FLAGS:
                 raise SourceError(f"{where}: unknown question flag {flag!r}")
             flags |= QUESTION_FLAGS[flag]
-        return struct.pack("<HHHHHB", self.strings.id(item[prompt_key]),
+        prompt = self.strings.id(item[prompt_key])
+        if "promptId" in item:
+            prompt = self.strings.fixed_id(item[prompt_key], number(item["promptId"], where, 16))
+        return struct.pack("<HHHHHB", prompt,
                            self.strings.id(item.get("help", "")), self.question_id(item, where),
                            store_id, info, flags)
 

@@ -91,5 +91,17 @@ inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_ON = 2714;
 inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_OFF = 2715;
 inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_FOCUSED_ON = 2716;
 inline constexpr uint16_t ART_VENTO_SWITCH_HOVERED_FOCUSED_OFF = 2717;
+// The Setup Tree Map's pictures: the expand-all button (three looks for "expand all", three for
+// "collapse all"), the tree's page buttons plain and lit, the help mark and the favourite's
+// star plain and lit.
+inline constexpr uint16_t ART_TREE_MAP_EXPAND_ALL = 522;    // to 524
+inline constexpr uint16_t ART_TREE_MAP_COLLAPSE_ALL = 525;  // to 527
+inline constexpr uint16_t ART_TREE_MAP_PAGE_UP = 528;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_UP_LIT = 529;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_DOWN = 530;
+inline constexpr uint16_t ART_TREE_MAP_PAGE_DOWN_LIT = 531;
+inline constexpr uint16_t ART_TREE_MAP_HELP = 532;
+inline constexpr uint16_t ART_TREE_MAP_STAR = 533;
+inline constexpr uint16_t ART_TREE_MAP_STAR_LIT = 534;
 
 }  // namespace gui

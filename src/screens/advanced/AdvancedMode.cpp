@@ -90,6 +90,8 @@ struct AdvancedState {
   uint16_t openAtFormId = 0;          // the form browser's form for the next showing
 };
 AdvancedState gAdvanced;
+FavoriteScreens gFavoriteScreens;
+constexpr uint16_t kFavoriteTabFormId = 10003;
 
 uint32_t FrameKind(int32_t nodeId) {
   switch (nodeId) {
@@ -397,6 +399,8 @@ void OnTabActivated(PageItem* item) {
   // The tab has the focus now: a dialog over the new page gives it back to the tab, not to the
   // row of the page before, which the new page has put away.
   Navigation().currentItem = item;
+  if (data->formId == kFavoriteTabFormId && gFavoriteScreens.beforeTabShown != nullptr)
+    gFavoriteScreens.beforeTabShown();
   ShowFormPage(page, /*slide*/ true);
 }
 
@@ -496,6 +500,7 @@ bool HandleIn(const std::vector<EFI_HII_HANDLE>& handles, EFI_HII_HANDLE handle)
 // in its place, else the start page.
 void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
   RebindDynamicTemplates(change.previousControls, change.previousControlsSize);
+  if (gFavoriteScreens.tablesChanged != nullptr) gFavoriteScreens.tablesChanged();
   if (gAdvanced.pageArea == nullptr) return;
   NavigationState& nav = Navigation();
   PageNode* current = gAdvanced.currentPage;
@@ -553,6 +558,7 @@ bool BuildSessionScreens() {
   if (!BuildAdvancedMode()) return false;
   BuildLumoMode();
   BuildStartScreens();
+  if (gFavoriteScreens.build != nullptr) gFavoriteScreens.build();
   return true;
 }
 
@@ -698,6 +704,7 @@ void OpenAdvancedModeAt(uint16_t formId) {
 
 void ReleaseAdvancedMode() {
   if (gAdvanced.root == nullptr) return;
+  if (gFavoriteScreens.release != nullptr) gFavoriteScreens.release();
   NavigationState& nav = Navigation();
   if (nav.shownPage == gAdvanced.root) nav.shownPage = nullptr;
   nav.shownItem = nullptr;
@@ -734,6 +741,40 @@ void InstallAdvancedMode() {
   // of the main loop, and the pages follow.
   forms::SetFormTableListener(OnFormTablesChanged);
   gui::CApplication::Instance().drainPackages = [] { forms::DrainPendingPackages(); };
+}
+
+void InstallFavoriteScreens(const FavoriteScreens& screens) { gFavoriteScreens = screens; }
+
+void RefillFormPageRows(uint16_t formId, void (*fill)(PageNode* list, FormRowAppender append)) {
+  PageNode* page = FindFormPageNodeByFormId(formId);
+  PageNode* list = page != nullptr ? FindNodeByKey(page, KEY_ITEM_LIST) : nullptr;
+  if (list == nullptr || fill == nullptr) return;
+  const bool shown = NodeElement(page) != nullptr;
+  if (shown) {
+    gui::CApplication::Instance().ClearFocus();
+    DestroyNodeWidgets(list);
+  }
+  std::vector<PageItem*>& owned = gAdvanced.ownedItems;
+  for (PageNode* row = list->firstChild; row != nullptr;) {
+    PageNode* next = row->nextSibling;
+    RemoveChildNode(list, row);
+    ForEachNode(row, [&](PageNode* node) {
+      if (node->item == nullptr) return;
+      owned.erase(std::remove(owned.begin(), owned.end(), node->item), owned.end());
+      delete node->item;
+      node->item = nullptr;
+    });
+    FreeNodeTree(row);
+    row = next;
+  }
+  fill(list, AppendControlRow);
+  ApplyAttributeTable(list, FormPageStyle());
+  if (!shown) return;
+  CreateNodeWidgets(page);
+  BindNodeWidgets(list, BIND_ATTRIBUTES);
+  BindNodeWidgets(list, BIND_VALUES);
+  RefreshPageConditions(page, true);
+  RefreshNodeTree(page);
 }
 
 }  // namespace screens

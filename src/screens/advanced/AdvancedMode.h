@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "forms/records/SetupControlRecord.h"
 #include "forms/records/SetupPageRecord.h"
 #include "screens/model/PageNode.h"
 
@@ -40,5 +41,19 @@ void OpenAdvancedModeAt(uint16_t formId);
 // Frees the frame and every page built for the tables of one session, so that the next session
 // builds them for its own tables.
 void ReleaseAdvancedMode();
+
+// The My Favorite tab and the tree map that edits it, which live above the Advanced Mode.
+struct FavoriteScreens {
+  void (*build)() = nullptr;           // with the session's screens, after the frame
+  void (*beforeTabShown)() = nullptr;  // the My Favorite tab was activated
+  void (*release)() = nullptr;         // the session's screens are freed
+  void (*tablesChanged)() = nullptr;   // the engine merged drivers' changed forms
+};
+void InstallFavoriteScreens(const FavoriteScreens& screens);
+// Appends one control's row to a page's list as the form pages build theirs.
+using FormRowAppender = void (*)(PageNode* list, forms::SETUP_CONTROL_RECORD* control,
+                                 uint16_t formId);
+// Replaces the rows of a form's built page by those `fill` appends; the page's widgets follow.
+void RefillFormPageRows(uint16_t formId, void (*fill)(PageNode* list, FormRowAppender append));
 
 }  // namespace screens

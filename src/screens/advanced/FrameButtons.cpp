@@ -146,6 +146,9 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
     case strings::STR_FRAME_VENTO:
       OpenVentoControlPage(item, static_cast<const uint32_t*>(argument));
       return;
+    case strings::STR_FRAME_FAVORITE:
+      ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
+      return;
     default:
       return;
   }

@@ -4,6 +4,7 @@
 #include "engine/support/HiiString.h"
 #include "features/changelog/ChangeLog.h"
 #include "features/changelog/ChangeReview.h"
+#include "features/favourites/FavoriteList.h"
 #include "forms/cache/VariableCache.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/LayoutTypes.h"
@@ -127,6 +128,8 @@ void OnSaveResetOk(PageItem*) {
   if (EFI_ERROR(features::PendingLog().Store()))
     platform::Trace("lumo: the change log could not be stored\n");
   SaveFrontPageLayoutOrder();
+  if (EFI_ERROR(features::favourites::StoreMyFavorites()))
+    platform::Trace("lumo: the favourites could not be stored\n");
   gui::CApplication::Instance().quit = 1;
   forms::gResetNeeded.Get() = true;
 }

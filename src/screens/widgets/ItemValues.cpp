@@ -35,7 +35,8 @@ struct TextRow {
   uint32_t kind = 0;
   ItemTextFunction text = nullptr;
 };
-std::array<TextRow, 48> gItemTexts{};
+// Room for every screen's kinds, the board tools' included.
+std::array<TextRow, 64> gItemTexts{};
 
 struct DataRow {
   uint32_t kind = 0;

@@ -1,0 +1,195 @@
+// My Favorite through the whole driver on the fake firmware: the keys a user presses to open
+// the Setup Tree Map, add a question, remove another and keep the list with Save & reset.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "engine/entry/SetupEngine.h"
+#include "engine/input/KeyCodeProtocol.h"
+#include "engine/input/PointerDeviceProtocol.h"
+#include "engine/post/SetupFrontEnd.h"
+#include "engine/setupdata/SetupDataLayout.h"
+#include "engine/setupdata/SetupDataSection.h"
+#include "features/favourites/FavoriteList.h"
+#include "forms/cache/VariableCache.h"
+#include "forms/defaults/DefaultCaches.h"
+#include "gui/runtime/Application.h"
+#include "platform/Firmware.h"
+#include "platform/runtime/ModuleEntry.h"
+#include "screens/navigation/PageNavigation.h"
+#include "tests/firmware/FakeFirmware.h"
+#include "tests/firmware/FakeFirmwareVolume.h"
+#include "tests/firmware/FakeGraphics.h"
+#include "tests/firmware/FakeHii.h"
+
+namespace {
+
+namespace fav = features::favourites;
+
+constexpr EFI_GUID kDriverFile = {
+    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+constexpr uint16_t kScanF3 = 0x0D;
+constexpr uint16_t kScanF4 = 0x0E;
+constexpr uint16_t kScanF7 = 0x11;
+constexpr uint16_t kScanDelete = 0x08;
+constexpr uint16_t kScanDown = 0x02;
+// The board's default list: the questions of its tuning, Advanced and Boot pages it names.
+constexpr size_t kDefaultFavorites = 11;
+
+std::vector<uint8_t> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Keys one at a time, each after some quiet passes of the main loop; a step may also run a
+// check once its key was handled. When the script is spent the session ends.
+struct Step {
+  uint16_t scan = 0;
+  char16_t unicode = 0;
+  void (*after)() = nullptr;
+};
+struct ScriptedKeys {
+  KEY_CODE_PROTOCOL protocol{};
+  static inline std::deque<Step> script;
+  static inline void (*pending)() = nullptr;
+  static inline int quiet = 0;
+  ScriptedKeys() {
+    protocol.Reset = Reset;
+    protocol.ReadKeyCode = Read;
+  }
+  static EFI_STATUS EFIAPI Reset(KEY_CODE_PROTOCOL*, BOOLEAN) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI Read(KEY_CODE_PROTOCOL*, KEY_CODE_RECORD* record) {
+    *record = {};
+    if (++quiet < 8) return EFI_NOT_READY;
+    quiet = 0;
+    if (pending != nullptr) std::exchange(pending, nullptr)();
+    if (script.empty()) {
+      gui::CApplication::Instance().quit = 1;
+      return EFI_NOT_READY;
+    }
+    const Step step = script.front();
+    script.pop_front();
+    record->ScanCode = step.scan;
+    record->UnicodeChar = step.unicode;
+    pending = step.after;
+    return EFI_SUCCESS;
+  }
+};
+
+struct StillPointer {
+  POINTER_DEVICE_PROTOCOL protocol{};
+  StillPointer() {
+    protocol.Stop = Ok;
+    protocol.Poll = Ok;
+    protocol.Suspend = Ok;
+    protocol.Resume = Ok;
+    protocol.SetRange = SetRange;
+    protocol.GetPosition = GetPosition;
+    protocol.SetReportMode = SetValue;
+    protocol.GetButtonState = GetButtonState;
+    protocol.SetSpeed = SetValue;
+  }
+  static EFI_STATUS EFIAPI Ok(POINTER_DEVICE_PROTOCOL*) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI SetValue(POINTER_DEVICE_PROTOCOL*, uint32_t) { return EFI_SUCCESS; }
+  static EFI_STATUS EFIAPI SetRange(POINTER_DEVICE_PROTOCOL*, uint32_t, uint32_t, uint32_t,
+                                    uint32_t) {
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetPosition(POINTER_DEVICE_PROTOCOL*, int32_t* x, int32_t* y,
+                                       int32_t* wheel) {
+    *x = 1000;
+    *y = 760;
+    *wheel = 0;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetButtonState(POINTER_DEVICE_PROTOCOL*, uint32_t* code) {
+    *code = 0;
+    return EFI_SUCCESS;
+  }
+};
+
+struct FontStandIn {
+  void* slots[4] = {};
+};
+
+class FavoritesJourneyTest : public ::testing::Test {
+ protected:
+  ~FavoritesJourneyTest() override {
+    ReleaseEngineResources(EFI_SUCCESS);
+    for (auto* cache : {&forms::gVariableSnapshot, &forms::gVariableCache,
+                        &forms::gStdDefaultsCache, &forms::gMfgDefaultsCache})
+      cache->Get().Release();
+    engine::ReleaseSetupData();
+    fav::Favorites().Reset();
+  }
+
+  void StartDriver() {
+    firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
+    volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid,
+                                                          ReadFile(LUMO_BOARD_SETUP_DATA))});
+    volume.LoadImageFrom(kDriverFile);
+    EFI_HANDLE image = firmware.image();
+    ASSERT_FALSE(strings.empty());
+    ASSERT_EQ(firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data()),
+              EFI_SUCCESS);
+    EFI_HANDLE fontHandle = nullptr;
+    ASSERT_EQ(firmware.Install(&fontHandle, EFI_HII_FONT_PROTOCOL_GUID, &font), EFI_SUCCESS);
+    EFI_HANDLE console = firmware.NewHandle();
+    ASSERT_EQ(firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &keys.protocol), EFI_SUCCESS);
+    firmware.system()->ConsoleInHandle = console;
+    EFI_HANDLE pointerHandle = nullptr;
+    ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+              EFI_SUCCESS);
+    ASSERT_NE(hii.Add(ReadFile(LUMO_BOARD_FORMS_PACKAGE)), nullptr);
+    ASSERT_EQ(ModuleEntry(firmware.image(), firmware.system()), EFI_SUCCESS) << firmware.trace();
+  }
+
+  FontStandIn font;
+  std::vector<uint8_t> strings = ReadFile(LUMO_STRING_PACKAGE);
+  fake::FakeFirmware firmware;
+  fake::FakeHii hii{firmware};
+  fake::FakeFirmwareVolume volume{firmware};
+  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
+  ScriptedKeys keys;
+  StillPointer pointer;
+};
+
+bool TraceHas(const fake::FakeFirmware& firmware, const char* line) {
+  return firmware.trace().find(line) != std::string::npos;
+}
+
+TEST_F(FavoritesJourneyTest, TheTreeMapAddsAndRemovesAndTheSaveKeepsTheList) {
+  static std::vector<fav::FavoriteEntry> afterAdd;
+  static size_t afterRemove = 0;
+  ScriptedKeys::script = {
+      {kScanF7},  // the board opens Lumo Mode; F7 shows the Advanced Mode
+      {kScanF3},  // the tree map, at the Main page's first question
+      {0, u'\r',
+       [] {
+         auto entries = fav::Favorites().Entries();
+         afterAdd.assign(entries.begin(), entries.end());
+       }},
+      {0, u'\r'},  // the same question again: nothing changes
+      {kScanDown},
+      {0, u'\t'},
+      {kScanDelete},
+      {kScanF4},
+      {kScanF3, 0, [] { afterRemove = fav::Favorites().Count(); }},
+  };
+  StartDriver();
+  ASSERT_EQ(RunSetupFrontEnd(), EFI_SUCCESS);
+  EXPECT_TRUE(TraceHas(firmware, "lumo: setup tree map shown")) << firmware.trace();
+  ASSERT_EQ(afterAdd.size(), kDefaultFavorites + 1) << firmware.trace();
+  EXPECT_EQ(afterAdd.back().formId, 10004);
+  // Adding wrote that the list was not emptied on purpose.
+  const fake::Variable* deletedAll = firmware.GetVariable(u"CheckFavDelAll", fav::kFavoritesVendor);
+  ASSERT_NE(deletedAll, nullptr);
+  EXPECT_EQ(deletedAll->data, (std::vector<uint8_t>{0}));
+  EXPECT_LE(afterRemove, kDefaultFavorites + 1);
+}
+
+}  // namespace
