@@ -61,13 +61,13 @@ bool PathHas(EFI_HANDLE handle, uint8_t type, uint8_t subType) {
 EFI_HANDLE FindDisk(Bus bus) {
   EFI_HANDLE* handles = nullptr;
   UINTN count = 0;
-  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(
-          ByProtocol, &EFI_BLOCK_IO_PROTOCOL_GUID, nullptr, &count, &handles)))
+  if (EFI_ERROR(platform::BootServices().LocateHandleBuffer(ByProtocol, &EFI_BLOCK_IO_PROTOCOL_GUID,
+                                                            nullptr, &count, &handles)))
     return nullptr;
   platform::PoolPtr<EFI_HANDLE> owner(handles);
   for (UINTN i = 0; i < count; ++i) {
-    auto* io = platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i],
-                                                               EFI_BLOCK_IO_PROTOCOL_GUID);
+    auto* io =
+        platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i], EFI_BLOCK_IO_PROTOCOL_GUID);
     if (io == nullptr || io->Media == nullptr || io->Media->LogicalPartition) continue;
     const bool wanted = bus == Bus::Sata ? PathHas(handles[i], MESSAGING_DEVICE_PATH, kSataSubType)
                                          : PathHas(handles[i], MESSAGING_DEVICE_PATH, kUsbSubType);
@@ -153,7 +153,8 @@ void BuildTable() {
     entry.Class = device.classCode;
     entry.SubClass = device.subClass;
     entry.DeviceType = device.type;
-    if (device.type == kBbsHardDisk || device.type == kBbsUsb) entry.AssignedDriveNumber = driveNumber++;
+    if (device.type == kBbsHardDisk || device.type == kBbsUsb)
+      entry.AssignedDriveNumber = driveNumber++;
     const auto handle = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(device.handle));
     entry.IBV1 = static_cast<uint32_t>(handle);
     entry.IBV2 = static_cast<uint32_t>(handle >> 32);
@@ -188,8 +189,8 @@ EFI_STATUS EFIAPI GetBbsInfo(EFI_LEGACY_BIOS_PROTOCOL*, uint16_t* hddCount, void
 
 // The device a compatibility module would start: of the path's device type, the one with the
 // lowest priority number.
-EFI_STATUS EFIAPI LegacyBoot(EFI_LEGACY_BIOS_PROTOCOL*, EFI_DEVICE_PATH_PROTOCOL* bbsPath,
-                             uint32_t, void*) {
+EFI_STATUS EFIAPI LegacyBoot(EFI_LEGACY_BIOS_PROTOCOL*, EFI_DEVICE_PATH_PROTOCOL* bbsPath, uint32_t,
+                             void*) {
   constexpr size_t kBbsNodeBytes = 8;
   if (bbsPath == nullptr || DevicePathNodeLength(*bbsPath) < kBbsNodeBytes)
     return EFI_INVALID_PARAMETER;

@@ -32,9 +32,8 @@ struct TypeName {
 };
 // The option's description and the BBS node's own text, per device type.
 constexpr TypeName kTypeNames[] = {
-    {1, u"Floppy Drive", "Floppy"},  {2, u"Hard Disk", "HDD"},
-    {3, u"CD/DVD Drive", "CDROM"},    {5, u"USB Device", "USB"},
-    {6, u"Network", "Network"},       {0x80, u"Boot Entry Vector", "BEV"},
+    {1, u"Floppy Drive", "Floppy"}, {2, u"Hard Disk", "HDD"},   {3, u"CD/DVD Drive", "CDROM"},
+    {5, u"USB Device", "USB"},      {6, u"Network", "Network"}, {0x80, u"Boot Entry Vector", "BEV"},
 };
 
 const TypeName* NameOf(uint16_t type) {
@@ -52,15 +51,15 @@ void OptionName(uint16_t number, char16_t (&name)[9]) {
 Bytes ReadGlobal(const char16_t* name, const EFI_GUID& guid = EFI_GLOBAL_VARIABLE_GUID) {
   UINTN size = 0;
   auto& runtime = platform::RuntimeServices();
-  if (runtime.GetVariable(name, &guid, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL)
-    return {};
+  if (runtime.GetVariable(name, &guid, nullptr, &size, nullptr) != EFI_BUFFER_TOO_SMALL) return {};
   Bytes data(size);
   if (EFI_ERROR(runtime.GetVariable(name, &guid, nullptr, &size, data.data()))) return {};
   data.resize(size);
   return data;
 }
 
-void Write(const char16_t* name, const Bytes& data, const EFI_GUID& guid = EFI_GLOBAL_VARIABLE_GUID) {
+void Write(const char16_t* name, const Bytes& data,
+           const EFI_GUID& guid = EFI_GLOBAL_VARIABLE_GUID) {
   platform::RuntimeServices().SetVariable(name, &guid, kAttributes, data.size(),
                                           data.empty() ? nullptr : data.data());
 }
@@ -92,14 +91,24 @@ uint16_t BbsTypeOf(const Bytes& option) {
 }
 
 Bytes BbsOption(const TypeName& name) {
-  Bytes node = {BBS_DEVICE_PATH, kBbsSubType, 0, 0,
-                static_cast<uint8_t>(name.type), static_cast<uint8_t>(name.type >> 8), 0, 0};
+  Bytes node = {BBS_DEVICE_PATH,
+                kBbsSubType,
+                0,
+                0,
+                static_cast<uint8_t>(name.type),
+                static_cast<uint8_t>(name.type >> 8),
+                0,
+                0};
   node.insert(node.end(), name.node.begin(), name.node.end());
   node.push_back(0);
   node[2] = static_cast<uint8_t>(node.size());
   node[3] = static_cast<uint8_t>(node.size() >> 8);
   node.insert(node.end(), {END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
-  Bytes option = {kLoadOptionActive, 0, 0, 0, static_cast<uint8_t>(node.size()),
+  Bytes option = {kLoadOptionActive,
+                  0,
+                  0,
+                  0,
+                  static_cast<uint8_t>(node.size()),
                   static_cast<uint8_t>(node.size() >> 8)};
   for (char16_t c : name.option) option.insert(option.end(), {uint8_t(c), uint8_t(c >> 8)});
   option.insert(option.end(), {0, 0});
@@ -136,9 +145,10 @@ Bytes DeviceGroups(std::span<const BBS_TABLE> table) {
     for (size_t i = 0; i < table.size(); ++i)
       if (table[i].DeviceType == type) indexes.push_back(static_cast<uint16_t>(i));
     const auto length = static_cast<uint16_t>(2 + 2 * indexes.size());
-    groups.insert(groups.end(), {uint8_t(type), uint8_t(type >> 8), 0, 0, uint8_t(length),
-                                 uint8_t(length >> 8)});
-    for (uint16_t index : indexes) groups.insert(groups.end(), {uint8_t(index), uint8_t(index >> 8)});
+    groups.insert(groups.end(),
+                  {uint8_t(type), uint8_t(type >> 8), 0, 0, uint8_t(length), uint8_t(length >> 8)});
+    for (uint16_t index : indexes)
+      groups.insert(groups.end(), {uint8_t(index), uint8_t(index >> 8)});
   }
   return groups;
 }

@@ -21,7 +21,8 @@ struct HashService {
 // SHA-256 is the one algorithm offered; a null buffer is refused rather than read.
 EFI_STATUS EFIAPI Hash(HashService*, const EFI_GUID* algorithm, UINTN count, const uint8_t** data,
                        const UINTN* lengths, uint8_t* digest) {
-  if (algorithm == nullptr || digest == nullptr || (count != 0 && (data == nullptr || lengths == nullptr)))
+  if (algorithm == nullptr || digest == nullptr ||
+      (count != 0 && (data == nullptr || lengths == nullptr)))
     return EFI_INVALID_PARAMETER;
   if (std::memcmp(algorithm, &EFI_HASH_ALGORITHM_SHA256_GUID, sizeof(EFI_GUID)) != 0)
     return EFI_UNSUPPORTED;

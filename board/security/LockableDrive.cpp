@@ -131,8 +131,12 @@ EFI_STATUS EFIAPI LockedFlush2(BlockIo2*, void*) { return EFI_SUCCESS; }
 // over the ones in place.
 void LockBlocks() {
   auto& boot = platform::BootServices();
-  gDrive.lockedIo = {gDrive.blockIo->Revision, gDrive.blockIo->Media, LockedReset, LockedRead,
-                     LockedWrite, LockedFlush};
+  gDrive.lockedIo = {gDrive.blockIo->Revision,
+                     gDrive.blockIo->Media,
+                     LockedReset,
+                     LockedRead,
+                     LockedWrite,
+                     LockedFlush};
   EFI_STATUS status = boot.ReinstallProtocolInterface(gDrive.handle, &EFI_BLOCK_IO_PROTOCOL_GUID,
                                                       gDrive.blockIo, &gDrive.lockedIo);
   platform::TraceHex("board: drive blocks locked, status ", status);
@@ -196,8 +200,7 @@ EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL*, uint16_t type, uint8_t* passwor
   return EFI_SUCCESS;
 }
 
-EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL*, uint16_t type, uint8_t* password,
-                              uint64_t) {
+EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL*, uint16_t type, uint8_t* password, uint64_t) {
   if (password == nullptr || !KnownType(type)) return EFI_INVALID_PARAMETER;
   if (gDrive.locked || gDrive.frozen) return EFI_DEVICE_ERROR;
   const DriveSecurityRecord before = gDrive.record;
@@ -259,8 +262,8 @@ EFI_HANDLE FindSataDisk() {
     return nullptr;
   platform::PoolPtr<EFI_HANDLE> owner(handles);
   for (UINTN i = 0; i < count; ++i) {
-    auto* io = platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i],
-                                                               EFI_BLOCK_IO_PROTOCOL_GUID);
+    auto* io =
+        platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i], EFI_BLOCK_IO_PROTOCOL_GUID);
     if (io != nullptr && io->Media != nullptr && !io->Media->LogicalPartition &&
         !io->Media->RemovableMedia && HasSataNode(handles[i]))
       return handles[i];

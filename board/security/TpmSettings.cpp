@@ -14,21 +14,21 @@ constexpr uint32_t kBankSha256 = 0x02;
 struct TpmSettings {
   uint8_t version;
   uint8_t reserved0[2];
-  uint8_t supportEnabled;        // the firmware's TPM support is on
-  uint8_t deviceEnabled;         // the TPM answers commands
+  uint8_t supportEnabled;  // the firmware's TPM support is on
+  uint8_t deviceEnabled;   // the TPM answers commands
   uint8_t reserved1[3];
-  uint8_t pendingOperation;      // physical-presence request waiting for the next boot
-  uint8_t deviceInterface;       // 0 none, 1 TPM 1.2, 2 TPM 2.0
+  uint8_t pendingOperation;  // physical-presence request waiting for the next boot
+  uint8_t deviceInterface;   // 0 none, 1 TPM 1.2, 2 TPM 2.0
   uint8_t platformHierarchy;
   uint8_t storageHierarchy;
   uint8_t endorsementHierarchy;
   uint8_t physicalPresence;      // asks before a clear
   uint8_t specificationVersion;  // 1: the 1.0 event log, 2: the crypto-agile one
   uint8_t reserved2[4];
-  uint8_t devicePresent;         // found at power-on
+  uint8_t devicePresent;  // found at power-on
   uint8_t reserved3[3];
   uint8_t measureBootOptions;
-  uint32_t activeBanks;          // kBank* bits
+  uint32_t activeBanks;  // kBank* bits
 };
 static_assert(sizeof(TpmSettings) == 28);
 static_assert(offsetof(TpmSettings, supportEnabled) == 3);

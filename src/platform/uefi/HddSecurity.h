@@ -54,4 +54,3 @@ static_assert(offsetof(HDD_SECURITY_PROTOCOL, busPrivate) == 56);
 static_assert(offsetof(HDD_SECURITY_PROTOCOL, busKind) == 64);
 static_assert(offsetof(HDD_SECURITY_PROTOCOL, driveCount) == 72);
 static_assert(offsetof(HDD_SECURITY_PROTOCOL, drives) == 80);
-

@@ -278,3 +278,51 @@ def with_both_passwords_the_users_gives_user_access_and_the_administrators_full_
             found = m.wait_for_trace(r"^lumo: system access (\d)$", timeout=30)
             assert found.group(1) == access, f"{typed} gave system access {found.group(1)}"
             m.wait_for_trace(r"^testsystem: BootCurrent 0100$", timeout=240)
+
+
+@scenario(timeout=600)
+def the_drive_security_page_changes_the_user_password_after_the_current_one(run):
+    """Main, "Hard Disk Security": the page shows the unlocked disk's state; its user password
+    asks for the current one, which the drive checks, and the new one goes to the drive."""
+    m = run.machine()
+    _lock_disk(m, "secret")
+    with m:
+        m.wait_for_trace(r"^lumo: drive password prompt$", timeout=120)
+        time.sleep(2)
+        _type(m, "secret")
+        m.key("ret")
+        m.wait_for_trace(r"^board: drive unlocked with the user password$", timeout=30)
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
+        m.key("delete")
+        m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=120)
+        m.open_advanced_mode()
+        # Main's rows: Access Level has the focus; three down to "Hard Disk Security".
+        for _ in range(3):
+            m.key("down")
+            m.wait_for_trace(r"^lumo: row focused, question ", timeout=30)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: form page shown, form ", timeout=30)
+        time.sleep(2)
+        m.screenshot("drive-security-page")
+        m.key("down")         # "Set User Password", the first row that takes the focus
+        m.wait_for_trace(r"^lumo: row focused, question ", timeout=30)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: password dialog shown, current password asked$", timeout=30)
+        time.sleep(1)
+        _type(m, "secret")
+        for text in ("new1", "new1"):
+            m.key("down")
+            time.sleep(1)
+            _type(m, text)
+        m.screenshot("drive-password-dialog")
+        m.key("down")         # to Ok
+        time.sleep(1)
+        m.key("ret")
+        m.wait_for_trace(r"^board: drive user password set, status 0$", timeout=30)
+        m.wait_for_trace(r"^lumo: password stored$", timeout=30)
+    record = m.variable("DriveSecurity", guid=_BOARD_VENDOR).data
+    salt, digest = record[4:20], record[20:52]
+    assert record[1] & 0x01, "no user password installed"
+    assert digest == hashlib.sha256(salt + b"NEW1".ljust(32, b"\0")).digest(), \
+        "the drive keeps another password than the new one"
+    assert b"NEW1" not in record and b"N\0E\0W\0" not in record, "the password is kept as text"
