@@ -310,6 +310,11 @@ class Machine:
         self._require_off("write the variable store")
         varstore.write_variable(self.variables_path, name, uuid.UUID(str(guid)), attributes, data)
 
+    def delete_variable(self, name, guid=EFI_GLOBAL_VARIABLE):
+        """Deletes a variable from the store while the machine is off."""
+        self._require_off("write the variable store")
+        varstore.delete_variable(self.variables_path, name, uuid.UUID(str(guid)))
+
     def usb_files(self):
         self._require_off("read the USB stick")
         return media.list_stick_files(self.stick_path)

@@ -101,11 +101,18 @@ def _align(offset):
 STATE_DELETED = 0x3D  # added, then deleted
 
 
-def write_variable(path, name, guid, attributes, data):
-    """Sets a variable in a store file of a machine that is off: earlier copies of it are marked
-    deleted and a new record goes into the free space after the last one."""
+def delete_variable(path, name, guid):
+    """Deletes a variable from a store file of a machine that is off: every copy of it is
+    marked deleted."""
     with open(path, "rb") as f:
         image = bytearray(f.read())
+    _mark_deleted(image, name, guid)
+    with open(path, "wb") as f:
+        f.write(image)
+
+
+def _mark_deleted(image, name, guid):
+    """Marks the copies of a variable deleted; returns where the free space starts."""
     store_start, store_end = _store_bounds(image)
     at = _align(store_start)
     while at + _RECORD_HEADER.size <= store_end:
@@ -119,6 +126,16 @@ def write_variable(path, name, guid, attributes, data):
                 and state in (STATE_ADDED, STATE_ADDED_BEING_DELETED)):
             image[at + 2] = STATE_DELETED
         at = _align(name_at + name_size + data_size)
+    return at
+
+
+def write_variable(path, name, guid, attributes, data):
+    """Sets a variable in a store file of a machine that is off: earlier copies of it are marked
+    deleted and a new record goes into the free space after the last one."""
+    with open(path, "rb") as f:
+        image = bytearray(f.read())
+    _, store_end = _store_bounds(image)
+    at = _mark_deleted(image, name, guid)
     encoded = (name + "\0").encode("utf-16-le")
     record = _RECORD_HEADER.pack(_RECORD_START_ID, STATE_ADDED, 0, attributes, 0, bytes(16), 0,
                                  len(encoded), len(data), guid.bytes_le) + encoded + bytes(data)

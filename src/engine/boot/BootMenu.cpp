@@ -1,5 +1,6 @@
 #include "engine/boot/BootMenu.h"
 
+#include <string_view>
 #include <vector>
 
 #include "LumoStrings.h"
@@ -81,10 +82,26 @@ void BootSelectedAfterPopup() {
   BootSelectedThenRest();
 }
 
+namespace {
+
+// The names as the menu lists them, for the developer trace (characters beyond ASCII as '?').
+void TraceEntryName(const char16_t* name) {
+  char line[96] = {};
+  size_t length = 0;
+  for (; name != nullptr && name[length] != u'\0' && length + 1 < sizeof line; ++length)
+    line[length] = name[length] < 0x80 ? static_cast<char>(name[length]) : '?';
+  platform::Trace("lumo: boot menu entry \"");
+  platform::Trace(std::string_view(line, length));
+  platform::Trace("\"\n");
+}
+
+}  // namespace
+
 void RunBootMenu() {
   gEnterSetupRequest = 0;
   if (EFI_ERROR(BuildBootNowList())) platform::Trace("lumo: boot menu without setup values\n");
   platform::Trace("lumo: boot menu\n");
+  for (const BOOT_NOW_ENTRY& entry : gBootNowList) TraceEntryName(entry.name);
   PopupEntry();
   RunHook(HOOK_BOOT_SELECTED, BootSelectedThenRest);
 }

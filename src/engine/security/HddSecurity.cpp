@@ -24,6 +24,7 @@
 #include "platform/Firmware.h"
 #include "platform/PerBinding.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/DevicePath.h"
 #include "platform/uefi/DiskInfo.h"
@@ -270,6 +271,7 @@ void UnlockDrivePrompt(uint16_t titleId, HDD_SECURITY_DEVICE& device) {
   uint64_t column = 0;
   uint64_t row = 0;
   ui.drawBox(titleId, boxWidth, &column, &row);
+  platform::Trace("lumo: drive password prompt\n");
   char16_t text[kHddPasswordCharacters + 1] = {};
   bool unlocked = false;
   bool exhausted = false;
@@ -288,12 +290,17 @@ void UnlockDrivePrompt(uint16_t titleId, HDD_SECURITY_DEVICE& device) {
     if (ui.readText(text, kHddPasswordCharacters, column, row) == EFI_ABORTED) break;
     if (!EFI_ERROR(UnlockHddWithPassword(text, device, 1))) {
       unlocked = true;
+      platform::Trace("lumo: drive unlocked\n");
       break;
     }
-    if (attempt < 3) ui.showMessage(promptWidth, kStringInvalidPassword, column, row, true);
+    if (attempt < 3) {
+      platform::Trace("lumo: drive password refused\n");
+      ui.showMessage(promptWidth, kStringInvalidPassword, column, row, true);
+    }
   }
   WipeText(text, kHddPasswordCharacters + 1);
   if (!unlocked && !exhausted) {
+    platform::Trace("lumo: drive stays locked\n");
     ui.showMessage(boxWidth, kStringHddLocked, column, row, true);
     ReportStatusCode(kUnlockFailedType, kUnlockFailedCode);
   }

@@ -187,6 +187,7 @@ EFI_STATUS SetSystemAccess(uint32_t level) {
   forms::gAccessLevel = level;
   if (level == ACCESS_UNDECIDED) return EFI_SUCCESS;
   uint8_t value = level == ACCESS_USER ? 1 : 0;
+  platform::Trace(value == 1 ? "lumo: system access 1\n" : "lumo: system access 0\n");
   return platform::RuntimeServices().SetVariable(
       u"SystemAccess", &kSystemAccessGuid, EFI_VARIABLE_BOOTSERVICE_ACCESS, sizeof(value), &value);
 }

@@ -12,9 +12,10 @@ namespace {
 // The page variable: security enabled, and a user password installed.
 constexpr UINTN kEnabledOffset = 4;
 constexpr UINTN kUserPasswordOffset = 12;
-// The master password's question sits at this offset.
-constexpr uint16_t kMasterPasswordOffset = 16;
-// SetHddPassword's choice of the drive's two passwords.
+// The page's first password field, at this offset, is the user password; the other one is the
+// master password.
+constexpr uint16_t kUserPasswordFieldOffset = 16;
+// SetHddPassword's and UnlockHddWithPassword's choice of the drive's two passwords.
 constexpr uint8_t kMasterPassword = 0;
 constexpr uint8_t kUserPassword = 1;
 
@@ -24,7 +25,7 @@ uint16_t WordAt(const uint8_t* data, UINTN size, UINTN offset) {
 }
 
 bool IsMasterPassword(const forms::SETUP_CONTROL_RECORD& control) {
-  return forms::ifr::GetVariableOffset(control) == kMasterPasswordOffset;
+  return forms::ifr::GetVariableOffset(control) != kUserPasswordFieldOffset;
 }
 
 }  // namespace

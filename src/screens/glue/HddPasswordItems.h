@@ -9,15 +9,15 @@
 namespace screens {
 
 // SUCCESS when the question is a password of the drive shown on the hard-disk security page and
-// that password is set: the master password (the question at offset 16) whenever security is
-// enabled, the user password only when the drive has one. With `unlock` set, the text must also
+// that password is set: the user password (the question at offset 16) only when the drive has
+// one, the master password whenever security is enabled. With `unlock` set, the text must also
 // unlock that drive. NOT_FOUND when the cache does not hold the page's variable;
 // INVALID_PARAMETER for any other question, a password that is not set, or a refused unlock.
 EFI_STATUS CheckHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, const char16_t* text,
                                 bool unlock);
 
-// For a question of the hard-disk security page: the text becomes the shown drive's master
-// password (the question at offset 16) or user password, an empty text clears it. SUCCESS
+// For a question of the hard-disk security page: the text becomes the shown drive's user
+// password (the question at offset 16) or master password, an empty text clears it. SUCCESS
 // whatever the drive answered, as the drive reports its own refusal. INVALID_PARAMETER for any
 // other question.
 EFI_STATUS SetHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, const char16_t* text);

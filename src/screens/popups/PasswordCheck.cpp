@@ -19,7 +19,7 @@ PASSWORD_DECISION DecidePassword(const PasswordEntries& entries, const PasswordR
       fits(entries.fresh) && fits(entries.confirm) && entries.fresh == entries.confirm;
   if (!entries.current.empty()) {
     if (!currentMatches) return PASSWORD_INVALID_CURRENT;
-    if (entries.fresh.empty() && entries.confirm.empty()) return PASSWORD_CLEAR;
+    if (rules.clearAsked && entries.fresh.empty() && entries.confirm.empty()) return PASSWORD_CLEAR;
     return confirmed ? PASSWORD_ACCEPTED : PASSWORD_INVALID;
   }
   if (rules.currentRequired) return PASSWORD_INVALID;

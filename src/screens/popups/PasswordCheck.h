@@ -27,6 +27,9 @@ struct PasswordRules {
   bool currentRequired = false;
   uint16_t minimum = 0;  // characters
   uint16_t maximum = 0;
+  // Both new entries empty after the right current password ask to clear it; a drive's
+  // password is instead removed like any other change.
+  bool clearAsked = true;
 };
 
 // Whether a stored value means that a password is set. The setup password store keeps encoded

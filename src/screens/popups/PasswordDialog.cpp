@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LumoStrings.h"
+#include "engine/security/HddSecurity.h"
 #include "engine/security/Passwords.h"
 #include "forms/cache/ControlValueSize.h"
 #include "forms/cache/VariableCache.h"
@@ -17,6 +18,7 @@
 #include "platform/Pool.h"
 #include "platform/Trace.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/glue/HddPasswordItems.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/navigation/PageNavigation.h"
@@ -152,6 +154,10 @@ uint16_t WidthOf(const SETUP_CONTROL_RECORD& control) {
   return forms::ifr::GetQuestionWidth(forms::ifr::QuestionOpcode(control));
 }
 
+bool OnDrivePage(const SETUP_CONTROL_RECORD& control) {
+  return control.variableIndex == kHddSecurityVariable;
+}
+
 bool UpperCaseStore(const SETUP_CONTROL_RECORD& control) {
   return control.variableIndex == kPasswordVariable ||
          control.variableIndex == kHddSecurityVariable;
@@ -238,6 +244,19 @@ bool Store(const SETUP_CONTROL_RECORD& control, const std::vector<uint8_t>& valu
   return true;
 }
 
+// A drive's password goes to the drive, never into the page's variable or to a callback (which
+// sees the field empty); the page then shows the drive's new state.
+bool StoreOnDrive(const SETUP_CONTROL_RECORD& control, const std::u16string& text) {
+  const std::vector<uint8_t> empty(WidthOf(control) + sizeof(char16_t), 0);
+  forms::RememberChangingValue(control, empty.data());
+  forms::RememberPreviousValue(&control);
+  if (EFI_ERROR(SetHddPasswordItem(control, text.c_str()))) return false;
+  RefreshHddSecurityPage();
+  if ((control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0)
+    forms::CallQuestionCallback(control, control.questionId, 0, 0);
+  return true;
+}
+
 void BackToUpdatedPage() {
   NavigationState& nav = Navigation();
   RefreshPageConditions(nav.currentFormPage != nullptr ? nav.currentFormPage : nav.currentFormRoot,
@@ -255,6 +274,16 @@ void OnPasswordOk(PageItem* item) {
   if (item == nullptr || control == nullptr) return;
   PasswordEntries entries{Typed(NODE_CURRENT_FIELD), Typed(NODE_NEW_FIELD),
                           Typed(NODE_CONFIRM_FIELD)};
+  // The typed passwords do not outlive the check.
+  struct Wipe {
+    PasswordEntries& entries;
+    ~Wipe() {
+      for (std::u16string* text : {&entries.current, &entries.fresh, &entries.confirm}) {
+        volatile char16_t* wipe = text->data();
+        for (size_t i = 0; i < text->size(); ++i) wipe[i] = 0;
+      }
+    }
+  } wipe{entries};
   if (UpperCaseStore(*control)) {
     UpperCasePassword(entries.current);
     UpperCasePassword(entries.fresh);
@@ -265,12 +294,18 @@ void OnPasswordOk(PageItem* item) {
   rules.currentRequired = gDialog.currentRequired;
   rules.minimum = static_cast<uint16_t>(forms::ifr::GetMinimumValue(op));
   rules.maximum = static_cast<uint16_t>(forms::ifr::GetMaximumValue(op));
+  const bool drive = OnDrivePage(*control);
+  rules.clearAsked = !drive;
   bool matches = false;
-  if (!entries.current.empty())
-    matches = KeptForm(*control, entries.current) == StoredValue(*control);
+  if (!entries.current.empty()) {
+    // The drive itself checks its password: the typed one must unlock it.
+    matches = drive ? CheckHddPasswordItem(*control, entries.current.c_str(), true) == EFI_SUCCESS
+                    : KeptForm(*control, entries.current) == StoredValue(*control);
+  }
   switch (DecidePassword(entries, rules, matches)) {
     case PASSWORD_ACCEPTED:
-      if (!Store(*control, KeptForm(*control, entries.fresh))) {
+      if (!(drive ? StoreOnDrive(*control, entries.fresh)
+                  : Store(*control, KeptForm(*control, entries.fresh)))) {
         if (Ask(strings::STR_ENTRY_ERROR_TITLE, strings::STR_SAVE_FAILED_TEXT))
           ShowDialogAgain();
         else
@@ -334,8 +369,11 @@ void OpenPasswordDialog(PageItem& question) {
     if (PageNode* node = FindPopupNode(gDialog.root, id)) node->wantsEvents = 1;
   for (int32_t id : {NODE_CURRENT_FIELD, NODE_NEW_FIELD, NODE_CONFIRM_FIELD})
     BindField(FindPopupNode(gDialog.root, id), question);
-  const std::vector<uint8_t> stored = StoredValue(*control);
-  gDialog.currentRequired = PasswordIsSet(stored, control->variableIndex == kPasswordVariable);
+  // A drive asks for its current password whenever it has the one the question changes.
+  gDialog.currentRequired =
+      OnDrivePage(*control)
+          ? CheckHddPasswordItem(*control, nullptr, false) == EFI_SUCCESS
+          : PasswordIsSet(StoredValue(*control), control->variableIndex == kPasswordVariable);
   CreateNodeWidgets(gDialog.root);
   BindNodeWidgets(gDialog.root, BIND_ATTRIBUTES);
   if (!gDialog.currentRequired) HideCurrentLine();

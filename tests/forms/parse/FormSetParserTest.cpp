@@ -79,14 +79,16 @@ class FormSetParserTest : public test::FormTablesTest {
 TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   ASSERT_EQ(ParseList("board-forms.hpk"), EFI_SUCCESS);
   Install();
-  ASSERT_EQ(PageCount(), 12u);  // the root page and eleven forms
+  ASSERT_EQ(PageCount(), 13u);  // the root page and twelve forms
   EXPECT_EQ(GetPage(1)->formId, 10001);
   EXPECT_EQ(GetPage(1)->parentPageId, 0);
   const uint16_t tabs[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
   for (uint32_t id = 2; id < PageCount(); ++id) {
     const SETUP_PAGE_RECORD* page = GetPage(id);
     const bool tab = std::find(std::begin(tabs), std::end(tabs), page->formId) != std::end(tabs);
-    EXPECT_EQ(page->parentPageId, tab ? 1 : 5) << page->formId;  // 10011 and 10012 under Advanced
+    // 10011 and 10012 under Advanced, the drive security page under Main.
+    const uint16_t parent = tab ? 1 : page->formId == 10041 ? 3 : 5;
+    EXPECT_EQ(page->parentPageId, parent) << page->formId;
   }
   const FORM_SET_INFO& formSet = *GetFormSet(GetPage(1)->formSetIndex);
   EXPECT_EQ(formSet.formSetClass, 1);
@@ -287,7 +289,7 @@ TEST_F(FormSetParserTest, TopFormsOfRunTimeFormSetsHangUnderTheDynamicPage) {
   const SETUP_PAGE_RECORD& live = *GetPage(1);
   EXPECT_EQ(live.flags, SETUP_PAGE_DYNAMIC_TOP | SETUP_PAGE_NESTED);
   EXPECT_EQ(live.parentPageId, 9);
-  const SETUP_PAGE_RECORD& known = *GetPage(12);  // the same form, of a covered form set
+  const SETUP_PAGE_RECORD& known = *GetPage(13);  // the same form, of a covered form set
   EXPECT_EQ(known.formId, 10001);
   EXPECT_EQ(known.flags, 0u);
   EXPECT_EQ(known.parentPageId, 0);

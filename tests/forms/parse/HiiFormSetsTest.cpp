@@ -101,7 +101,7 @@ TEST_F(HiiFormSetsTest, TheBoardsFormSetReplacesItsStubAndADriversFormSetHangsBe
 
   // The stub page's package length differs from the live one: the board's forms are parsed in
   // its place, form 10001 first, and keep their place at the top.
-  ASSERT_EQ(PagesOf(board).size(), 11u);
+  ASSERT_EQ(PagesOf(board).size(), 12u);
   EXPECT_EQ(PagesOf(board).front(), 1u);
   EXPECT_EQ(GetPage(1)->formId, 10001);
   EXPECT_EQ(GetPage(1)->flags & SETUP_PAGE_DYNAMIC_TOP, 0u);

@@ -22,6 +22,8 @@ TEST(PasswordCheckTest, ASetPasswordIsSeenInAnyByteOfTheEncodedStore) {
 TEST(PasswordCheckTest, TheEntriesDecide) {
   const PasswordRules open{false, 3, 20};
   const PasswordRules set{true, 3, 20};
+  // A drive's page: empty new entries remove the password instead of asking to clear it.
+  const PasswordRules drive{true, 0, 32, false};
   struct Case {
     PasswordEntries entries;
     PasswordRules rules;
@@ -37,6 +39,8 @@ TEST(PasswordCheckTest, TheEntriesDecide) {
       {{u"old", u"", u""}, set, true, PASSWORD_CLEAR},
       {{u"old", u"abc", u"abc"}, set, true, PASSWORD_ACCEPTED},
       {{u"old", u"abc", u""}, set, true, PASSWORD_INVALID},
+      {{u"old", u"", u""}, drive, true, PASSWORD_ACCEPTED},
+      {{u"old", u"", u""}, drive, false, PASSWORD_INVALID_CURRENT},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecidePassword(c.entries, c.rules, c.matches), c.decision)

@@ -5,11 +5,14 @@
 #include "forms/parse/HiiFormSets.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/security/HddSecurity.h"
 #include "engine/security/Passwords.h"
 #include "platform/Pool.h"
+#include "platform/uefi/DevicePath.h"
 
 #include "engine/input/KeyMap.h"
 #include "forms/cache/VariableCache.h"
@@ -122,6 +125,133 @@ TEST_F(PasswordDialogTest, ANewPasswordIsStoredAndThenAskedFor) {
   platform::PoolPtr<char16_t> expected(EncodePasswordCopy(u"ABC", stored.size()));
   ASSERT_TRUE(expected);
   EXPECT_EQ(std::memcmp(stored.data(), expected.get(), stored.size()), 0);
+}
+
+// A drive whose user password is "ABC": Unlock takes only that, SetPassword keeps what it got.
+struct PasswordDrive {
+  HDD_SECURITY_PROTOCOL protocol{};
+  std::vector<std::string> unlocks;
+  std::vector<std::string> sets;
+  char16_t model[kHddModelCharacters] = {};
+  static PasswordDrive& Of(HDD_SECURITY_PROTOCOL* self) {
+    return *reinterpret_cast<PasswordDrive*>(self);
+  }
+  PasswordDrive() {
+    std::fill(std::begin(model), std::end(model), u' ');
+    protocol.busPrivate = model;
+    protocol.busKind = HDD_BUS_MODEL_ONLY;
+    protocol.GetStatus = GetStatus;
+    protocol.Unlock = Unlock;
+    protocol.SetPassword = SetPassword;
+  }
+  static EFI_STATUS EFIAPI GetStatus(HDD_SECURITY_PROTOCOL*, uint16_t* status) {
+    *status = HDD_SECURITY_SUPPORTED | HDD_SECURITY_ENABLED;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw) {
+    Of(self).unlocks.emplace_back(reinterpret_cast<const char*>(pw));
+    return type == HDD_USER_PASSWORD && Of(self).unlocks.back() == "ABC" ? EFI_SUCCESS
+                                                                         : EFI_DEVICE_ERROR;
+  }
+  static EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw,
+                                       uint64_t) {
+    Of(self).sets.push_back(std::to_string(type) + ":" + reinterpret_cast<const char*>(pw));
+    return EFI_SUCCESS;
+  }
+};
+static_assert(offsetof(PasswordDrive, protocol) == 0);
+
+constexpr uint32_t kHddSecurityVariable = 6;
+constexpr uint8_t kUserPasswordField = 16;
+PasswordDrive* gDrive = nullptr;
+
+// On the drive security page the current password is asked and checked by unlocking the drive;
+// the new one goes to the drive as its user password and never into the page's variable.
+TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
+  EFI_HANDLE pointerHandle = nullptr;
+  ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  PasswordDrive drive;
+  gDrive = &drive;
+  // PciRoot(0)/Pci(1F,2)/end: a drive the security records take.
+  std::vector<uint8_t> path = {ACPI_DEVICE_PATH,
+                               1,
+                               12,
+                               0,
+                               0xD0,
+                               0x41,
+                               0x03,
+                               0x0A,
+                               0,
+                               0,
+                               0,
+                               0,
+                               HARDWARE_DEVICE_PATH,
+                               1,
+                               6,
+                               0,
+                               2,
+                               0x1F,
+                               END_DEVICE_PATH_TYPE,
+                               END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                               4,
+                               0};
+  EFI_HANDLE handle = nullptr;
+  firmware.Install(&handle, HDD_SECURITY_PROTOCOL_GUID, &drive.protocol);
+  firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, path.data());
+  ASSERT_EQ(EnumerateHddSecurityDevices(), 1);
+  ASSERT_EQ(forms::LoadVariableCache(nullptr), EFI_SUCCESS);
+
+  Bytes op = PasswordOp();
+  op[forms::ifr::kVarStoreInfoOffset] = kUserPasswordField;
+  op[13] = 0;  // a drive takes 0 to 32 characters
+  op[15] = 32;
+  forms::SETUP_CONTROL_RECORD control{};
+  control.kind = static_cast<uint16_t>(forms::SETUP_CONTROL_KIND::PASSWORD);
+  control.variableIndex = kHddSecurityVariable;
+  control.ifrOpcode = reinterpret_cast<uintptr_t>(op.data());
+  PageItem question;
+  question.source = ITEM_SOURCE_FORM;
+  question.kind = ITEM_CONTROL_PROMPT;
+  question.sourceRecord = &control;
+  gQuestion = &question;
+  RegisterBuiltWidgetClasses();
+  InstallPopups();
+  InstallSessionScreens([] { return true; }, [] { return true; });
+  static bool currentShown;
+  static std::vector<std::string> unlocksBeforeOk;
+  gui::CApplication::Instance().drainPackages = [] {
+    // The page shows the drive with security enabled and a user password installed.
+    Bytes page(kHddSecurityVariableSize, 0);
+    page[4] = 1;
+    page[12] = 1;
+    forms::AssignCacheEntry(*forms::gVariableCache->entry(kHddSecurityVariable), page.data(),
+                            page.size());
+    OpenPasswordDialog(*gQuestion);
+    PageNode* root = PasswordDialogRoot();
+    currentShown = CurrentLineShown(root);
+    unlocksBeforeOk = gDrive->unlocks;  // asking whether to show the line tries nothing
+    Type(root, kCurrentFieldKey, u"abc");
+    Type(root, kNewFieldKey, u"New1");
+    Type(root, kConfirmFieldKey, u"nEW1");
+    PressOk(root);
+    gui::CApplication::Instance().quit = 1;
+  };
+  EXPECT_EQ(RunFrontEnd(), EFI_SUCCESS);
+  gui::CApplication::Instance().drainPackages = nullptr;
+  InstallSessionScreens(nullptr, nullptr);
+  forms::FreeParseTables();
+  EXPECT_TRUE(currentShown);
+  EXPECT_TRUE(unlocksBeforeOk.empty());
+  EXPECT_EQ(drive.unlocks, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(drive.sets, std::vector<std::string>{"0:NEW1"});
+  Bytes field(64, 0xEE);
+  ASSERT_EQ(forms::GetVariableValue(kHddSecurityVariable, kUserPasswordField, field.size(),
+                                    field.data(), false),
+            EFI_SUCCESS);
+  EXPECT_EQ(field, Bytes(64, 0)) << "the drive's password reached the page's variable";
+  ResetHddSecurity();
+  gDrive = nullptr;
 }
 
 }  // namespace

@@ -420,15 +420,19 @@ TEST_F(TextControlsTest, OnlyTheDriveSecurityPageHoldsDrivePasswords) {
   EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
   EXPECT_EQ(screens::SetHddPasswordItem(user, u"x"), EFI_INVALID_PARAMETER);
   user.variableIndex = forms::kHddSecurityVariable;
-  // The user password is not set; the master password question is one whenever security is on.
-  EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
+  // The first field (offset 16) is the user password, which is not set; the master password
+  // question is one whenever security is on.
   forms::SETUP_CONTROL_RECORD master = user;
   const auto* password = reinterpret_cast<const uint8_t*>(master.ifrOpcode);
   ASSERT_NE(password, nullptr);
   Bytes op(password, password + (password[1] & 0x7F));
-  op[10] = 16;  // the question's offset
+  ASSERT_NE(op[10], 16);
   master.ifrOpcode = reinterpret_cast<uintptr_t>(op.data());
   EXPECT_EQ(screens::CheckHddPasswordItem(master, nullptr, false), EFI_SUCCESS);
+  Bytes userOp = op;
+  userOp[10] = 16;  // the question's offset
+  user.ifrOpcode = reinterpret_cast<uintptr_t>(userOp.data());
+  EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
   // No drive to unlock: the check with a text is refused.
   EXPECT_EQ(screens::CheckHddPasswordItem(master, u"abc", true), EFI_INVALID_PARAMETER);
 }
