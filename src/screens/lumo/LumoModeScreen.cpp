@@ -254,6 +254,14 @@ constexpr Box BarButton(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h
   return box;
 }
 
+// A panel's button that tells its owner when the pointer comes and goes (for its tooltip).
+constexpr Box HoverAction(uint32_t key, int32_t x, int32_t y, int32_t w, int32_t h,
+                          int32_t fontSize) {
+  Box box = Action(key, x, y, w, h, fontSize);
+  box.reportHover = true;
+  return box;
+}
+
 constexpr Box BootEntry(uint32_t key, int32_t icon) {
   Box box = Action(key, 0, 0, 266, 40, 14);
   // One surface in every state: the accent text marks the focus, the hand the pointer.
@@ -310,7 +318,7 @@ constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_FAN_LIST, 14, 40, 180, 200),
     Text(KEY_LUMO_FAN_GRAPH_TITLE, 210, 12, 200, 18, 13, kQuiet),
     Container(KEY_LUMO_FAN_GRAPH, 210, 40, 470, 190, 0xFF111419),
-    Action(KEY_LUMO_VENTO, 540, 6, 140, 26, 13),
+    HoverAction(KEY_LUMO_VENTO, 540, 6, 140, 26, 13),
     // Right column.
     Container(KEY_LUMO_PANEL_TUNING, 726, 76, 282, 300, kPanel),
     Text(KEY_LUMO_TUNING_HINT, 14, 32, 254, 64, 12, kQuiet),

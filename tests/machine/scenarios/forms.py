@@ -5,6 +5,8 @@ import time
 from machine import scenario
 
 BOARD_FORM_SET = "7B59104A-C00D-4158-87FF-F04D6396A915"
+# The board form set's pages: its eight tabs and their submenus.
+BOARD_PAGES = 12
 # The machine's drivers publish 14 forms packages; those whose form set opens with a form-set
 # opcode are parsed. Setup admits only the platform-setup and driver-health classes; the browser
 # shows any class.
@@ -42,7 +44,7 @@ def every_form_set_of_the_machine_parses(run):
         assert (" status EFI_SUCCESS " in line or " status EFI_ABORTED " in line), line
     board = [line for line in lines if BOARD_FORM_SET.lower() in line.lower()]
     assert board, "the board's form set was not parsed"
-    assert " pages 11 " in board[0], board[0]
+    assert f" pages {BOARD_PAGES} " in board[0], board[0]
     assert len(lines) >= MACHINE_FORM_SETS + 1, "\n".join(lines)
 
 
@@ -63,7 +65,7 @@ def the_merged_tables_hold_the_board_and_every_shown_form_set(run):
     sets = [line for line in merged if " form set " in line]
     assert len(sets) >= MACHINE_FORM_SETS + 1, "\n".join(sets)
     board = [line for line in sets if BOARD_FORM_SET.lower() in line.lower()]
-    assert board and " pages 11 " in board[0], "\n".join(sets)
+    assert board and f" pages {BOARD_PAGES} " in board[0], "\n".join(sets)
     for line in sets:
         guid = line.split(" form set ")[1].split()[0].lower()
         if any(guid in a.lower() and " status EFI_SUCCESS " in a for a in alone):
