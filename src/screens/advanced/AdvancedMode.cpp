@@ -88,6 +88,10 @@ struct AdvancedState {
   PageNode* monitorBody = nullptr;
   std::vector<PageItem*> ownedItems;  // the items of the form pages' nodes
   uint16_t openAtFormId = 0;          // the form browser's form for the next showing
+  // Set while the pages shown were reached from the My Favorite page; the depth counts the
+  // pages entered since, so that Back and Esc on the first one return to the My Favorite page.
+  bool favoritesMode = false;
+  uint32_t favoritesDepth = 0;
 };
 AdvancedState gAdvanced;
 FavoriteScreens gFavoriteScreens;
@@ -399,14 +403,31 @@ void OnTabActivated(PageItem* item) {
   // The tab has the focus now: a dialog over the new page gives it back to the tab, not to the
   // row of the page before, which the new page has put away.
   Navigation().currentItem = item;
-  if (data->formId == kFavoriteTabFormId && gFavoriteScreens.beforeTabShown != nullptr)
+  gAdvanced.favoritesMode = data->formId == kFavoriteTabFormId;
+  gAdvanced.favoritesDepth = 0;
+  if (gAdvanced.favoritesMode && gFavoriteScreens.beforeTabShown != nullptr)
     gFavoriteScreens.beforeTabShown();
   ShowFormPage(page, /*slide*/ true);
 }
 
+void ShowPageOfId(uint16_t pageId);
+
+// Back from a page reached from the My Favorite page: the first one returns to the My Favorite
+// page; false when the way back is the parent page.
+bool BackToFavorites() {
+  if (!gAdvanced.favoritesMode || gAdvanced.favoritesDepth == 0) return false;
+  if (--gAdvanced.favoritesDepth != 0) return false;
+  PageNode* favorites = FindFormPageNodeByFormId(kFavoriteTabFormId);
+  if (favorites == nullptr) return false;
+  ShowFormPage(favorites, /*slide*/ false);
+  FocusFirstOf(favorites);
+  return true;
+}
+
 void OnBackButton(PageItem* item) {
   auto* data = static_cast<BackButtonData*>(item->Layout());
-  if (data != nullptr) GoToForm(data->parentPageId);
+  if (data == nullptr || BackToFavorites()) return;
+  ShowPageOfId(data->parentPageId);
 }
 
 void OnRowFocus(PageItem* row, bool gained) {
@@ -629,6 +650,13 @@ void FocusTabOfForm(uint16_t formId) {
 }
 
 void GoToForm(uint16_t pageId) {
+  if (gAdvanced.favoritesMode) ++gAdvanced.favoritesDepth;
+  ShowPageOfId(pageId);
+}
+
+namespace {
+
+void ShowPageOfId(uint16_t pageId) {
   PageNode* page = FindFormPageNode(pageId);
   if (page == nullptr) {
     BuildFormPages(pageId, pageId + 1u);
@@ -642,13 +670,16 @@ void GoToForm(uint16_t pageId) {
   FocusFirstOf(page);
 }
 
+}  // namespace
+
 void OnAdvancedModeEscape() {
+  if (BackToFavorites()) return;
   const PageNode* page = gAdvanced.currentPage;
   const auto* record = page != nullptr ? page->item->Source<SETUP_PAGE_RECORD>() : nullptr;
   // A sub-page goes back to its parent; a top page (under the root or the main form) asks.
   if (record != nullptr && record->parentPageId != forms::kRootPageId &&
       record->parentPageId != gAdvanced.mainPageId) {
-    GoToForm(record->parentPageId);
+    ShowPageOfId(record->parentPageId);
     return;
   }
   // Esc reaches the pages as a cancel event, which leaves setup (after "Quit without saving?");

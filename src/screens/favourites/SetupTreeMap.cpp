@@ -563,6 +563,8 @@ bool AddFavorite(PageItem* item) {
   if (gMap.shortcutList != nullptr) {
     AppendShortcut(data->control, formId);
     RepaintShortcutList();
+    // The new entry is the last: the list scrolls to it when it lies below the panel.
+    if (gMap.shortcutList->widget != nullptr) gMap.shortcutList->widget->OnKey(KEYCODE_SHOW_LAST);
   }
   fav::WriteFavoritesDeletedAll(fav::kFavoritesKept);
   platform::TraceHex("lumo: favourite added, form ", formId);

@@ -137,8 +137,11 @@ def submenus_expand_in_the_tree_and_their_questions_can_be_added(run):
         m.key("ret")
         m.wait_for_trace(rf"^lumo: favourite added, form {FORM_CPU:X}$", timeout=30)
         _settled(m)
-        # Up returns to the submenu, Left folds it again.
+        # Up returns to the submenu, which Enter adds too; Left folds it again.
         m.key("up")
+        _settled(m)
+        m.key("ret")
+        m.wait_for_trace(rf"^lumo: favourite added, form {FORM_ADVANCED:X}$", timeout=30)
         _settled(m)
         m.key("left")
         collapsed = m.wait_for_screen(lambda s: s.rgb != expanded.rgb, timeout=30)
@@ -149,6 +152,23 @@ def submenus_expand_in_the_tree_and_their_questions_can_be_added(run):
         m.wait_for_screen(lambda s: s.rgb != collapsed.rgb, timeout=30)
         _settled(m)
         m.screenshot("tree-map-expand-all")
+        # On the My Favorite tab the submenu opens its page, and Esc there comes back.
+        m.key("esc")
+        m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA,
+                          timeout=30)
+        screen = _settled(m)
+        m.click(*_design(screen, 93, 94))
+        m.wait_for_trace(rf"^lumo: my favorite rows built, favourites {DEFAULT_FAVORITES + 2:X}$",
+                         timeout=30)
+        m.wait_for_trace(rf"^lumo: form page shown, form {FORM_FAVORITES:X}$", timeout=30)
+        screen = _settled(m)
+        m.screenshot("my-favorite-submenu")
+        m.click(*_design(screen, 100, 128 + 30 * (DEFAULT_FAVORITES + 1)))
+        m.wait_for_trace(rf"^lumo: form page shown, form {FORM_CPU:X}$", timeout=30)
+        _settled(m)
+        m.key("esc")
+        m.wait_for_trace(rf"^lumo: form page shown, form {FORM_FAVORITES:X}$", timeout=30)
+        _settled(m)
 
 
 @scenario(timeout=900)
