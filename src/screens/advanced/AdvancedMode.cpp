@@ -729,9 +729,7 @@ bool MonitorValueText(uint32_t sensorId, std::u16string& text) {
 
 }  // namespace
 
-void OpenAdvancedModeAt(uint16_t formId) {
-  gAdvanced.openAtFormId = formId;
-}
+void OpenAdvancedModeAt(uint16_t formId) { gAdvanced.openAtFormId = formId; }
 
 void ReleaseAdvancedMode() {
   if (gAdvanced.root == nullptr) return;
