@@ -42,7 +42,7 @@ def every_form_set_of_the_machine_parses(run):
         assert (" status EFI_SUCCESS " in line or " status EFI_ABORTED " in line), line
     board = [line for line in lines if BOARD_FORM_SET.lower() in line.lower()]
     assert board, "the board's form set was not parsed"
-    assert " pages 11 " in board[0], board[0]
+    assert " pages 12 " in board[0], board[0]
     assert len(lines) >= MACHINE_FORM_SETS + 1, "\n".join(lines)
 
 
@@ -63,7 +63,7 @@ def the_merged_tables_hold_the_board_and_every_shown_form_set(run):
     sets = [line for line in merged if " form set " in line]
     assert len(sets) >= MACHINE_FORM_SETS + 1, "\n".join(sets)
     board = [line for line in sets if BOARD_FORM_SET.lower() in line.lower()]
-    assert board and " pages 11 " in board[0], "\n".join(sets)
+    assert board and " pages 12 " in board[0], "\n".join(sets)
     for line in sets:
         guid = line.split(" form set ")[1].split()[0].lower()
         if any(guid in a.lower() and " status EFI_SUCCESS " in a for a in alone):
