@@ -61,6 +61,8 @@ inline constexpr uint16_t ART_FRAME_VALUE_CELL_FIRST = 268;
 inline constexpr uint16_t ART_FRAME_VOLTAGE_CELL = 272;
 inline constexpr uint16_t ART_FRAME_SHORTCUT_BAND = 2563;
 inline constexpr uint16_t ART_FAQ_NOTE = 2573;
+// The arrow at the head of a sub-page, before the path that leads back.
+inline constexpr uint16_t ART_FRAME_BACK_ARROW = 278;
 
 // The option boxes' drop button, 20 x 20, plain and lit (focus or pointer): firmware-volume
 // files of their own, named by these GUIDs.

@@ -122,6 +122,8 @@ uint32_t FrameKind(int32_t nodeId) {
       return ITEM_HOVER_BUTTON;
     case NODE_MONITOR_COLUMN:
       return ITEM_MONITOR_COLUMN;
+    case NODE_FAQ_NOTE_TEXT:
+      return ITEM_CAPTION;
     default:
       return ITEM_KIND_NONE;
   }
@@ -173,9 +175,16 @@ ValueBuffer TabText(PageItem& item) {
   return data == nullptr ? ValueBuffer{} : PageTitle(data->pageId);
 }
 
+std::u16string TitleText(const SETUP_PAGE_RECORD& page) {
+  platform::PoolPtr<char16_t> text(HiiGetString(page.hiiHandle, page.title, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}
+
+// The sub-page header names the way down to the page; pressing it goes one page up.
 ValueBuffer BackButtonText(PageItem& item) {
   auto* data = static_cast<BackButtonData*>(item.Layout());
-  return data == nullptr ? ValueBuffer{} : PageTitle(data->parentPageId);
+  return data == nullptr ? ValueBuffer{}
+                         : ValueBuffer::FromText(FormPathText(data->pageId, TitleText));
 }
 
 void OnTabActivated(PageItem* item);
@@ -295,6 +304,8 @@ void AppendSubPageHeader(PageNode* list, SETUP_PAGE_RECORD* page) {
   data->formId = page->formId;
   data->parentPageId = page->parentPageId;
   data->activate = OnBackButton;
+  AppendChildNode(header,
+                  NewNode(OwnedItem(new PageItem{}), LAYOUT_TYPE_IMAGE_BOX, KEY_BACK_ARROW));
   AppendChildNode(header, NewNode(item, LAYOUT_TYPE_BUTTON, KEY_BACK_BUTTON, VALUE_TYPE_STRING, 0,
                                   /*events*/ true));
   AppendChildNode(list, header);
@@ -699,6 +710,7 @@ bool ShowAdvancedMode() {
       const SETUP_PAGE_RECORD* page = forms::GetPage(id);
       if (page == nullptr || page->hiiHandle == nullptr || page->formId != asked) continue;
       ShowPage(gAdvanced.root, nullptr);
+      ResetFaqNote();
       HideFormPages();
       GoToForm(static_cast<uint16_t>(id));
       return true;
@@ -709,6 +721,7 @@ bool ShowAdvancedMode() {
     start = FindFormPageNode(data->pageId);
   }
   ShowPage(gAdvanced.root, nullptr);
+  ResetFaqNote();
   HideFormPages();
   if (start == nullptr) return true;
   FocusTabOfForm(start->item->formId);

@@ -30,6 +30,9 @@ constexpr uint32_t kText = 0xFFFFFFFF;
 constexpr uint32_t kQuietText = 0xFFA9B1BA;
 constexpr uint32_t kDisabledText = 0xFF727271;
 constexpr uint32_t kSeparator = 0xFF9FA0A0;
+// The FAQ note: dark text on a light, half-transparent card.
+constexpr uint32_t kFaqNote = 0x80FFFFFF;
+constexpr uint32_t kNoteText = 0xFF000000;
 // Button texts of the rows start at the left like the prompts beside them.
 constexpr int32_t kAlignStart = 0;
 // Values sit a little inside their boxes rather than on the border (the text offset of the
@@ -94,6 +97,11 @@ constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_IMAGE_BOX, NODE_MONITOR_BODY, NODE_MONITOR_MARK, KEY_MONITOR_MARK),
     Row(LAYOUT_TYPE_LABEL, NODE_MONITOR_BODY, NODE_MONITOR_TITLE, KEY_MONITOR_TITLE,
         strings::STR_MONITOR_TITLE, VALUE_TYPE_STRING),
+    // Last, so that it lies over everything else.
+    Row(LAYOUT_TYPE_PAGE_CONTAINER, NODE_ADVANCED_ROOT, NODE_FAQ_NOTE, KEY_FAQ_NOTE),
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_FAQ_NOTE, NODE_FAQ_NOTE_PICTURE, KEY_FAQ_NOTE_PICTURE),
+    Row(LAYOUT_TYPE_LABEL, NODE_FAQ_NOTE, NODE_FAQ_NOTE_TEXT, KEY_FAQ_NOTE_TEXT,
+        strings::STR_FRAME_FAQ_TEXT, VALUE_TYPE_STRING),
 };
 
 constexpr LayoutAttributeRow kStyle[] = {
@@ -246,6 +254,27 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrInt(KEY_MONITOR_TITLE, ATTR_FONT_SIZE, 15),
     AttrColor(KEY_MONITOR_TITLE, ATTR_TEXT_COLOR, kAccent),
     AttrEnd(KEY_MONITOR_TITLE),
+
+    AttrInt(KEY_FAQ_NOTE, ATTR_X, 700),
+    AttrInt(KEY_FAQ_NOTE, ATTR_Y, 609),
+    AttrInt(KEY_FAQ_NOTE, ATTR_WIDTH, 300),
+    AttrInt(KEY_FAQ_NOTE, ATTR_HEIGHT, 100),
+    AttrColor(KEY_FAQ_NOTE, ATTR_BACKGROUND_COLOR, kFaqNote),
+    AttrEnd(KEY_FAQ_NOTE),
+    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_X, 10),
+    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_Y, 10),
+    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_WIDTH, 81),
+    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_HEIGHT, 81),
+    AttrGuid(KEY_FAQ_NOTE_PICTURE, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
+    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_IMAGE_ID, gui::ART_FAQ_NOTE),
+    AttrEnd(KEY_FAQ_NOTE_PICTURE),
+    AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_X, 101),
+    AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_Y, 10),
+    AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_WIDTH, 190),
+    AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_HEIGHT, 80),
+    AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_FONT_SIZE, 12),
+    AttrColor(KEY_FAQ_NOTE_TEXT, ATTR_TEXT_COLOR, kNoteText),
+    AttrEnd(KEY_FAQ_NOTE_TEXT),
     kAttributeTableEnd,
 };
 
@@ -399,7 +428,14 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_SUBPAGE_HEADER, ATTR_WIDTH, 816),
     AttrInt(KEY_SUBPAGE_HEADER, ATTR_HEIGHT, 30),
     AttrEnd(KEY_SUBPAGE_HEADER),
-    AttrInt(KEY_BACK_BUTTON, ATTR_X, 12),
+    AttrInt(KEY_BACK_ARROW, ATTR_X, 4),
+    AttrInt(KEY_BACK_ARROW, ATTR_Y, 1),
+    AttrInt(KEY_BACK_ARROW, ATTR_WIDTH, 27),
+    AttrInt(KEY_BACK_ARROW, ATTR_HEIGHT, 25),
+    AttrGuid(KEY_BACK_ARROW, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
+    AttrInt(KEY_BACK_ARROW, ATTR_IMAGE_ID, gui::ART_FRAME_BACK_ARROW),
+    AttrEnd(KEY_BACK_ARROW),
+    AttrInt(KEY_BACK_BUTTON, ATTR_X, 31),
     AttrInt(KEY_BACK_BUTTON, ATTR_WIDTH, 736),
     AttrInt(KEY_BACK_BUTTON, ATTR_HEIGHT, 26),
     AttrInt(KEY_BACK_BUTTON, ATTR_FONT_SIZE, 16),

@@ -38,6 +38,10 @@ enum ADVANCED_NODE : int32_t {
   NODE_SMALL_MARK = 0x7004,
   NODE_TOP_DIVIDER = 0x700A,
   NODE_MONITOR_MARK = 0x7023,
+  // The FAQ note over the page, shown while the pointer rests on "Search on FAQ".
+  NODE_FAQ_NOTE = 0x702F,
+  NODE_FAQ_NOTE_PICTURE = 0x7032,
+  NODE_FAQ_NOTE_TEXT = 0x7033,
 };
 
 enum ADVANCED_KEY : uint32_t {
@@ -55,6 +59,7 @@ enum ADVANCED_KEY : uint32_t {
   KEY_ITEM_LIST = 0x781E,
   KEY_HELP_LINE = 0x7821,
   KEY_SEPARATOR = 0x7845,
+  KEY_BACK_ARROW = 0x7847,
   KEY_SUBPAGE_HEADER = 0x10011,
   KEY_TEXT_ROW = 0x10020,
   KEY_CLOCK_ROW = 0x10021,
@@ -85,6 +90,9 @@ enum ADVANCED_KEY : uint32_t {
   KEY_MONITOR_WIDE_LABEL = 0x782B,
   KEY_MONITOR_VALUE = 0x782C,
   KEY_MONITOR_WIDE_VALUE = 0x782D,
+  KEY_FAQ_NOTE = 0x7836,
+  KEY_FAQ_NOTE_PICTURE = 0x7839,
+  KEY_FAQ_NOTE_TEXT = 0x783A,
 };
 
 std::span<const LayoutRow> AdvancedModeRows();

@@ -8,12 +8,15 @@
 #include "gui/elements/Tooltip.h"
 #include "platform/Pool.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/lumo/LumoMode.h"
 #include "screens/lumo/ModeSwitch.h"
 #include "screens/model/DesignScale.h"
+#include "screens/model/NodeTree.h"
 #include "screens/navigation/PageNavigation.h"
 #include "screens/vento/VentoControlPage.h"
+#include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
 namespace {
@@ -79,7 +82,33 @@ void HideTooltip() {
   tip->MarkDirty();
 }
 
+gui::CElement* FaqNote() {
+  PageNode* root = AdvancedModeRoot();
+  return root != nullptr ? NodeElement(FindNodeByKey(root, KEY_FAQ_NOTE)) : nullptr;
+}
+
+bool FaqNoteShown() {
+  const gui::CElement* note = FaqNote();
+  return note != nullptr && note->GetVisible();
+}
+
+void ShowFaqNote(bool shown) {
+  gui::CElement* note = FaqNote();
+  if (note == nullptr) return;
+  note->SetVisible(shown);
+  if (shown) note->BringToFront();
+  if (gui::CElement* root = NodeElement(AdvancedModeRoot())) root->MarkDirty();
+}
+
 }  // namespace
+
+void ResetFaqNote() {
+  gui::CElement* note = FaqNote();
+  if (note == nullptr) return;
+  // The note only tells; the pointer passes through it to the rows below.
+  note->SetReceivesPointer(false);
+  ShowFaqNote(false);
+}
 
 void InstallFrameButtonScreens(const FrameButtonScreens& screens) {
   auto take = [](auto& installed, auto opener) {
@@ -122,15 +151,14 @@ void OnClock(PageItem*) {
   if (gScreens.dateTime != nullptr) gScreens.dateTime();
 }
 
-void OnFaqButton(PageItem*) {
-  OpenConfirmDialog(strings::STR_FRAME_FAQ, strings::STR_FRAME_FAQ_TEXT, CONFIRM_CLOSE);
-}
+void OnFaqButton(PageItem*) { ShowFaqNote(!FaqNoteShown()); }
 
 void OnFrameButtonHover(PageItem* item, void* argument) {
   const bool entered =
       argument != nullptr && *static_cast<const uint32_t*>(argument) == kPointerEntered;
   if (!entered) {
     HideTooltip();
+    if (CaptionOf(item) == strings::STR_FRAME_FAQ) ShowFaqNote(false);
     return;
   }
   // The pointer still resting on a button whose popup now covers the frame shows no tip.
@@ -148,6 +176,9 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
       return;
     case strings::STR_FRAME_FAVORITE:
       ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
+      return;
+    case strings::STR_FRAME_FAQ:
+      ShowFaqNote(true);
       return;
     default:
       return;

@@ -24,8 +24,11 @@ void OnVentoButton(PageItem* item);
 void OnHotKeysButton(PageItem* item);
 void OnLastModifiedButton(PageItem* item);
 void OnLumoModeButtonRow(PageItem* item);
-// The FAQ notice.
+// "Search on FAQ": the FAQ note shows while the pointer rests on the button; Enter or a click
+// shows it, or puts it away when it is shown.
 void OnFaqButton(PageItem* item);
+// Puts the FAQ note away; the Advanced Mode calls it whenever its frame is shown.
+void ResetFaqNote();
 void OnClock(PageItem* item);
 // The pointer entered (argument 0) or left (1) a hover-aware button of the frame.
 void OnFrameButtonHover(PageItem* item, void* argument);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "gui/cursor/CursorGlue.h"
 #include "gui/elements/Display.h"
@@ -309,6 +310,26 @@ void RefreshAfterValueChange() {
   else if (state.currentFormRoot != nullptr)
     RefreshPageConditions(state.currentFormRoot->firstChild, true);
   RefreshNodeTree(state.currentFormRoot);
+}
+
+std::u16string FormPathText(uint16_t pageId, PageTitleSource titleOf) {
+  constexpr uint16_t kTabsLinkPage = 1;
+  std::vector<const forms::SETUP_PAGE_RECORD*> chain;
+  // A page's parent is always another page, but a broken table must not loop: no path is longer
+  // than the page list.
+  for (uint32_t id = pageId; id != forms::kRootPageId && chain.size() < forms::PageCount();) {
+    const forms::SETUP_PAGE_RECORD* page = forms::GetPage(id);
+    if (page == nullptr) break;
+    chain.push_back(page);
+    if (page->parentPageId == kTabsLinkPage) break;
+    id = page->parentPageId;
+  }
+  std::u16string path;
+  for (auto page = chain.rbegin(); page != chain.rend(); ++page) {
+    if (!path.empty()) path += u'\\';
+    path += titleOf(**page);
+  }
+  return path;
 }
 
 }  // namespace screens

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "forms/records/FormTables.h"
 #include "screens/model/PageNode.h"
 
 namespace screens {
@@ -50,5 +52,11 @@ void RefreshRowConditions(PageNode* row, bool withPrompts);
 void RefreshPageConditions(PageNode* node, bool withPrompts);
 // After a value of the current form page changed.
 void RefreshAfterValueChange();
+
+// Where a page lies in the forms, as its sub-page header shows it: the titles of the pages
+// above it down to its own, joined by "\". The path starts at a tab's page, whose parent is the
+// root or the page that links the tabs. Empty for the root.
+using PageTitleSource = std::u16string (*)(const forms::SETUP_PAGE_RECORD& page);
+std::u16string FormPathText(uint16_t pageId, PageTitleSource titleOf);
 
 }  // namespace screens

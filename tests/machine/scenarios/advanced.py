@@ -231,3 +231,25 @@ def with_setup_byte_438_at_zero_a_new_tab_slides_in(run):
         m.screenshot("sliding")
         _tab_drawn(m, 10009)
 
+
+
+# The bottom bar's "Search on FAQ" and the note that it shows above the bar's right end.
+FAQ_BUTTON = (440, 722)
+FAQ_NOTE = (960, 704)
+
+
+def _faq_note_shown(s):
+    r, g, b = s.pixel(int(FAQ_NOTE[0] * s.width / 1024), int(FAQ_NOTE[1] * s.height / 768))
+    return min(r, g, b) > 0x60
+
+
+@scenario(timeout=400)
+def search_on_faq_shows_its_note_while_the_pointer_rests_on_it(run):
+    with run.machine() as m:
+        _enter_setup(m)
+        m.screenshot("faq-before")
+        m.wait_for_screen(lambda s: not _faq_note_shown(s), timeout=30)
+        m.move(*_point(m, *FAQ_BUTTON))
+        m.wait_for_screen(_faq_note_shown, timeout=30, name="advanced-faq-note")
+        m.move(*_point(m, 400, 300))
+        m.wait_for_screen(lambda s: not _faq_note_shown(s), timeout=30)
