@@ -129,6 +129,9 @@ void CListBox::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
       rowColors[a->id - ATTR_ROW_COLOR] = colour;
     }
   }
+  // The frame takes the fill and border that the table gives for the list's state at once, not
+  // only at the first focus change, so an empty list never shows the bare default frame.
+  UpdateVisualState();
 }
 
 CListBoxRow* CListBox::MakeRow(int32_t index) {
