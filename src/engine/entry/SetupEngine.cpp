@@ -5,6 +5,7 @@
 #include "engine/entry/EngineStarted.h"
 #include "engine/hii/EngineStrings.h"
 #include "engine/hii/HiiProtocols.h"
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hii/TextWidth.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostScreen.h"
@@ -89,6 +90,8 @@ EFI_STATUS InitializeSetupEngine(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   status = engine::IndexSetupData();
   if (EFI_ERROR(status)) return AbandonEntry(status);
   SetDefaultScreenStrings();
+  // Before anything reads the language: the platform may have dropped the one chosen in setup.
+  RestoreChosenLanguage();
   status = forms::LoadVariableCache(nullptr);
   if (EFI_ERROR(status)) return AbandonEntry(status);
 

@@ -17,7 +17,8 @@ struct PLATFORM_LANGUAGE_ENTRY {
 extern std::vector<PLATFORM_LANGUAGE_ENTRY> gPlatformLanguages;
 
 // Rebuilds the list from PlatformLangCodes; else from PlatformLang alone; else "en-US". Empty
-// codes (a ';' first, doubled or last) are left out.
+// codes (a ';' first, doubled or last) are left out. The languages of the engine's own package
+// that the platform does not list follow, in the package's order.
 void BuildPlatformLanguageList();
 
 // A new string holding `text` in every platform language of the package (the engine's own for
@@ -27,3 +28,9 @@ uint16_t AddStringInAllLanguages(EFI_HII_HANDLE package, const char16_t* text);
 // Sets string `id` to `text` in every platform language; id 0 adds a new string as above. The
 // id in force, or 0xFFFF when no language took it.
 uint16_t SetStringAllLanguagesText(EFI_HII_HANDLE package, uint16_t id, const char16_t* text);
+
+// The platform may put PlatformLang back to one of its own languages as it starts when the
+// language chosen in setup is not among them. The choice is therefore kept in a variable of our
+// own too, and given back to PlatformLang at the next start when the platform dropped it.
+void KeepChosenLanguage(const void* code, size_t size);
+void RestoreChosenLanguage();

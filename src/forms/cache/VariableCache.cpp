@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
 #include "engine/post/PostScreen.h"
@@ -221,8 +222,10 @@ EFI_STATUS GetVariableValue(uint32_t index, UINTN offset, UINTN width, void* buf
 EFI_STATUS SetVariableValue(uint32_t index, UINTN offset, UINTN width, const void* data) {
   ConvertedValue converted;
   EFI_STATUS status = WriteConvertedValue(index, offset, width, data, converted);
-  if (!EFI_ERROR(status) && index == kLanguageVariable)
+  if (!EFI_ERROR(status) && index == kLanguageVariable) {
     status = WriteVariable(kLanguageVariable, converted.bytes(), converted.width);
+    if (!EFI_ERROR(status)) KeepChosenLanguage(converted.bytes(), converted.width);
+  }
   if (!IsQuietVariable(index)) {
     RunHook(HOOK_VALUE_WRITTEN, nullptr);
     gValuesChanged.Get() = true;

@@ -129,6 +129,14 @@ void CListBox::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
       rowColors[a->id - ATTR_ROW_COLOR] = colour;
     }
   }
+  // A resting fill or border that the table gives is the frame's at once, not only after the
+  // first focus change, so an empty list never shows the bare default frame.
+  for (const LAYOUT_ATTRIBUTE* a = list; a != nullptr; a = a->next) {
+    const uint32_t colour = a->Colour().value_or(0);
+    if (colour == 0) continue;
+    if (a->id == ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}) frame.fillColor = colour;
+    if (a->id == ATTR_BORDER_COLOR + uint32_t{VISUAL_NORMAL}) frame.borderColor = colour;
+  }
 }
 
 CListBoxRow* CListBox::MakeRow(int32_t index) {

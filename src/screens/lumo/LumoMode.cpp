@@ -6,6 +6,7 @@
 #include "LumoStrings.h"
 #include "engine/boot/BootOptions.h"
 #include "engine/hii/PlatformLanguages.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/services/PlatformHooks.h"
 #include "engine/support/HiiString.h"
 #include "features/board/SetupBuffers.h"
@@ -655,10 +656,16 @@ bool StorageListShown() {
   return setup.size() <= kSetupHideStorageList || setup[kSetupHideStorageList] != 1;
 }
 
+// `Setup` byte that, when set, drops the small mark of the top left corner.
+constexpr size_t kSetupNoSmallMark = 453;
+
 PageNode* BuildScreenTree() {
   std::vector<LayoutRow> rows(LumoModeRows().begin(), LumoModeRows().end());
   if (!StorageListShown())
     std::erase_if(rows, [](const LayoutRow& row) { return row.nodeId == NODE_LUMO_STORAGE_LIST; });
+  // The small mark of the top left corner is left out when `Setup` asks so, as in the frame.
+  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoSmallMark).value_or(0) != 0)
+    std::erase_if(rows, [](const LayoutRow& row) { return row.nodeId == NODE_LUMO_SMALL_MARK; });
   rows.push_back({});
   return BuildScreen({rows, LumoModeStyle(), RowKind});
 }

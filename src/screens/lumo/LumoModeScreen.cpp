@@ -67,6 +67,11 @@ constexpr int32_t kStorageValues[] = {s::STR_LUMO_STORAGE_VALUE_1, s::STR_LUMO_S
 
 constexpr auto kFixedRows = std::to_array<LayoutRow>({
     Panel(0, NODE_LUMO_ROOT, KEY_LUMO_ROOT),
+    // The ground, its overlay, the small mark of the top left corner and the title's plate.
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_LUMO_ROOT, NODE_LUMO_GROUND, KEY_LUMO_GROUND),
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_LUMO_ROOT, NODE_LUMO_OVERLAY, KEY_LUMO_OVERLAY),
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_LUMO_ROOT, NODE_LUMO_SMALL_MARK, KEY_LUMO_SMALL_MARK),
+    Row(LAYOUT_TYPE_IMAGE_BOX, NODE_LUMO_ROOT, NODE_LUMO_TITLE_ART, KEY_LUMO_TITLE_ART),
     // Top bar: the mode's name, the language and the clock.
     Panel(NODE_LUMO_ROOT, NODE_LUMO_TOP_BAR, KEY_LUMO_TOP_BAR),
     Label(NODE_LUMO_TOP_BAR, NODE_LUMO_TITLE, KEY_LUMO_TITLE, s::STR_LUMO_MODE_TITLE),
@@ -287,8 +292,13 @@ constexpr int32_t kLineTop = 38;
 
 constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_ROOT, 0, 0, 1024, 768, kGround),
-    Container(KEY_LUMO_TOP_BAR, 0, 0, 1024, 64, kBar),
-    Text(KEY_LUMO_TITLE, 24, 18, 400, 30, 22, kAccent),
+    Picture(KEY_LUMO_GROUND, 0, 0, 1024, 768, gui::ART_FRAME_GROUND),
+    Picture(KEY_LUMO_OVERLAY, 0, 0, 1024, 768, IMAGE_LUMO_OVERLAY),
+    Picture(KEY_LUMO_SMALL_MARK, 19, 15, 67, 14, gui::ART_FRAME_SMALL_MARK),
+    Picture(KEY_LUMO_TITLE_ART, 96, 12, 300, 40, IMAGE_LUMO_TITLE),
+    // The band is the overlay's: the bar itself only holds its rows.
+    Container(KEY_LUMO_TOP_BAR, 0, 0, 1024, 64),
+    Text(KEY_LUMO_TITLE, 110, 17, 290, 30, 22, kAccent),
     BarButton(KEY_LUMO_LANGUAGE, 520, 20, 110, 26),
     Text(KEY_LUMO_CLOCK, 800, 22, 200, 34, 16, kText),
     // Left column, first row: 16 + 340 | 10 | 170 | 10 | 170.

@@ -160,10 +160,11 @@ EFI_STATUS EnumerateUsbVolumes() {
         megabytes < 0 ? FormattedText(u"fs%d:\\", index)
                       : FormattedText(u"fs%d:\\ [%d MB]", index, static_cast<int32_t>(megabytes));
     if (list.IsUsb[j]) {
-      list.UsbLabels[k] = megabytes < 0
-                              ? FormattedText(u"fs%d:\\", index)
-                              : FormattedText(u"fs%d:\\ [%s %d MB]", static_cast<int32_t>(k),
-                                              u"USB", static_cast<int32_t>(megabytes));
+      // A stick goes by its handle index here too, so the screenshot picker, the profile page and
+      // the update utility all name one drive alike, and as the paths they open it by.
+      list.UsbLabels[k] = megabytes < 0 ? FormattedText(u"fs%d:\\", index)
+                                        : FormattedText(u"fs%d:\\ [%s %d MB]", index, u"USB",
+                                                        static_cast<int32_t>(megabytes));
       ++k;
     }
   }

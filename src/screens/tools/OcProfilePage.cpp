@@ -179,7 +179,11 @@ static_assert(std::size(kOcRows) == 23);
       AttrColor(key, RowColour(ROW_FOCUSED_BACKGROUND), kRowFocus),                              \
       AttrColor(key, RowColour(ROW_HOVERED_TEXT), kAccent),                                      \
       AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_TEXT), kAccent),                              \
-      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus)
+      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),                      \
+      AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, kPanel),                         \
+      AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_FOCUSED}, kPanel),                        \
+      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_NORMAL}, kSeparator),                   \
+      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_FOCUSED}, kSeparator)
 
 constexpr LayoutAttributeRow kOcStyle[] = {
     PLACE(K_ROOT, 0, 0, 1024, 768),

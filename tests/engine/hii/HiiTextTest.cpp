@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/hii/ColourEscape.h"
+#include "engine/hii/PlatformLanguages.h"
 #include "engine/hii/SetHiiString.h"
 #include "engine/hii/TextWidth.h"
 #include "engine/hii/VersionStrings.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "engine/support/HiiString.h"
+#include "platform/uefi/Guids.h"
 #include "tests/firmware/FakeHii.h"
 #include "tests/firmware/FakeHiiFont.h"
 
@@ -108,6 +111,65 @@ TEST_F(HiiTextTest, VersionStringsShowNumbersInEveryLanguage) {
   for (const char* language : {"en-US", "fr-FR"}) {
     EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 4), u"Version 2.17.1246. (C) 2018");
     EXPECT_EQ(hii.StringAt(EngineHiiHandle(), language, 3), u"Title (C) 2018");
+  }
+  SetEngineHiiHandle(nullptr);
+}
+
+// The platform's own languages keep their places and our translations that it leaves out
+// follow, each named as the package names it, so every translation can be chosen.
+TEST_F(HiiTextTest, TheLanguageListAddsOurTranslationsThatThePlatformLeavesOut) {
+  const auto strings = [](const char16_t* name) {
+    return std::vector<std::optional<std::u16string>>{name};
+  };
+  auto list =
+      fake::PackageList(kListGuid, {fake::StringPackage("en-US", strings(u"English")),
+                                    fake::StringPackage("de-DE", strings(u"Deutsch")),
+                                    fake::StringPackage("fr-FR", strings(u"Fran\u00e7ais")),
+                                    fake::StringPackage("ja-JP", strings(u"\u65e5\u672c"))});
+  SetEngineHiiHandle(hii.Add(list));
+  const std::string codes = "en;fr;en-US;fr-FR";
+  firmware.SetVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE_GUID,
+                       std::vector<uint8_t>(codes.c_str(), codes.c_str() + codes.size() + 1));
+  BuildPlatformLanguageList();
+  std::vector<std::u16string> listed, names;
+  for (const PLATFORM_LANGUAGE_ENTRY& entry : gPlatformLanguages) {
+    listed.push_back(entry.code);
+    names.push_back(entry.name);
+  }
+  EXPECT_EQ(listed,
+            (std::vector<std::u16string>{u"en", u"fr", u"en-US", u"fr-FR", u"de-DE", u"ja-JP"}));
+  EXPECT_EQ(names[4], u"Deutsch");
+  EXPECT_EQ(names[5], u"\u65e5\u672c");
+  EXPECT_EQ(std::string(gPlatformLanguages[5].asciiCode.data()), "ja-JP");
+  gPlatformLanguages.clear();
+  SetEngineHiiHandle(nullptr);
+}
+
+// A language chosen in setup that the platform dropped at its start comes back; one the platform
+// lists itself, or one our package does not carry, is left to the platform.
+TEST_F(HiiTextTest, AChosenLanguageThePlatformDroppedIsGivenBack) {
+  const auto bytes = [](const std::string& text) {
+    return std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1);
+  };
+  auto list = fake::PackageList(kListGuid, {fake::StringPackage("en-US", {u"English"}),
+                                            fake::StringPackage("ja-JP", {u"\u65e5\u672c"})});
+  SetEngineHiiHandle(hii.Add(list));
+  firmware.SetVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE_GUID, bytes("en;fr;en-US"));
+  const auto platformLang = [&] {
+    const auto* stored = firmware.GetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID);
+    return stored == nullptr ? std::string()
+                             : std::string(stored->data.begin(), stored->data.end());
+  };
+  struct Case {
+    std::string now, kept, after;
+  };
+  for (const Case& c :
+       {Case{"en", "ja-JP", std::string("ja-JP", 6)}, Case{"fr", "ja-JP", std::string("ja-JP", 6)},
+        Case{"en", "fr", std::string("en", 3)}, Case{"en", "ko-KR", std::string("en", 3)}}) {
+    firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, bytes(c.now));
+    KeepChosenLanguage(c.kept.c_str(), c.kept.size() + 1);
+    RestoreChosenLanguage();
+    EXPECT_EQ(platformLang(), c.after) << c.now << " " << c.kept;
   }
   SetEngineHiiHandle(nullptr);
 }

@@ -174,3 +174,59 @@ def the_dashboard_buttons_show_the_faq_note_step_the_preset_and_load_the_default
         m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
         time.sleep(1)
         m.screenshot("lumo-defaults-loaded")
+
+
+# The bottom bar's buttons, which every language writes in its own words.
+LUMO_BOTTOM_BUTTONS = (414, 722, 1008, 752)
+
+
+def _buttons_region(s):
+    x0, y0, x1, y1 = LUMO_BOTTOM_BUTTONS
+    sx, sy = s.width / 1024, s.height / 768
+    return [s.pixel(x, y) for y in range(int(y0 * sy), int(y1 * sy))
+            for x in range(int(x0 * sx), int(x1 * sx), 2)]
+
+
+SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+
+@scenario(timeout=900)
+def a_chosen_language_that_the_platform_drops_comes_back_at_the_next_start(run):
+    """The platform puts PlatformLang back to one of its own two languages as it starts; a
+    language chosen in setup earlier (kept in setup's own copy) is shown again, in both modes."""
+    m = run.machine()
+    seen = {}
+    for code in ("en-US", "de-DE", "ja-JP"):
+        if code != "en-US":
+            m.set_variable("LumoLanguage", code.encode() + b"\0", guid=SETUP_VENDOR)
+        with m:
+            _enter_lumo_mode(m)
+            m.move(4, 4)
+            shot = _settled_screen(m, f"lumo-{code}")
+            seen[code] = _buttons_region(shot)
+            for other, region in seen.items():
+                assert other == code or region != seen[code], f"{code} reads as {other}"
+            m.key("f7")
+            m.wait_for_trace(r"^lumo: Advanced Mode shown$", timeout=30)
+            m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PANEL,
+                              timeout=30)
+            _settled_screen(m, f"advanced-{code}")
+        if code != "en-US":
+            language = m.variable("PlatformLang")
+            assert language is not None and bytes(language.data).rstrip(b"\0") == code.encode(), \
+                f"PlatformLang is {language}"
+
+
+def _settled_screen(m, name):
+    """The screen once the bottom bar stands still over two shots."""
+    last = None
+
+    def calm(shot):
+        nonlocal last
+        now = _buttons_region(shot)
+        same = now == last
+        last = now
+        return same
+
+    m.wait_for_screen(calm, timeout=30, interval=0.6)
+    return m.screenshot(name)

@@ -64,9 +64,9 @@ TEST_F(UsbStorageTest, CountsUsbSticksButNotDisksOrUsbOpticalDrives) {
   ASSERT_EQ(list.UsbCount, 2u);
   EXPECT_EQ(list.IsUsb, (std::vector<uint8_t>{0, 1, 0, 1}));
   EXPECT_EQ(list.UsbToHandle, (std::vector<uint64_t>{1, 3}));
-  // The USB labels count USB drives; the names that open files keep the handle index.
-  EXPECT_EQ(Text(list.UsbLabels[0]), u"fs0:\\ [USB 64 MB]");
-  EXPECT_EQ(Text(list.UsbLabels[1]), u"fs1:\\ [USB 3072 MB]");
+  // A stick is named by its handle index everywhere, in its label as in the name that opens files.
+  EXPECT_EQ(Text(list.UsbLabels[0]), u"fs1:\\ [USB 64 MB]");
+  EXPECT_EQ(Text(list.UsbLabels[1]), u"fs3:\\ [USB 3072 MB]");
   EXPECT_EQ(Text(list.UsbNames[0]), u"fs1:\\");
   EXPECT_EQ(Text(list.UsbNames[1]), u"fs3:\\");
   EXPECT_EQ(Text(list.Labels[0]), u"fs0:\\ [0 MB]");
