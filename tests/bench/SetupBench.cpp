@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
                                                         ReadFile(LUMO_BOARD_SETUP_DATA))});
   // The typefaces ride in files of their own, as in the board's volume.
   const char* fontFiles[] = {LUMO_FONT_DIR "/LumoSans.ttf", LUMO_FONT_DIR "/LumoSansBold.ttf",
-                             LUMO_FONT_DIR "/LumoCjk.ttf"};
+                             LUMO_FONT_DIR "/LumoCjk.ttf", LUMO_FONT_DIR "/LumoHangul.ttf"};
+  static_assert(std::size(fontFiles) == screens::kFontFileCount);
   for (size_t i = 0; i < screens::kFontFileCount; ++i) {
     std::vector<uint8_t> bytes = ReadFile(fontFiles[i]);
     if (bytes.empty()) {

@@ -49,10 +49,21 @@ EFI_STATUS LoadFontResources() {
     row.file = file;
     ++gFontCount;
   }
-  // The Latin faces fall back to the last face for the characters they lack.
+  // The Latin faces fall back to the first loaded face of the others, and each of those to the
+  // next one.
+  auto isLatin = [](const EFI_GUID& file) {
+    for (size_t i = 0; i < kLatinFontFiles; ++i)
+      if (SameGuid(file, kFontFileGuids[i])) return true;
+    return false;
+  };
+  uint16_t firstFallback = gFontCount;
+  for (uint16_t i = 0; i < gFontCount && firstFallback == gFontCount; ++i)
+    if (!isLatin(gFonts[i].file)) firstFallback = i;
   std::array<gui::FONT_ROW, kFontFileCount> labels{};
   for (uint16_t i = 0; i < gFontCount; ++i) {
-    if (i + 1 < gFontCount) gFonts[i].typeface->SetFallback(gFonts[gFontCount - 1].typeface.get());
+    const bool latin = isLatin(gFonts[i].file);
+    const uint16_t next = latin ? firstFallback : static_cast<uint16_t>(i + 1);
+    if (next < gFontCount) gFonts[i].typeface->SetFallback(gFonts[next].typeface.get());
     labels[i] = {gFonts[i].file, gFonts[i].typeface.get()};
   }
   gLabelRows = labels;

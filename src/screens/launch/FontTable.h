@@ -11,12 +11,16 @@
 
 namespace screens {
 
-inline constexpr size_t kFontFileCount = 3;
-// The font files, in the order they are loaded.
+inline constexpr size_t kFontFileCount = 4;
+// The font files, in the order they are loaded: the Latin face in two weights, then the faces
+// that the Latin ones fall back to for the characters they lack (ideographs and kana, then
+// Hangul), each falling back to the next.
+inline constexpr size_t kLatinFontFiles = 2;
 inline constexpr EFI_GUID kFontFileGuids[kFontFileCount] = {
     {0x10131007, 0x9EDD, 0x469F, {0xA0, 0x7A, 0x6D, 0x87, 0x5C, 0x1F, 0xF8, 0x5F}},
     {0x5C617E2E, 0xB148, 0x41C2, {0xA6, 0xBA, 0x88, 0x6B, 0xC6, 0xA0, 0x94, 0x20}},
     {0xF1D5B606, 0xABF8, 0x4DD1, {0x93, 0xF3, 0x16, 0x5E, 0xFB, 0x07, 0xC8, 0xA1}},
+    {0x7A3C9E51, 0x2D84, 0x4B6F, {0xA1, 0xC7, 0x5E, 0x09, 0xD3, 0x8B, 0x4F, 0x26}},
 };
 
 struct FontRow {
