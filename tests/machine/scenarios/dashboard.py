@@ -196,7 +196,7 @@ def a_chosen_language_that_the_platform_drops_comes_back_at_the_next_start(run):
     language chosen in setup earlier (kept in setup's own copy) is shown again, in both modes."""
     m = run.machine()
     seen = {}
-    for code in ("en-US", "de-DE", "ja-JP"):
+    for code in ("en-US", "de-DE", "ja-JP", "ko-KR"):
         if code != "en-US":
             m.set_variable("LumoLanguage", code.encode() + b"\0", guid=SETUP_VENDOR)
         with m:
