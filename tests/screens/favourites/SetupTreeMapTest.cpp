@@ -147,7 +147,7 @@ TEST_F(SetupTreeMapTest, EnterAddsAQuestionOnceAndDeleteAllIsRemembered) {
 
 // The fan page's type switch shows its one-byte value; installing the tree map must not take
 // over the text of the switch's item kind.
-TEST(SetupTreeMapInstall, LeavesTheTypeSwitchItsOwnText) {
+TEST_F(SetupTreeMapTest, InstallingLeavesTheTypeSwitchItsOwnText) {
   RegisterItemText(ITEM_VENTO_TYPE_SWITCH,
                    [](PageItem&) { return gui::widgets::ValueBuffer::FromText(u"1"); });
   InstallSetupTreeMap();
