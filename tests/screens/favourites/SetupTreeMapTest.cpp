@@ -7,6 +7,8 @@
 #include "features/favourites/FavoriteList.h"
 #include "screens/favourites/SetupTreeMapScreen.h"
 #include "screens/model/NodeTree.h"
+#include "screens/vento/VentoControlScreen.h"
+#include "screens/widgets/ItemValues.h"
 #include "tests/forms/records/FormTablesFixture.h"
 
 namespace screens {
@@ -141,6 +143,21 @@ TEST_F(SetupTreeMapTest, EnterAddsAQuestionOnceAndDeleteAllIsRemembered) {
   OnDeleteAllFavorites();
   EXPECT_EQ(fav::Favorites().Count(), 0u);
   EXPECT_EQ(fav::ReadFavoritesDeletedAll(), fav::kFavoritesDeletedAll);
+}
+
+// The fan page's type switch shows its one-byte value; installing the tree map must not take
+// over the text of the switch's item kind.
+TEST_F(SetupTreeMapTest, InstallingLeavesTheTypeSwitchItsOwnText) {
+  RegisterItemText(ITEM_VENTO_TYPE_SWITCH,
+                   [](PageItem&) { return gui::widgets::ValueBuffer::FromText(u"1"); });
+  InstallSetupTreeMap();
+  PageItem item;
+  item.kind = ITEM_VENTO_TYPE_SWITCH;
+  PageNode node;
+  node.item = &item;
+  const gui::widgets::ValueBuffer text = GetItemValueText(&node);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text.Text(), u"1");
 }
 
 }  // namespace
