@@ -258,3 +258,52 @@ def a_dragged_front_page_button_keeps_its_place_after_a_save(run):
     assert stored is not None, "no FPLayoutOrder"
     rows = [int.from_bytes(stored.data[i:i + 2], "little") for i in range(0, len(stored.data), 2)]
     assert rows == [9, 5, 6, 7, 8], f"FPLayoutOrder holds {rows}"
+
+
+SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+
+@scenario(timeout=600)
+def legacy_devices_in_the_boot_menu_and_the_bbs_menu_fail_cleanly_and_come_back(run):
+    """With CSM in force the board's BBS table adds one legacy option per device type behind
+    Boot0001 and Boot0002. Both menus list them; the board has no compatibility module, so a
+    legacy pick reports its device, fails, and the menu comes back."""
+    m = run.machine(volume=LEAVE_VOLUME)
+    m.set_variable("ForceCsmEnable", b"\x01", guid=SETUP_VENDOR, attributes=0x3)
+    with m:
+        m.wait_for_trace(r"^board: legacy boot options in place$", timeout=90)
+        _enter_setup(m)
+        m.key("f8")
+        m.wait_for_trace(r"^lumo: boot menu shown$", timeout=30)
+        # Six lines fill the list down past the middle: the band shows below it.
+        below_list = lambda s: s.pixel(*_at(s, 512, 520)) == POPUP_BAND  # noqa: E731
+        m.wait_for_screen(below_list, timeout=30, name="boot-menu-with-legacy")
+        time.sleep(1)
+        m.screenshot("boot-menu-with-legacy")
+        m.key("esc")
+        m.wait_for_screen(lambda s: not below_list(s), timeout=30, name="boot-menu-closed")
+        time.sleep(1)
+
+        _leave_by_the_device_tool(m)
+        screen = m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON,
+                                   timeout=30, name="front-page")
+        time.sleep(1)
+        m.click(*_button_centre(screen, BBS_MENU))
+        entries = int(m.wait_for_trace(r"^lumo: BBS menu entries ([0-9A-F]+)$", timeout=30)
+                      .group(1), 16)
+        m.wait_for_trace(r"^lumo: BBS menu shown$", timeout=30)
+        assert entries == 6, f"the BBS menu lists {entries} entries"
+        time.sleep(1)
+        shown = m.screenshot("bbs-menu-with-legacy")
+        # The third entry is the first legacy one: the SATA disk's.
+        m.click(*_at(screen, ENTRY_X, FIRST_ENTRY_Y + 2 * ENTRY_STEP))
+        m.wait_for_trace(r"^lumo: BBS menu boots entry 2$", timeout=30)
+        disk = m.wait_for_trace(r"^board: legacy boot of (.*), priority 0$", timeout=30)
+        assert disk.group(1) == "P0: QEMU HARDDISK", disk.group(1)
+        m.wait_for_trace(r"^lumo: BBS menu entry returned, status 8000000000000003$", timeout=30)
+        m.wait_for_screen(lambda s: s.rgb == shown.rgb or
+                          s.pixel(*_at(s, ENTRY_X, FIRST_ENTRY_Y + 5 * ENTRY_STEP)) ==
+                          shown.pixel(*_at(shown, ENTRY_X, FIRST_ENTRY_Y + 5 * ENTRY_STEP)),
+                          timeout=30, name="bbs-menu-back")
+        time.sleep(1)
+        m.screenshot("bbs-menu-after-legacy-boot")
