@@ -76,7 +76,7 @@ TEST_F(BoardSetupDataTest, TheVariableListGivesTheFixedIndexesTheirVariables) {
       {5, u"VEDADASetup", kVeda, 81, 0},
       {6, u"IDESecDev", kHddSecurity, 144, kBs},
       {7, u"BootOrder", kGlobal, 0, kNvBsRt},
-      {8, u"LegacyDevOrder", kBootManager, 0, kNvBs},
+      {8, u"LegacyDevOrder", kLegacyDevices, 0, kNvBs},
       {11, u"BootManager", kBootManager, 2, kBs},
       {12, u"BootNowCount", kBootNow, 2, kBs},
       {15, u"LegacyDev", kLegacyDevices, 2, kBs},

@@ -1,11 +1,12 @@
 """Booting from inside setup: F8 on the Lumo Mode dashboard opens "Boot Menu", and a line
-chosen there boots that device at once; leaving the setup pages with Esc shows the front page,
-whose Boot page writes a dragged boot order and whose BBS menu lists the boot targets. The
-board's options are Boot0001 (its disk's system partition) and Boot0002 (any USB stick)."""
+chosen there boots that device at once. A device tool's form among the setup tabs asks the browser
+to leave it, which on a top page shows the front page; its Boot page writes a dragged boot order
+and its BBS menu lists the boot targets. The board's options are Boot0001 (its disk's system
+partition) and Boot0002 (any USB stick)."""
 import re
 import time
 
-from machine import scenario
+from machine import MachineTimeout, scenario
 
 DIALOG_BAND = (0x2B, 0x2C, 0x2D)
 POPUP_BAND = DIALOG_BAND
@@ -43,6 +44,50 @@ def _button_centre(screen, index):
     return _at(screen, COLUMN_X, BUTTON_TOP + index * BUTTON_STEP + BUTTON_HEIGHT // 2)
 
 
+# The volume whose setup pages include the device tool's form (form 1), with its two check
+# boxes: "Discard and leave" (question 2101) and "Save and leave" (2102).
+LEAVE_VOLUME = "lumo-leave-request.fv"
+DEVICE_TOOL_FORM = 1
+# The rows' switches, by question.
+TOOL_ROWS = {"2101": 129, "2102": 159}
+
+
+def _to_device_tool(m):
+    """From the Advanced Mode's first row to the device tool's tab, one tab at a time."""
+    m.key("up")
+    time.sleep(1)
+    for direction in ("right", "left"):
+        for _ in range(12):
+            m.key(direction)
+            try:
+                shown = m.wait_for_trace(r"^lumo: form page shown, form ([0-9A-F]+)$", timeout=10)
+            except MachineTimeout:
+                break  # the last tab this way
+            if int(shown.group(1), 16) == DEVICE_TOOL_FORM:
+                time.sleep(1)
+                return
+            time.sleep(0.5)
+    raise AssertionError("no tab shows the device tool's form")
+
+
+def _leave_by_the_device_tool(m, question="2101"):
+    """The device tool's check box asks the browser to leave its page; on a top page that is
+    the question whether to show the front page (code 16), which Ok answers."""
+    m.open_advanced_mode()
+    time.sleep(1)
+    _to_device_tool(m)
+    screen = m.screenshot()
+    # The switch's "On" half; the click focuses the row and turns it on.
+    m.click(*_at(screen, 522, TOOL_ROWS[question]))
+    m.wait_for_trace(rf"^lumo: row focused, question {question}$", timeout=30)
+    m.wait_for_trace(r"^leave request probe: (discard|save) and leave asked$", timeout=30)
+    m.wait_for_trace(r"^lumo: question asked, code 10$", timeout=30)
+    m.wait_for_screen(_band_shown, timeout=30, name="show-front-page-question")
+    time.sleep(0.5)
+    m.key("ret")
+    m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+
+
 @scenario(timeout=600)
 def f8_on_lumo_mode_opens_the_boot_menu_and_a_pick_boots_it(run):
     # The disk's system partition is empty, the stick holds the test system: the second line
@@ -71,16 +116,11 @@ def f8_on_lumo_mode_opens_the_boot_menu_and_a_pick_boots_it(run):
 
 
 @scenario(timeout=600)
-def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
-    m = run.machine()
+def a_drivers_leave_request_shows_the_front_page_whose_boot_page_saves_a_dragged_order(run):
+    m = run.machine(volume=LEAVE_VOLUME)
     with m:
         _enter_setup(m)
-        m.open_advanced_mode()
-        time.sleep(1)
-        m.key("esc")
-        m.wait_for_screen(_band_shown, timeout=30, name="quit-without-saving")
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        _leave_by_the_device_tool(m)
         screen = m.wait_for_screen(
             lambda s: s.pixel(*_button_centre(s, 0)) in (START_BUTTON, GROUND) and
             s.pixel(*_at(s, 100, 400)) == GROUND, timeout=30, name="front-page")
@@ -140,12 +180,7 @@ def esc_leaves_for_the_front_page_whose_boot_page_saves_a_dragged_order(run):
         m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) != START_BUTTON, timeout=30,
                           name="setup-again")
         time.sleep(1)
-        m.open_advanced_mode()
-        time.sleep(1)
-        m.key("esc")
-        m.wait_for_screen(_band_shown, timeout=30, name="quit-again")
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+        _leave_by_the_device_tool(m, question="2102")
         m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON, timeout=30,
                           name="front-page-again")
         time.sleep(1)
@@ -174,19 +209,14 @@ def _first_button_rows(m):
 
 
 def _to_front_page(m):
-    m.open_advanced_mode()
-    time.sleep(1)
-    m.key("esc")
-    m.wait_for_screen(_band_shown, timeout=30, name="quit-without-saving")
-    m.key("ret")
-    m.wait_for_trace(r"^lumo: front page shown$", timeout=30)
+    _leave_by_the_device_tool(m)
     return m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON,
                              timeout=30)
 
 
 @scenario(timeout=600)
 def a_dragged_front_page_button_keeps_its_place_after_a_save(run):
-    m = run.machine()
+    m = run.machine(volume=LEAVE_VOLUME)
     with m:
         _enter_setup(m)
         assert _first_button_rows(m) == [5], f"a first start: {_first_button_rows(m)}"
@@ -228,3 +258,52 @@ def a_dragged_front_page_button_keeps_its_place_after_a_save(run):
     assert stored is not None, "no FPLayoutOrder"
     rows = [int.from_bytes(stored.data[i:i + 2], "little") for i in range(0, len(stored.data), 2)]
     assert rows == [9, 5, 6, 7, 8], f"FPLayoutOrder holds {rows}"
+
+
+SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+
+@scenario(timeout=600)
+def legacy_devices_in_the_boot_menu_and_the_bbs_menu_fail_cleanly_and_come_back(run):
+    """With CSM in force the board's BBS table adds one legacy option per device type behind
+    Boot0001 and Boot0002. Both menus list them; the board has no compatibility module, so a
+    legacy pick reports its device, fails, and the menu comes back."""
+    m = run.machine(volume=LEAVE_VOLUME)
+    m.set_variable("ForceCsmEnable", b"\x01", guid=SETUP_VENDOR, attributes=0x3)
+    with m:
+        m.wait_for_trace(r"^board: legacy boot options in place$", timeout=90)
+        _enter_setup(m)
+        m.key("f8")
+        m.wait_for_trace(r"^lumo: boot menu shown$", timeout=30)
+        # Six lines fill the list down past the middle: the band shows below it.
+        below_list = lambda s: s.pixel(*_at(s, 512, 520)) == POPUP_BAND  # noqa: E731
+        m.wait_for_screen(below_list, timeout=30, name="boot-menu-with-legacy")
+        time.sleep(1)
+        m.screenshot("boot-menu-with-legacy")
+        m.key("esc")
+        m.wait_for_screen(lambda s: not below_list(s), timeout=30, name="boot-menu-closed")
+        time.sleep(1)
+
+        _leave_by_the_device_tool(m)
+        screen = m.wait_for_screen(lambda s: s.pixel(*_button_centre(s, 0)) == START_BUTTON,
+                                   timeout=30, name="front-page")
+        time.sleep(1)
+        m.click(*_button_centre(screen, BBS_MENU))
+        entries = int(m.wait_for_trace(r"^lumo: BBS menu entries ([0-9A-F]+)$", timeout=30)
+                      .group(1), 16)
+        m.wait_for_trace(r"^lumo: BBS menu shown$", timeout=30)
+        assert entries == 6, f"the BBS menu lists {entries} entries"
+        time.sleep(1)
+        shown = m.screenshot("bbs-menu-with-legacy")
+        # The third entry is the first legacy one: the SATA disk's.
+        m.click(*_at(screen, ENTRY_X, FIRST_ENTRY_Y + 2 * ENTRY_STEP))
+        m.wait_for_trace(r"^lumo: BBS menu boots entry 2$", timeout=30)
+        disk = m.wait_for_trace(r"^board: legacy boot of (.*), priority 0$", timeout=30)
+        assert disk.group(1) == "P0: QEMU HARDDISK", disk.group(1)
+        m.wait_for_trace(r"^lumo: BBS menu entry returned, status 8000000000000003$", timeout=30)
+        m.wait_for_screen(lambda s: s.rgb == shown.rgb or
+                          s.pixel(*_at(s, ENTRY_X, FIRST_ENTRY_Y + 5 * ENTRY_STEP)) ==
+                          shown.pixel(*_at(shown, ENTRY_X, FIRST_ENTRY_Y + 5 * ENTRY_STEP)),
+                          timeout=30, name="bbs-menu-back")
+        time.sleep(1)
+        m.screenshot("bbs-menu-after-legacy-boot")
