@@ -24,6 +24,7 @@ inline constexpr uint32_t kPasswordVariable = 5;
 inline constexpr uint32_t kHddSecurityVariable = 6;
 inline constexpr uint32_t kBootOrderVariable = 7;
 inline constexpr uint32_t kLegacyDevOrderVariable = 8;
+inline constexpr uint32_t kDeleteBootOptionVariable = 9;
 inline constexpr uint32_t kBootOptionCountVariable = 11;
 inline constexpr uint32_t kBootNowCountVariable = 12;
 inline constexpr uint32_t kLegacyGroupSizeVariable = 15;

@@ -1,5 +1,7 @@
 #include "forms/conditions/ControlExpressionContext.h"
 
+#include <vector>
+
 #include "engine/support/HiiString.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/expr/ExpressionEvaluator.h"
@@ -8,6 +10,7 @@
 #include "forms/records/FormTables.h"
 #include "forms/records/RecordSearch.h"
 #include "platform/Firmware.h"
+#include "platform/PerBinding.h"
 #include "platform/Pool.h"
 
 namespace forms {
@@ -69,6 +72,24 @@ size_t TypeSize(uint8_t type) {
 }
 
 }  // namespace
+
+namespace {
+platform::PerBinding<std::vector<platform::ByteReader>> gOpcodeCopies;
+}  // namespace
+
+void RegisterOpcodeCopy(const uint8_t* start, size_t size) {
+  gOpcodeCopies->push_back(platform::ByteReader(start, size));
+}
+
+void ForgetOpcodeCopies() { gOpcodeCopies->clear(); }
+
+std::optional<platform::ByteReader> OpcodeCopyHolding(uint64_t address) {
+  for (const platform::ByteReader& copy : gOpcodeCopies.Get()) {
+    const auto start = reinterpret_cast<uintptr_t>(copy.bytes().data());
+    if (address >= start && address < start + copy.size()) return copy;
+  }
+  return std::nullopt;
+}
 
 std::optional<platform::ByteReader> FormsPackageHolding(uint64_t address) {
   for (const HII_HANDLE_RECORD& record : gHandleRecords) {

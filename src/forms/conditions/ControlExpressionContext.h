@@ -10,6 +10,11 @@ namespace forms {
 
 // The engine's copy of the forms package that holds `address`, from the handle records.
 std::optional<platform::ByteReader> FormsPackageHolding(uint64_t address);
+// Copies of a package's opcodes that the engine rewrote (a template control's own options), read
+// like the package they came from while registered.
+void RegisterOpcodeCopy(const uint8_t* start, size_t size);
+void ForgetOpcodeCopies();
+std::optional<platform::ByteReader> OpcodeCopyHolding(uint64_t address);
 
 class ControlExpressionContext : public ExpressionContext {
  public:

@@ -43,7 +43,9 @@ uint64_t OptionValue(const ifr::IfrOp& option) {
 // Calls `visit` with every option of the control's scope that is shown now, until it says stop.
 template <typename Visit>
 void ForEachShownOption(const SETUP_CONTROL_RECORD& control, Visit visit) {
+  // A template control's rewritten options live in the engine's own copy of its opcodes.
   auto package = FormsPackageHolding(control.ifrOpcode);
+  if (!package) package = OpcodeCopyHolding(control.ifrOpcode);
   if (!package) return;
   const auto base = reinterpret_cast<uintptr_t>(package->bytes().data());
   size_t at = control.ifrOpcode - base;

@@ -10,6 +10,7 @@
 #include "engine/hii/PlatformLanguages.h"
 #include "engine/support/HiiString.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/conditions/ControlExpressionContext.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "platform/PerBinding.h"
@@ -167,11 +168,15 @@ uint8_t* CloneControlOpcode(uint32_t options, SETUP_CONTROL_RECORD& control) {
   uint8_t* cloned = copy.get() + conditionLength;
   if (conditionLength != 0) control.conditionOpcode = reinterpret_cast<uintptr_t>(copy.get());
   control.ifrOpcode = reinterpret_cast<uintptr_t>(cloned);
+  RegisterOpcodeCopy(copy.get(), size);
   gClonedOpcodes->push_back(std::move(copy));
   return cloned;
 }
 
-void ReleaseClonedOpcodes() { gClonedOpcodes->clear(); }
+void ReleaseClonedOpcodes() {
+  ForgetOpcodeCopies();
+  gClonedOpcodes->clear();
+}
 
 void BuildBootOptionOptions(SETUP_CONTROL_RECORD& control, uint32_t selected) {
   BuildOrderOptions(control, selected, LOAD_OPTION_KIND_BOOT);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/boot/OptionDeletion.h"
 #include "engine/input/KeyMap.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionCallback.h"
@@ -104,6 +105,14 @@ bool ActivateOption(PageItem& item, const SETUP_CONTROL_RECORD& control, const i
       EFI_ERROR(AskDriver(control))) {
     RaiseItemNode(&item, REFRESH_TEXT);
     return false;
+  }
+  // Any entry of the delete selector but its first names the option to delete. The page is then
+  // opened again, so that the priority slots and the selector list the options left.
+  if (control.variableIndex == forms::kDeleteBootOptionVariable && *argument != 0) {
+    DeleteBootOption(static_cast<uint16_t>(value));
+    BuildOptionVector(item);
+    if (gScreens.goToForm != nullptr) gScreens.goToForm(Navigation().currentEnginePage);
+    return true;
   }
   RefreshCurrentPage();
   return true;

@@ -1,8 +1,11 @@
 #include "screens/forms/ControlRows.h"
 
+#include "engine/boot/BootOptions.h"
+#include "forms/cache/VariableCache.h"
 #include "forms/conditions/OneOfOptions.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/special/OptionLists.h"
 #include "gui/widgets/BoundData.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ValueText.h"
@@ -161,6 +164,21 @@ OptionVector* OptionsOf(const PageItem& item) {
                                                       : nullptr;
 }
 
+namespace {
+
+// The delete-option selector lists, behind its own "select" entry, the boot options a user may
+// delete: the UEFI options that are not hidden, each by its number.
+void AppendDeletableBootOptions(OptionVector& vector) {
+  for (uint32_t i = 0; i < gBootOptions.size(); ++i) {
+    const BOOT_OPTION& option = gBootOptions[i];
+    if (option.hidden() || option.isBbs()) continue;
+    const uint16_t text = forms::GetBootOptionStringId(vector.handle, i);
+    if (text != 0) vector.options.push_back({text, option.number});
+  }
+}
+
+}  // namespace
+
 void BuildOptionVector(PageItem& item) {
   item.DropBoundData();
   auto* control = item.Source<forms::SETUP_CONTROL_RECORD>();
@@ -169,6 +187,8 @@ void BuildOptionVector(PageItem& item) {
   vector->handle = control->hiiHandle;
   for (const forms::OneOfOption& option : forms::GetControlOptions(*control, &vector->handle))
     vector->options.push_back({option.text, option.value});
+  if (control->variableIndex == forms::kDeleteBootOptionVariable)
+    AppendDeletableBootOptions(*vector);
   item.boundData = vector;
   item.releaseBoundData = ReleaseOptionVector;
 }

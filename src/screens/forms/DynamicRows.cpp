@@ -140,6 +140,8 @@ bool CaptionEntry(SETUP_CONTROL_RECORD& copy, uint32_t listKind, uint16_t entry)
       return copy.prompt != 0;
     }
     case kBootNowList: {
+      // A one-of slot of the boot order keeps its numbered caption.
+      if (forms::ControlKind(copy) != forms::SETUP_CONTROL_KIND::SUBMENU) return true;
       const char16_t* name = GetBootNowEntryName(entry, 0, 0);
       if (name == nullptr) return false;
       copy.prompt = CaptionFor(copy.hiiHandle, name);

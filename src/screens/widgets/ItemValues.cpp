@@ -212,8 +212,6 @@ std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
   SETUP_CONTROL_RECORD* control = ControlOf(&item);
   if (control == nullptr) return std::nullopt;
   switch (control->variableIndex) {
-    case forms::kBootOrderVariable:
-    case forms::kDriverOrderVariable:
     case kDeleteBootOptionVariable:
     case kDeleteDriverOptionVariable:
       return 0;
@@ -227,6 +225,10 @@ std::optional<uint64_t> RepairOptionIndex(PageItem& item) {
   ValueBuffer current = CachedValue(*control);
   if (!current) return std::nullopt;
   if (auto index = IndexOfValue(*vector, Truncated(current.data(), width))) return index;
+  // An order slot shows its option, or the first entry; it is never rewritten from here.
+  if (control->variableIndex == forms::kBootOrderVariable ||
+      control->variableIndex == forms::kDriverOrderVariable)
+    return 0;
   // A suppressed selector is not shown: leave its value alone.
   const forms::CONDITION_STATE condition = forms::GetControlConditionState(*control);
   if (condition != forms::CONDITION_NONE && condition < forms::CONDITION_GRAYOUT) return 0;
