@@ -2,8 +2,6 @@
 
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
-#include "gui/runtime/Application.h"
-#include "gui/widgets/ContainerFocus.h"
 
 namespace gui::widgets {
 
@@ -44,21 +42,6 @@ void COrveSetupPageContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
     case MSG_NAV_RIGHT:
       if (CElement* tabs = TabList())
         tabs->GetController()->OnKey(code == MSG_NAV_LEFT ? KEYCODE_LEFT : KEYCODE_RIGHT);
-      return;
-    case MSG_NAV_UP:
-      // Up that a page passes on (from its first row) goes to the tab row, to the tab that
-      // last had the focus there, else to its first tab.
-      if (CElement* tabs = TabList(); tabs != nullptr && GetElement()->GetActiveChild() != tabs) {
-        CElement* tab = tabs->GetActiveChild();
-        if (tab == nullptr || !tab->GetFocusable()) tab = CElement::NextFocusable(tabs);
-        if (tab != nullptr) CApplication::Instance().SetFocus(tab);
-      }
-      return;
-    case MSG_NAV_DOWN:
-      // Down from the tab row goes into the shown page, to its first row that takes the focus;
-      // elsewhere the pages keep their own vertical moves.
-      if (CElement* tabs = TabList(); tabs != nullptr && GetElement()->GetActiveChild() == tabs)
-        MoveFocus(tabs, *GetElement(), WALK_FORWARD, false);
       return;
     case MSG_NAV_TAB:
       PassOn(code);

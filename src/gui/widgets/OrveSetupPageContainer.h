@@ -1,7 +1,6 @@
 // The top-level page of the setup screens, which holds the tab row: left and right go to the
-// tab row whatever has the focus, up from a page's first row goes to the tab row and down from
-// there enters the shown page, and when the focus enters one of its pages the owner learns which
-// item inside it now has it.
+// tab row whatever has the focus, and when the focus enters one of its pages the owner learns
+// which item inside it now has it.
 #pragma once
 
 #include "gui/widgets/PageContainer.h"

@@ -69,19 +69,12 @@ bool CVerticalListContainer::Inside(const CElement& e) const {
 }
 
 // Up and Down from the child that last reported the focus; past either end, Home or End.
-constexpr size_t kPassUpParameter = 5;
 bool CVerticalListContainer::Step(bool down) {
   CElement* active = GetElement()->GetActiveChild();
   if (active == nullptr) return false;
   CElement* target = down ? CElement::NextFocusable(active->GetNextSibling())
                           : CElement::PreviousFocusable(active->GetPreviousSibling());
   if (target == nullptr) {
-    // A list that is asked to (widget parameter 6) hands Up on its first row to the containers
-    // above it, so that the focus can leave it upwards; others stay at their first row.
-    if (!down && parameters[kPassUpParameter] != 0) {
-      GetElement()->SendToAncestor(MSG_NAV_UP);
-      return true;
-    }
     OnKey(down ? KEYCODE_END : KEYCODE_HOME);
     return true;
   }

@@ -7,7 +7,6 @@
 #include "gui/widgets/ComboBox.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
-#include "gui/widgets/ListBox.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/TextField.h"
 #include "gui/widgets/ToggleSwitch.h"
@@ -306,8 +305,6 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_ITEM_LIST, ATTR_Y, 5),
     AttrInt(KEY_ITEM_LIST, ATTR_WIDTH, 837),
     AttrInt(KEY_ITEM_LIST, ATTR_HEIGHT, 456),
-    // Up on the first row leaves the rows for the tab row.
-    AttrInt(KEY_ITEM_LIST, ATTR_WIDGET_PARAM_FIRST + 5, 1),
     AttrEnd(KEY_ITEM_LIST),
 
     AttrInt(KEY_CONTROL_ROW, ATTR_WIDTH, 816),
@@ -389,16 +386,6 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_IMAGE_NAME, gui::ART_DROP_BUTTON_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_FOCUS_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_HOVER_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
-    // The open list: white rows on the bar colour, the focused row dark on the accent so that it
-    // stands out at a glance, a hovered row on the focus tint.
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 0, kText),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 1, kBar),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 2, kGround),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 3, kAccent),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 4, kText),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_LIST_COLOR + 5, kRowFocus),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_ROW_COLOR + uint32_t{ROW_HOVERED_FOCUSED_TEXT}, kGround),
-    AttrColor(KEY_ONE_OF_VALUE, ATTR_ROW_COLOR + uint32_t{ROW_HOVERED_FOCUSED_BACKGROUND}, kAccent),
     AttrEnd(KEY_ONE_OF_VALUE),
     AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
     AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),

@@ -229,34 +229,5 @@ TEST_F(PageContainers, TheSetupPageSendsSidewaysKeysToItsTabsAndReportsTheFocuse
   EXPECT_EQ(gEvents[0].second, 0x4242u);
 }
 
-// Up that a page passes on reaches the tab row's tab; Down on a tab enters the page below it
-// again; Down inside a page is the page's own.
-TEST_F(PageContainers, UpAndDownMoveBetweenTheTabRowAndThePage) {
-  auto* top = Make<COrveSetupPageContainer>(0, 0, 200, 150);
-  auto* tabs = new CElement(top->GetElement());
-  tabs->SetWidth(200);
-  tabs->SetHeight(20);
-  auto* row = new TabRow;
-  tabs->SetController(row);
-  row->Release();
-  CWidget* tab = Make(0, 0, 50, 20, tabs);
-  tab->SetFocusable(true);
-  tab->SetState(WIDGET_STATE_NORMAL);
-  tab->RefreshFocus();
-  tabs->SetActiveChild(tab->GetElement());
-  CPageContainer* page = MakePage(NAV_WRAP, 2, top->GetElement());
-  Focus(items[0]);
-  top->GetElement()->SetActiveChild(page->GetElement());
-  top->OnMessage(MSG_NAV_UP, 0, 0);
-  EXPECT_EQ(Focused(), tab->GetElement());
-  top->GetElement()->SetActiveChild(tabs);
-  top->OnMessage(MSG_NAV_DOWN, 0, 0);
-  EXPECT_EQ(Focused(), items[0]->GetElement());
-  Focus(items[1]);
-  top->GetElement()->SetActiveChild(page->GetElement());
-  top->OnMessage(MSG_NAV_DOWN, 0, 0);
-  EXPECT_EQ(Focused(), items[1]->GetElement());
-}
-
 }  // namespace
 }  // namespace gui::widgets::test

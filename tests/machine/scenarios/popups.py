@@ -249,10 +249,11 @@ def _password_ok(m):
 def the_password_dialog_asks_for_the_current_password_once_one_is_set(run):
     with run.machine() as m:
         _enter_setup(m)
-        # Below Access Level: the Security heading, then Administrator Password. The main loop
+        # Below Access Level: the Security heading, then Administrator Password (whose question id
+        # follows the form set's other questions). The main loop
         # takes one key of a burst, so Enter goes once the row has the focus.
         m.key("down")
-        m.wait_for_trace(r"^lumo: row focused, question 1026$", timeout=30)
+        m.wait_for_trace(r"^lumo: row focused, question [0-9A-F]+$", timeout=30)
         m.key("ret")
         m.wait_for_trace(r"^lumo: password dialog shown$", timeout=30)
         m.wait_for_screen(_band_shown, timeout=30)

@@ -22,26 +22,6 @@ def _enter_setup(m):
     m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
 
 
-ROW_FOCUS = (0x26, 0x30, 0x3A)
-
-
-def _on_screen(s, x, y):
-    return int(x * s.width / 1024), int(y * s.height / 768)
-
-
-def _main_tab_focused(s):
-    """The Main tab's text in the accent marks it focused (it is grey otherwise)."""
-    def accent(r, g, b):
-        return g - r > 120 and b - r > 120
-    return any(accent(*s.pixel(*_on_screen(s, x, y)))
-               for y in range(86, 102) for x in range(172, 212))
-
-
-def _first_row_focused(s):
-    """The first row of the Main page (Access Level) on the focus tint."""
-    return s.pixel(*_on_screen(s, 300, 312)) == ROW_FOCUS
-
-
 def _after(m, *keys):
     """Presses the keys one at a time, each once the screen changed for the one before and
     stands still; returns the last screen."""
@@ -59,20 +39,6 @@ def setup_key_opens_the_graphical_setup(run):
         _enter_setup(m)
         _settled(m)
         m.screenshot("setup-main")
-        # Up takes the focus from the first row to the tab row and Down brings it back to the
-        # row: a keyboard user is never stuck on the tabs. The forms of other drivers can arrive
-        # just after the page showed and rebuild it with its first row focused, so Up goes again
-        # until the tab keeps the focus.
-        for _ in range(3):
-            m.key("up")
-            m.wait_for_screen(_main_tab_focused, timeout=30)
-            if _main_tab_focused(_settled(m)):
-                break
-        assert _main_tab_focused(m.screenshot("setup-tab-focused")), "Up did not reach the tabs"
-        m.key("down")
-        m.wait_for_screen(lambda s: not _main_tab_focused(s) and _first_row_focused(s),
-                          timeout=30)
-        m.screenshot("setup-row-focused-again")
         m.key("right")
         m.wait_for_trace(r"^lumo: form page shown, form 2719$", timeout=30)
         _settled(m)
