@@ -20,6 +20,7 @@
 #include "engine/services/PlatformHooks.h"
 #include "engine/services/SetupServices.h"
 #include "engine/text/TextColourScheme.h"
+#include "screens/glue/TextControlHandlers.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_MAP_POINTER), W::Entry(HookMapPointerFunction{MapPointerEntry}), W::Fn(HookMapPointerFunction{MapPointerByKind}),
     W::Row(HOOK_BEFORE_BOOT_NOW), W::Entry(kPlainEntry<HOOK_BEFORE_BOOT_NOW>), W::Fn(kEmpty),
     W::Row(HOOK_SIGN_ON_FINISHED), W::Entry(kPlainEntry<HOOK_SIGN_ON_FINISHED>), W::Fn(kEmpty),
-    W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}),
+    W::Row(HOOK_SETUP_DATA_READY), W::Entry(HookFunction{SetupDataReadyEntry}), W::Fn(HookFunction{PrepareSetupPages}), W::Fn(HookFunction{InstallTextControlHandlers}),
     W::Row(HOOK_TEXT_POST_SCREEN_SHOWN), W::Entry(kPlainEntry<HOOK_TEXT_POST_SCREEN_SHOWN>), W::Fn(kEmpty), W::Fn(HookFunction{SignalConsoleReady}),
     W::Row(HOOK_SPARE_24), W::Entry(kArgsEntry<HOOK_SPARE_24>), W::Fn(kEmptyWithArgs),
     W::Row(HOOK_LOGO_DISMISSED), W::Entry(kPlainEntry<HOOK_LOGO_DISMISSED>), W::Fn(kEmpty),

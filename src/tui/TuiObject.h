@@ -27,6 +27,12 @@ struct TUI_OBJECT_METHODS {
                           void* cookie);
 };
 
+using TUI_HANDLE_INPUT = EFI_STATUS (*)(TUI_OBJECT* object, TUI_INPUT_EVENT* event);
+// A handler another module puts in front of a class's own HandleInput, in place of changing
+// the class's constant table; it is given the class's handler to hand actions on to.
+using TUI_INPUT_OVERRIDE = EFI_STATUS (*)(TUI_OBJECT* object, TUI_INPUT_EVENT* event,
+                                          TUI_HANDLE_INPUT own);
+
 struct TUI_OBJECT {
   const TUI_OBJECT_METHODS* methods;
   TUI_NOTIFY_FUNCTION notify;

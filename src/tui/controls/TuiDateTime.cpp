@@ -266,13 +266,21 @@ EFI_STATUS TimeKey(TUI_TIME* t, TUI_INPUT_EVENT* event) {
   return result;
 }
 
-EFI_STATUS TimeHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+TUI_INPUT_OVERRIDE gTimeInputOverride = nullptr;
+TUI_INPUT_OVERRIDE gDateInputOverride = nullptr;
+
+EFI_STATUS TimeOwnHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   TUI_TIME* t = AsTime(AsControl(object));
   if (event->actionType == INPUT_ACTION_TICK) return ClockTick(&t->control, &t->refreshCountdown);
   if (t->control.focused == 0) return EFI_UNSUPPORTED;
   if (event->actionType == INPUT_ACTION_KEY || event->actionType == INPUT_ACTION_POINTER)
     return TimeKey(t, event);
   return EFI_UNSUPPORTED;
+}
+
+EFI_STATUS TimeHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+  if (gTimeInputOverride != nullptr) return gTimeInputOverride(object, event, TimeOwnHandleInput);
+  return TimeOwnHandleInput(object, event);
 }
 
 EFI_STATUS TimeSetFocus(TUI_CONTROL* c, uint8_t focus) {
@@ -402,13 +410,18 @@ EFI_STATUS DateKey(TUI_DATE* d, TUI_INPUT_EVENT* event) {
   }
 }
 
-EFI_STATUS DateHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+EFI_STATUS DateOwnHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   TUI_DATE* d = AsDate(AsControl(object));
   if (event->actionType == INPUT_ACTION_TICK) return ClockTick(&d->control, &d->refreshCountdown);
   if (d->control.focused == 0) return EFI_UNSUPPORTED;
   if (event->actionType == INPUT_ACTION_KEY || event->actionType == INPUT_ACTION_POINTER)
     return DateKey(d, event);
   return EFI_UNSUPPORTED;
+}
+
+EFI_STATUS DateHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+  if (gDateInputOverride != nullptr) return gDateInputOverride(object, event, DateOwnHandleInput);
+  return DateOwnHandleInput(object, event);
 }
 
 EFI_STATUS DateSetFocus(TUI_CONTROL* c, uint8_t focus) {
@@ -475,6 +488,9 @@ EFI_STATUS TuiTimeCreate(TUI_OBJECT** object) {
 EFI_STATUS TuiDateCreate(TUI_OBJECT** object) {
   return TuiCreateControlOf(object, sizeof(TUI_DATE), &TUI_DATE_METHODS_TABLE.control.object);
 }
+
+void SetTimeInputOverride(TUI_INPUT_OVERRIDE handler) { gTimeInputOverride = handler; }
+void SetDateInputOverride(TUI_INPUT_OVERRIDE handler) { gDateInputOverride = handler; }
 
 char16_t* TimeTypedDigits() { return gTimeTypedDigits; }
 char16_t* DateTypedDigits() { return gDateTypedDigits; }

@@ -42,6 +42,9 @@ extern const TUI_CLOCK_METHODS TUI_TIME_METHODS_TABLE;
 extern const TUI_CLOCK_METHODS TUI_DATE_METHODS_TABLE;
 
 EFI_STATUS TuiTimeCreate(TUI_OBJECT** object);
+// A handler put in front of every time or date control's own HandleInput (null: none).
+void SetTimeInputOverride(TUI_INPUT_OVERRIDE handler);
+void SetDateInputOverride(TUI_INPUT_OVERRIDE handler);
 EFI_STATUS TuiDateCreate(TUI_OBJECT** object);
 
 // The digits of the selected field while it is edited: two for a time field, up to four for a

@@ -401,7 +401,7 @@ EFI_STATUS NumericKey(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   }
 }
 
-EFI_STATUS NumericHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+EFI_STATUS NumericOwnHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   TUI_NUMERIC* n = AsNumeric(AsControl(object));
   if (event->actionType == INPUT_ACTION_TICK) {
     // The page draws the control again after a tick it took, with the value read afresh.
@@ -416,6 +416,14 @@ EFI_STATUS NumericHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
   if (event->actionType == INPUT_ACTION_KEY || event->actionType == INPUT_ACTION_POINTER)
     return NumericKey(object, event);
   return EFI_UNSUPPORTED;
+}
+
+TUI_INPUT_OVERRIDE gNumericInputOverride = nullptr;
+
+EFI_STATUS NumericHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
+  if (gNumericInputOverride != nullptr)
+    return gNumericInputOverride(object, event, NumericOwnHandleInput);
+  return NumericOwnHandleInput(object, event);
 }
 
 EFI_STATUS NumericGetHeight(TUI_CONTROL* c, TUI_OBJECT* frameObject, uint16_t* height) {
@@ -458,6 +466,8 @@ const TUI_NUMERIC_METHODS TUI_NUMERIC_METHODS_TABLE = {
         },
     .GetHeight = NumericGetHeight,
 };
+
+void SetNumericInputOverride(TUI_INPUT_OVERRIDE handler) { gNumericInputOverride = handler; }
 
 EFI_STATUS TuiNumericCreate(TUI_OBJECT** object) {
   return TuiCreateControlOf(object, sizeof(TUI_NUMERIC), &TUI_NUMERIC_METHODS_TABLE.control.object);

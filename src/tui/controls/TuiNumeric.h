@@ -46,6 +46,8 @@ struct TUI_NUMERIC_METHODS {
 extern const TUI_NUMERIC_METHODS TUI_NUMERIC_METHODS_TABLE;
 
 EFI_STATUS TuiNumericCreate(TUI_OBJECT** object);
+// A handler put in front of every numeric control's own HandleInput (null: none).
+void SetNumericInputOverride(TUI_INPUT_OVERRIDE handler);
 
 // The numeric's value rules. Hexadecimal and unsigned decimal questions compare, clamp and
 // print their values unsigned; signed decimal ones in the question's width. A typed number is

@@ -8,10 +8,12 @@
 #include "engine/input/KeyMap.h"
 #include "forms/cache/DateTimeValue.h"
 #include "forms/cache/VariableCache.h"
+#include "screens/glue/TextControlHandlers.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
 #include "tests/tui/KeyQueue.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/controls/TuiDateTime.h"
+#include "tui/controls/TuiNumeric.h"
 
 namespace forms::test {
 namespace {
@@ -106,6 +108,33 @@ TEST_F(DateTimeControlTest, DateFieldsWrapWithinThemselvesAndTheYearTakesFourDig
   EXPECT_EQ(Now(date).Year, 2030);
   EXPECT_EQ(Now(date).Month, 1);
   EXPECT_EQ(Now(date).Day, 15);
+}
+
+// With the front end's handlers installed the controls still step, move between fields and
+// store typed digits, the date's included.
+TEST_F(DateTimeControlTest, InstalledHandlersTakeTheClockKeys) {
+  InstallTextControlHandlers();
+  TUI_CONTROL* date = Make(TuiDateCreate, dateOp);
+  TUI_CONTROL* time = Make(TuiTimeCreate, timeOp);
+  Key(date, tui_test::Char(u'\t'));
+  EXPECT_EQ(Key(date, tui_test::Char(u'+')), EFI_SUCCESS);
+  EXPECT_EQ(Now(date).Day, 16);
+  Key(date, tui_test::Char(u'\t'));
+  for (char16_t c : {u'2', u'0', u'3', u'1'}) Key(date, tui_test::Char(c));
+  Key(date, tui_test::Char(u'\r'));
+  EXPECT_EQ(Now(date).Year, 2031);
+  EXPECT_EQ(reinterpret_cast<TUI_DATE*>(date)->clock.selectedField, 0) << "Enter wraps";
+  time->object.methods->Draw(&time->object);
+  Key(time, tui_test::Char(u'9'));
+  EXPECT_EQ(Key(time, tui_test::Scan(tui_test::kScanEscape)), EFI_SUCCESS);
+  EXPECT_EQ(Now(time).Hour, 14) << "Escape drops the entry";
+  EXPECT_EQ(Key(time, tui_test::Char(u'-')), EFI_SUCCESS);
+  EXPECT_EQ(Now(time).Hour, 13);
+  EXPECT_EQ(Key(time, tui_test::Scan(tui_test::kScanEscape)), EFI_SUCCESS)
+      << "a step leaves the control marked as edited";
+  SetTimeInputOverride(nullptr);
+  SetDateInputOverride(nullptr);
+  SetNumericInputOverride(nullptr);
 }
 
 }  // namespace
