@@ -45,13 +45,13 @@ uint64_t ActionOf(TUI_INPUT_EVENT* event) {
 // it up (true) or down; typed digits and pointer presses stay with the class's own handler,
 // which draws the entry and tests the press against the control's place.
 template <typename Store, typename Step>
-EFI_STATUS ClockKey(TUI_OBJECT* object, TUI_INPUT_EVENT* event, TUI_HANDLE_INPUT own,
-                    Store store, Step step) {
+EFI_STATUS ClockKey(TUI_OBJECT* object, TUI_INPUT_EVENT* event, TUI_HANDLE_INPUT own, Store store,
+                    Step step) {
   TUI_CONTROL* c = ControlOf(object);
   if ((c->control.flags & forms::SETUP_CONTROL_READ_ONLY) != 0) return EFI_UNSUPPORTED;
   if (event->actionType == INPUT_ACTION_POINTER) return own(object, event);
-  auto& clock = *reinterpret_cast<TUI_CLOCK_FIELDS*>(reinterpret_cast<uint8_t*>(c) +
-                                                     sizeof(TUI_CONTROL));
+  auto& clock =
+      *reinterpret_cast<TUI_CLOCK_FIELDS*>(reinterpret_cast<uint8_t*>(c) + sizeof(TUI_CONTROL));
   switch (const uint64_t action = ActionOf(event)) {
     case KEYCODE_TAB:
     case KEYCODE_ENTER:
@@ -116,8 +116,7 @@ EFI_STATUS DateInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event, TUI_HANDLE_INPU
 // A numeric keeps its own keys: its entry, range test and steps.
 EFI_STATUS NumericInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event, TUI_HANDLE_INPUT own) {
   auto* n = reinterpret_cast<TUI_NUMERIC*>(object);
-  if (event->actionType == INPUT_ACTION_TICK)
-    return Tick(&n->field.control, &n->refreshCountdown);
+  if (event->actionType == INPUT_ACTION_TICK) return Tick(&n->field.control, &n->refreshCountdown);
   return own(object, event);
 }
 
