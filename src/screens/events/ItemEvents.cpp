@@ -296,8 +296,8 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
           data != nullptr && item->kind == ITEM_HOVER_BUTTON && data->notify != nullptr)
         data->notify(item, argument);
       return;
-    case ITEM_EVENT_FOCUS_GAINED:
-    case ITEM_EVENT_FOCUS_LOST:
+    case ITEM_EVENT_GOT_FOCUS:
+    case ITEM_EVENT_LOST_FOCUS:
     case ITEM_EVENT_PRESS:
       return;
     default:
