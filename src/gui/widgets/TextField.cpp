@@ -13,9 +13,6 @@ namespace {
 uint64_t gCommitFlags = 0;
 EntryRefusedHandler gRefused = nullptr;
 
-// A password character that the owner refuses.
-constexpr char16_t kRefusedCharacter = 0x2000;
-
 }  // namespace
 
 const uint64_t* TextEntryCommitFlagsWord() { return &gCommitFlags; }
@@ -262,7 +259,7 @@ bool CTextField::TypeCharacter(uint64_t code) {
     int32_t character = c;
     Report(static_cast<int32_t>(code), &character);
     c = static_cast<char16_t>(character);
-    if (c == 0 || c == kRefusedCharacter) return false;
+    if (c == 0 || c == PASSWORD_CHARACTER_REFUSED) return false;
     entry_.Append(c);
     return true;
   }

@@ -31,6 +31,9 @@ enum TEXT_ENTRY_COMMIT_FLAG : uint8_t {
 };
 const uint64_t* TextEntryCommitFlagsWord();
 
+// What the owner puts in place of a typed password character to refuse it (0 refuses too).
+inline constexpr char16_t PASSWORD_CHARACTER_REFUSED = 0x2000;
+
 // The screens tell the user of a refused number (a message box, then the page again with the
 // field focused); the field then puts its saved text back.
 using EntryRefusedHandler = void (*)(CWidget& field, uint16_t titleId, uint16_t textId);

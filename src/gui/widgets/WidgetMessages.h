@@ -26,7 +26,8 @@ enum ITEM_EVENT : int32_t {
   ITEM_EVENT_PRESS = 32,
 };
 
-// The argument of ITEM_EVENT_REFRESH that a switch or check box sends.
+// The arguments of ITEM_EVENT_REFRESH with which a date or time editor turns the page's live
+// refresh off while its panel is open, and on again when the panel closes.
 inline constexpr int32_t REFRESH_ARGUMENT_OFF = 3001;
 inline constexpr int32_t REFRESH_ARGUMENT_ON = 3002;
 

@@ -195,7 +195,7 @@ TEST_F(TextFieldTest, TheOwnerMayRefuseAPasswordCharacter) {
   auto* field = Make<CTextField>(10, 10, 180, 30);
   field->SetUserData(1);
   field->SetCallback([](uint64_t, int32_t* code, int32_t* arguments) {
-    if (*code != ITEM_EVENT_EDIT && *arguments == u'x') *arguments = 0x2000;
+    if (*code != ITEM_EVENT_EDIT && *arguments == u'x') *arguments = PASSWORD_CHARACTER_REFUSED;
   });
   field->BindData(MakeTextLimits(0, 8));
   field->SetValueType(VALUE_TYPE_PASSWORD);
