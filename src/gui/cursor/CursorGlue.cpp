@@ -147,7 +147,7 @@ EFI_STATUS EnsureCursorService() {
 }
 
 void ConnectCursorGlue() {
-  widgets::ConnectEditorCursor({ShowCursorForEditor, HideCursorForEditor, CursorWindowPressed});
+  widgets::ConnectEditorCursor({ShowCursorWindow, HideCursorWindow, CursorWindowPressed});
 }
 
 bool CursorWindowShowing() {
@@ -158,7 +158,10 @@ void RaiseCursorWindow() {
   if (CursorWindowShowing()) gCursorWindowElement->BringToFront();
 }
 
-void ShowCursorWindow() {
+namespace {
+
+// Puts the service's window up and its picture in step with the cursor.
+void RevealCursorWindow() {
   if (gCursorWindow == nullptr || gCursorWindowElement == nullptr || gCursorService == nullptr)
     return;
   gCursorService->Show(gCursorService);
@@ -166,11 +169,13 @@ void ShowCursorWindow() {
   gCursorWindow->Update(true, nullptr, 0);
 }
 
+}  // namespace
+
 EFI_STATUS ToggleMouseCursor() {
   EFI_STATUS status = EnsureCursorService();
   if (EFI_ERROR(status)) return status;
   if (!gCursorService->Shown) {
-    ShowCursorWindow();
+    RevealCursorWindow();
     if (gCursorWindowElement != nullptr) {
       gCursorWindowElement->BringToFront();
       gCursorShownByToggle = true;
@@ -186,14 +191,14 @@ EFI_STATUS ToggleMouseCursor() {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS ShowCursorForEditor(uint8_t mode) {
+EFI_STATUS ShowCursorWindow(uint8_t mode) {
   EFI_STATUS status = EnsureCursorService();
   if (EFI_ERROR(status)) return status;
   if (mode == 1) gCursorService->SetInputMode(gCursorService, CURSOR_INPUT_LINE);
   if (mode == 2 || mode == 3) gCursorService->SetInputMode(gCursorService, CURSOR_INPUT_TEXT);
   if (!gCursorShownByToggle) {
     if (!gCursorService->Shown) {
-      ShowCursorWindow();
+      RevealCursorWindow();
       if (gCursorWindowElement != nullptr) gCursorWindowElement->BringToFront();
     }
     gCursorShownForEditor = true;
@@ -204,7 +209,7 @@ EFI_STATUS ShowCursorForEditor(uint8_t mode) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HideCursorForEditor() {
+EFI_STATUS HideCursorWindow() {
   if (gCursorShownForEditor) {
     if (gCursorService != nullptr) gCursorService->Hide(gCursorService);
     gCursorShownForEditor = false;

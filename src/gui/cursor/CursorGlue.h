@@ -22,8 +22,8 @@ class CElement;
 CURSOR_SERVICE_PROTOCOL* CursorService();
 widgets::CCursorWindow* CursorWindow();
 
-// Gives the text editors the window while they are edited (ShowCursorForEditor and
-// HideCursorForEditor below); the front end connects it when it starts.
+// Gives the text editors the window while they are edited (ShowCursorWindow and
+// HideCursorWindow below); the front end connects it when it starts.
 void ConnectCursorGlue();
 
 EFI_STATUS EnsureCursorService();
@@ -31,12 +31,11 @@ EFI_STATUS EnsureCursorService();
 bool CursorWindowShowing();
 // Raises the shown window above the pages; nothing when it is hidden or was never made.
 void RaiseCursorWindow();
-void ShowCursorWindow();
 EFI_STATUS ToggleMouseCursor();
 // Decimal digits ask the service for line input, hexadecimal digits and text for text input;
 // other modes for none.
-EFI_STATUS ShowCursorForEditor(uint8_t mode);
-EFI_STATUS HideCursorForEditor();
+EFI_STATUS ShowCursorWindow(uint8_t mode);
+EFI_STATUS HideCursorWindow();
 // True while a button is down on the cursor window: an editor that loses the pointer to it
 // keeps the window shown.
 bool CursorWindowPressed();

@@ -35,7 +35,7 @@ CButton::CButton(CElement* parent) : CWidget(parent) {
   labelElement->SetAutoSize(true);
   labelElement->SetAutoHeight(true);
   GetElement()->SetFocusable(true);
-  clickAction_ = new CDeferredCall(this, &CButton::RunClick);
+  clickAction_ = new CDeferredCall(this, &CButton::OnClicked);
   savedTextAlpha = textElement_->GetAlpha();
 }
 
@@ -43,7 +43,7 @@ CButton::~CButton() {
   if (clickAction_ != nullptr) clickAction_->Release();
 }
 
-void CButton::RunClick(CWidget& target, uint64_t) {
+void CButton::OnClicked(CWidget& target, uint64_t) {
   auto& button = static_cast<CButton&>(target);
   if (button.reportHover != 0) button.ReportNotice(ITEM_EVENT_POINTER_OUT, 1);
   const CElement* element = button.GetElement();
@@ -88,7 +88,7 @@ void CButton::OnFocusIn() {
   if (activateOnFocus != 0) {
     if (GetState() == WIDGET_STATE_NORMAL) Activate();
   } else {
-    ReportNotice(ITEM_EVENT_FOCUS_GAINED, 1);
+    ReportNotice(ITEM_EVENT_GOT_FOCUS, 1);
   }
   UpdateVisualState();
 }
@@ -97,7 +97,7 @@ void CButton::OnFocusOut() {
   CWidget::OnFocusOut();
   hovered = 0;
   if (reportHover != 0) ReportNotice(ITEM_EVENT_POINTER_OUT, 1);
-  ReportNotice(ITEM_EVENT_FOCUS_LOST, 0);
+  ReportNotice(ITEM_EVENT_LOST_FOCUS, 0);
   UpdateVisualState();
 }
 

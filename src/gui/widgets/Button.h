@@ -96,7 +96,7 @@ class CButton : public CWidget {
     kHighlighted,
     kNormal
   };
-  static void RunClick(CWidget& target, uint64_t argument);
+  static void OnClicked(CWidget& target, uint64_t argument);
   Look CurrentLook() const;
   // Reports an event other than the activation: those need a focusable element too.
   void ReportNotice(int32_t code, int32_t argument);

@@ -2,8 +2,8 @@
 
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
+#include "forms/cache/DayOfWeek.h"
 #include "gui/elements/Element.h"
-#include "gui/widgets/Calendar.h"
 #include "gui/widgets/ClockLayout.h"
 #include "gui/widgets/DesignScale.h"
 #include "gui/widgets/LabelStyle.h"
@@ -146,7 +146,7 @@ void CClock::OnTimerTick() { Refresh(); }
 void CClock::Refresh() {
   EFI_TIME now{};
   if (platform::RuntimeServices().GetTime(&now, nullptr) != EFI_SUCCESS) return;
-  weekdayNumber_ = DayOfWeek(now.Year, now.Month, now.Day);
+  weekdayNumber_ = forms::GetDayOfWeek(now);
   ValueBuffer date = FormatValue(ValueBytes(now), VALUE_TYPE_DATE, 0);
   ValueBuffer time = FormatTimeValue(ValueBytes(now), VALUE_TYPE_TIME_HM);
   ValueBuffer weekday = OwnStringText(kWeekdayNames[weekdayNumber_ % 7]);

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
+#include "gui/widgets/ValueText.h"
+
 namespace gui::widgets {
 namespace {
 
 bool Below(uint64_t a, uint64_t b, bool isSigned) {
   if (isSigned) return static_cast<int64_t>(a) < static_cast<int64_t>(b);
   return a < b;
-}
-
-uint16_t DigitCount(uint64_t magnitude, uint64_t base) {
-  uint16_t digits = 1;
-  while (magnitude >= base) {
-    magnitude /= base;
-    ++digits;
-  }
-  return digits;
 }
 
 }  // namespace
@@ -49,18 +42,14 @@ uint16_t NumberRange::MaximumTextLength() const {
   return std::max<uint16_t>(longer, 1);
 }
 
+// The digits of the number as CountDigits counts them, '-' included; the number 0 is still
+// one character of text.
 uint16_t NumberTextLength(uint64_t value, bool isSigned, uint8_t format) {
-  switch (format) {
-    case NUMBER_FORMAT_SIGNED:
-      if (isSigned && static_cast<int64_t>(value) < 0) return DigitCount(0 - value, 10) + 1;
-      return DigitCount(value, 10);
-    case NUMBER_FORMAT_UNSIGNED:
-      return DigitCount(value, 10);
-    case NUMBER_FORMAT_HEX:
-      return DigitCount(value, 16);
-    default:
-      return 0;
-  }
+  if (format != NUMBER_FORMAT_SIGNED && format != NUMBER_FORMAT_UNSIGNED &&
+      format != NUMBER_FORMAT_HEX)
+    return 0;
+  if (value == 0) return 1;
+  return CountDigits(ValueBytes(value), format, isSigned ? VALUE_TYPE_INT64 : VALUE_TYPE_UINT64);
 }
 
 }  // namespace gui::widgets

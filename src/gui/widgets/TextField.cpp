@@ -10,15 +10,12 @@
 namespace gui::widgets {
 namespace {
 
-uint8_t gCommitFlags = 0;
+uint64_t gCommitFlags = 0;
 EntryRefusedHandler gRefused = nullptr;
-
-// A password character that the owner refuses.
-constexpr char16_t kRefusedCharacter = 0x2000;
 
 }  // namespace
 
-uint8_t GetTextEntryCommitFlags() { return gCommitFlags; }
+const uint64_t* TextEntryCommitFlagsWord() { return &gCommitFlags; }
 void SetEntryRefusedHandler(EntryRefusedHandler handler) { gRefused = handler; }
 
 CTextField::CTextField(CElement* parent) : CWidget(parent) {
@@ -209,7 +206,7 @@ bool CTextField::OnKey(uint64_t code) {
         const uint8_t bit = code == KEYCODE_PLUS ? TEXT_ENTRY_COMMIT_PLUS : TEXT_ENTRY_COMMIT_MINUS;
         gCommitFlags |= bit;
         SendEnter();
-        gCommitFlags &= static_cast<uint8_t>(~bit);
+        gCommitFlags &= ~uint64_t{bit};
       } else {
         OnKey(KEYCODE_LETTER);
       }
@@ -262,7 +259,7 @@ bool CTextField::TypeCharacter(uint64_t code) {
     int32_t character = c;
     Report(static_cast<int32_t>(code), &character);
     c = static_cast<char16_t>(character);
-    if (c == 0 || c == kRefusedCharacter) return false;
+    if (c == 0 || c == PASSWORD_CHARACTER_REFUSED) return false;
     entry_.Append(c);
     return true;
   }

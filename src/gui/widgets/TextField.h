@@ -24,12 +24,15 @@ inline constexpr uint16_t STRING_ENTRY_ERROR_TITLE = strings::STR_ENTRY_ERROR_TI
 inline constexpr uint16_t STRING_INVALID_INPUT_RANGE = strings::STR_ENTRY_INVALID_RANGE;
 
 // Which of '+' (bit 0) and '-' (bit 1) is committing a field that commits on leaving; other
-// modules read it while the Enter that the key sends runs.
+// modules read the word, through the setup services, while the Enter that the key sends runs.
 enum TEXT_ENTRY_COMMIT_FLAG : uint8_t {
   TEXT_ENTRY_COMMIT_PLUS = 1,
   TEXT_ENTRY_COMMIT_MINUS = 2,
 };
-uint8_t GetTextEntryCommitFlags();
+const uint64_t* TextEntryCommitFlagsWord();
+
+// What the owner puts in place of a typed password character to refuse it (0 refuses too).
+inline constexpr char16_t PASSWORD_CHARACTER_REFUSED = 0x2000;
 
 // The screens tell the user of a refused number (a message box, then the page again with the
 // field focused); the field then puts its saved text back.

@@ -17,8 +17,8 @@ enum ITEM_EVENT : int32_t {
   ITEM_EVENT_ACTIVATE = 9,
   ITEM_EVENT_CANCEL = 13,
   ITEM_EVENT_REFRESH = 23,
-  ITEM_EVENT_FOCUS_GAINED = 26,
-  ITEM_EVENT_FOCUS_LOST = 27,
+  ITEM_EVENT_GOT_FOCUS = 26,
+  ITEM_EVENT_LOST_FOCUS = 27,
   ITEM_EVENT_POINTER_IN = 28,
   ITEM_EVENT_POINTER_OUT = 29,
   ITEM_EVENT_FOCUS = 30,
@@ -26,7 +26,8 @@ enum ITEM_EVENT : int32_t {
   ITEM_EVENT_PRESS = 32,
 };
 
-// The argument of ITEM_EVENT_REFRESH that a switch or check box sends.
+// The arguments of ITEM_EVENT_REFRESH with which a date or time editor turns the page's live
+// refresh off while its panel is open, and on again when the panel closes.
 inline constexpr int32_t REFRESH_ARGUMENT_OFF = 3001;
 inline constexpr int32_t REFRESH_ARGUMENT_ON = 3002;
 

@@ -9,6 +9,7 @@
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "gui/runtime/Application.h"
+#include "gui/widgets/TextField.h"
 #include "gui/widgets/WidgetMessages.h"
 #include "platform/Firmware.h"
 #include "screens/events/SubmenuAction.h"
@@ -29,10 +30,7 @@ void (*gOpenPasswordDialog)(PageItem& question) = nullptr;
 // What a password field may hold; anything else is refused.
 constexpr int32_t kFirstPasswordCharacter = 0x20;
 constexpr int32_t kLastPasswordCharacter = 0x7E;
-constexpr int32_t kRefusedCharacter = 0x2000;
 
-constexpr int32_t kRefreshOff = 3001;
-constexpr int32_t kRefreshOn = 3002;
 constexpr uint16_t kScanF12 = 0x16;
 bool gRefreshOn = true;
 
@@ -206,8 +204,8 @@ bool Cancel(PageItem& item) {
 }
 
 void Refresh(const int32_t* argument) {
-  if (argument != nullptr && *argument == kRefreshOn) gRefreshOn = true;
-  if (argument != nullptr && *argument == kRefreshOff) gRefreshOn = false;
+  if (argument != nullptr && *argument == REFRESH_ARGUMENT_ON) gRefreshOn = true;
+  if (argument != nullptr && *argument == REFRESH_ARGUMENT_OFF) gRefreshOn = false;
   if (gRefreshOn && gScreens.refreshTick != nullptr) gScreens.refreshTick();
 }
 
@@ -218,7 +216,7 @@ bool PasswordKey(const PageItem* item, int32_t code, int32_t* character) {
     return false;
   if (character != nullptr && code != KEYCODE_BACKSPACE &&
       (*character < kFirstPasswordCharacter || *character > kLastPasswordCharacter))
-    *character = kRefusedCharacter;
+    *character = PASSWORD_CHARACTER_REFUSED;
   return true;
 }
 
@@ -296,8 +294,8 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
           data != nullptr && item->kind == ITEM_HOVER_BUTTON && data->notify != nullptr)
         data->notify(item, argument);
       return;
-    case ITEM_EVENT_FOCUS_GAINED:
-    case ITEM_EVENT_FOCUS_LOST:
+    case ITEM_EVENT_GOT_FOCUS:
+    case ITEM_EVENT_LOST_FOCUS:
     case ITEM_EVENT_PRESS:
       return;
     default:

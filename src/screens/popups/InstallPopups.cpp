@@ -2,6 +2,7 @@
 
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/services/SetupServices.h"
+#include "gui/widgets/TextField.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/BrowserRequests.h"
@@ -78,6 +79,7 @@ void InstallPopups() {
   lent.selection = LentSelectionDialog;
   lent.progress = LentProgressDialog;
   InstallLentPostDialogs(lent);
+  gFrontEndServices.textEntryCommitFlags = gui::widgets::TextEntryCommitFlagsWord();
   InstallSetupFrontEndServices(&gFrontEndServices);
 }
 

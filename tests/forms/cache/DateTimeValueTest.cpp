@@ -93,7 +93,9 @@ TEST(DayOfWeek, KnownDatesFallOnTheirWeekdays) {
   const Case cases[] = {
       {2000, 1, 1, forms::WEEKDAY_SATURDAY},  {2026, 12, 18, forms::WEEKDAY_FRIDAY},
       {2024, 2, 29, forms::WEEKDAY_THURSDAY}, {2024, 3, 1, forms::WEEKDAY_FRIDAY},
-      {1999, 12, 31, forms::WEEKDAY_FRIDAY},
+      {1999, 12, 31, forms::WEEKDAY_FRIDAY},  {2000, 2, 29, forms::WEEKDAY_TUESDAY},
+      {2000, 3, 1, forms::WEEKDAY_WEDNESDAY}, {2100, 12, 31, forms::WEEKDAY_FRIDAY},
+      {1990, 1, 1, forms::WEEKDAY_MONDAY},    {2027, 1, 3, forms::WEEKDAY_SUNDAY},
   };
   for (const Case& c : cases) {
     EFI_TIME time{};

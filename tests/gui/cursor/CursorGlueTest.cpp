@@ -174,8 +174,8 @@ using CallList = std::vector<std::string>;
 
 TEST_F(CursorGlueTest, WithoutTheServiceNothingHappens) {
   EXPECT_EQ(ToggleMouseCursor(), EFI_NOT_FOUND);
-  EXPECT_EQ(ShowCursorForEditor(1), EFI_NOT_FOUND);
-  EXPECT_EQ(HideCursorForEditor(), EFI_SUCCESS);
+  EXPECT_EQ(ShowCursorWindow(1), EFI_NOT_FOUND);
+  EXPECT_EQ(HideCursorWindow(), EFI_SUCCESS);
   EXPECT_FALSE(CursorWindowContains(150, 100));
   EXPECT_EQ(CursorWindow(), nullptr);
 }
@@ -218,18 +218,18 @@ TEST_F(CursorGlueTest, EditorsReachTheWindowThroughTheConnection) {
 
 TEST_F(CursorGlueTest, AnEditorHidesOnlyAWindowThatItShowed) {
   InstallService();
-  ASSERT_EQ(ShowCursorForEditor(2), EFI_SUCCESS);
+  ASSERT_EQ(ShowCursorWindow(2), EFI_SUCCESS);
   EXPECT_EQ(Calls(), (CallList{"output 1", "start", "mode 3", "show"}));
-  HideCursorForEditor();
+  HideCursorWindow();
   EXPECT_EQ(Calls(), (CallList{"hide", "mode 0"}));
-  ASSERT_EQ(ShowCursorForEditor(0), EFI_SUCCESS);  // no input mode for mode 0
+  ASSERT_EQ(ShowCursorWindow(0), EFI_SUCCESS);  // no input mode for mode 0
   EXPECT_EQ(Calls(), CallList{"show"});
-  HideCursorForEditor();
+  HideCursorWindow();
   Calls();
 
   ASSERT_EQ(ToggleMouseCursor(), EFI_SUCCESS);
-  ASSERT_EQ(ShowCursorForEditor(1), EFI_SUCCESS);
-  HideCursorForEditor();
+  ASSERT_EQ(ShowCursorWindow(1), EFI_SUCCESS);
+  HideCursorWindow();
   EXPECT_EQ(Calls(), (CallList{"show", "mode 1", "mode 0"}));  // the toggle's window stays up
 }
 

@@ -24,8 +24,8 @@ TEST_F(ButtonTest, APressReportsOnlyWithAnOwner) {
   button->OnClick(1, 1, 1, nullptr);
   button->OnFocusIn();
   button->OnFocusOut();
-  EXPECT_EQ(log_.Codes(), (std::vector<int32_t>{ITEM_EVENT_ACTIVATE, ITEM_EVENT_FOCUS_GAINED,
-                                                ITEM_EVENT_FOCUS_LOST}));
+  EXPECT_EQ(log_.Codes(), (std::vector<int32_t>{ITEM_EVENT_ACTIVATE, ITEM_EVENT_GOT_FOCUS,
+                                                ITEM_EVENT_LOST_FOCUS}));
 }
 
 TEST_F(ButtonTest, AnUnfocusableButtonActivatesOnlyWhenAskedToAndTellsNothingElse) {

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "gui/widgets/Calendar.h"
-
 namespace gui::widgets {
 namespace {
 
@@ -73,19 +71,6 @@ TEST(EditedFields, TimeFieldsWrapAloneWithoutCarrying) {
   EXPECT_EQ(TimeFieldValue(time, 0), 23);
   EXPECT_EQ(TimeFieldValue(time, 1), 59);
   EXPECT_EQ(TimeFieldValue(time, 2), 59);
-}
-
-TEST(Calendar, DayOfWeekAcrossMonthsCenturiesAndTheMarchShift) {
-  struct Case {
-    uint32_t year, month, day, weekday;
-  };
-  const Case cases[] = {
-      {2024, 7, 4, 4},   {2000, 1, 1, 6}, {2000, 2, 29, 2}, {2000, 3, 1, 3},
-      {2100, 12, 31, 5}, {1990, 1, 1, 1}, {2027, 1, 3, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.weekday) << c.year << "-" << c.month;
-  }
 }
 
 }  // namespace

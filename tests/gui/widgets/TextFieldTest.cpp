@@ -195,7 +195,7 @@ TEST_F(TextFieldTest, TheOwnerMayRefuseAPasswordCharacter) {
   auto* field = Make<CTextField>(10, 10, 180, 30);
   field->SetUserData(1);
   field->SetCallback([](uint64_t, int32_t* code, int32_t* arguments) {
-    if (*code != ITEM_EVENT_EDIT && *arguments == u'x') *arguments = 0x2000;
+    if (*code != ITEM_EVENT_EDIT && *arguments == u'x') *arguments = PASSWORD_CHARACTER_REFUSED;
   });
   field->BindData(MakeTextLimits(0, 8));
   field->SetValueType(VALUE_TYPE_PASSWORD);
@@ -221,6 +221,32 @@ TEST_F(TextFieldTest, StringsKeepTheirLengthRangeAndCommitOnLeaveReplacesTheText
   field->OnFocusOut();
   EXPECT_EQ(log_.reports.back().code, ITEM_EVENT_ACTIVATE);
   EXPECT_FALSE(field->Modified());
+}
+
+// The commit of a field that commits on leaving tells, for as long as it runs, whether '+' or
+// '-' sent it; at any other time the word is clear.
+TEST_F(TextFieldTest, PlusAndMinusCommitAFieldWithTheirFlagSetWhileTheCommitRuns) {
+  static uint64_t seen = 0;
+  struct Watch {
+    static void Callback(uint64_t, int32_t* code, int32_t*) {
+      if (*code == ITEM_EVENT_ACTIVATE) seen = *TextEntryCommitFlagsWord();
+    }
+  };
+  CTextField* field = Text(VALUE_TYPE_STRING, 0, 8, u"abc");
+  field->SetCallback(&Watch::Callback);
+  AttributeList attributes;
+  attributes.Byte(ATTR_COMMIT_ON_LEAVE, 1);
+  field->ApplyAttributes(attributes.Head());
+  const struct {
+    uint64_t key;
+    uint64_t flag;
+  } cases[] = {{KEYCODE_PLUS, TEXT_ENTRY_COMMIT_PLUS}, {KEYCODE_MINUS, TEXT_ENTRY_COMMIT_MINUS}};
+  for (const auto& c : cases) {
+    seen = 0;
+    EXPECT_FALSE(field->OnKey(c.key)) << "the key goes on to the page as well";
+    EXPECT_EQ(seen, c.flag);
+    EXPECT_EQ(*TextEntryCommitFlagsWord(), 0u);
+  }
 }
 
 TEST_F(TextFieldTest, Sheet) {
