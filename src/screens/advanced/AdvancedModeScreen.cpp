@@ -323,6 +323,15 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_SUBMENU_ROW, ATTR_FOCUS_BACKGROUND_COLOR, kRowFocus),
     AttrEnd(KEY_SUBMENU_ROW),
 
+    // A submenu row's arrow: at the row's right end, where other rows end their values.
+    AttrInt(KEY_SUBMENU_ARROW, ATTR_X, 775),
+    AttrInt(KEY_SUBMENU_ARROW, ATTR_Y, 2),
+    AttrInt(KEY_SUBMENU_ARROW, ATTR_WIDTH, 15),
+    AttrInt(KEY_SUBMENU_ARROW, ATTR_HEIGHT, 25),
+    AttrGuid(KEY_SUBMENU_ARROW, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
+    AttrInt(KEY_SUBMENU_ARROW, ATTR_IMAGE_ID, gui::ART_FRAME_SUBMENU_ARROW),
+    AttrEnd(KEY_SUBMENU_ARROW),
+
     AttrInt(KEY_PROMPT, ATTR_X, 12),
     AttrInt(KEY_PROMPT, ATTR_WIDTH, 500),
     AttrInt(KEY_PROMPT, ATTR_HEIGHT, 25),
