@@ -7,6 +7,7 @@
 #include "gui/widgets/ComboBox.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ListBox.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/TextField.h"
 #include "gui/widgets/ToggleSwitch.h"
@@ -395,6 +396,15 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_IMAGE_NAME, gui::ART_DROP_BUTTON_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_FOCUS_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_HOVER_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
+    // Its drop-down list: white entries, the one under the keyboard or the pointer in the
+    // accent on the focused row's ground.
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_NORMAL_TEXT), kText),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_FOCUSED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_FOCUSED_BACKGROUND), kRowFocus),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_BACKGROUND), kRowFocus),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_FOCUSED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),
     AttrEnd(KEY_ONE_OF_VALUE),
     AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
     AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),
