@@ -37,6 +37,11 @@ enum ROW_COLOUR : size_t {
   ROW_COLOURS,
 };
 
+// The attribute id that sets one of the row colours.
+constexpr uint32_t RowColourAttribute(ROW_COLOUR colour) {
+  return ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
+}
+
 class CListBox : public CWidget {
  public:
   explicit CListBox(CElement* parent);

@@ -245,6 +245,25 @@ void DropValueNode(PageNode* value) {
   FreeControlRow(value);
 }
 
+// The row's text: found by its kind, since a submenu row's arrow comes before it.
+PageNode* PromptOfRow(PageNode* row) {
+  for (PageNode* child = row->firstChild; child != nullptr; child = child->nextSibling)
+    if (child->item != nullptr && child->item->kind == ITEM_CONTROL_PROMPT) return child;
+  return nullptr;
+}
+
+// A submenu row leads with the arrow that marks it as the way into a page of its own; the
+// style puts the arrow at the row's right end.
+void PrependSubmenuArrow(PageNode* row, SETUP_CONTROL_RECORD* control) {
+  PageNode* arrow =
+      NewNode(NewControlItem(ITEM_KIND_NONE, control), LAYOUT_TYPE_IMAGE_BOX, KEY_SUBMENU_ARROW);
+  arrow->fixedInPlace = 1;
+  arrow->parent = row;
+  arrow->nextSibling = row->firstChild;
+  if (row->firstChild != nullptr) row->firstChild->previousSibling = arrow;
+  row->firstChild = arrow;
+}
+
 // One control's row: CreateControlItemNodes' row, shaped for the Advanced Mode.
 void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t formId) {
   PageNode* help = CreateControlItemNodes(list, control);
@@ -255,15 +274,16 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
   PageNode* row = list->firstChild;
   while (row != nullptr && row->nextSibling != nullptr) row = row->nextSibling;
   if (row == nullptr) return;
+  const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);
   const uint8_t view = ConditionView(*control);
   row->itemKey = RowKey(*control);
+  if (kind == SETUP_CONTROL_KIND::SUBMENU) PrependSubmenuArrow(row, control);
   ForEachNode(row, [&](PageNode* node) {
     OwnedItem(node->item);
     node->item->conditionState = view;
     node->item->formId = formId;
   });
-  PageNode* prompt = row->firstChild;
-  const SETUP_CONTROL_KIND kind = forms::ControlKind(*control);
+  PageNode* prompt = PromptOfRow(row);
   if (prompt != nullptr &&
       (kind == SETUP_CONTROL_KIND::PASSWORD || kind == SETUP_CONTROL_KIND::ACTION)) {
     prompt->layoutType = LAYOUT_TYPE_BUTTON;

@@ -7,6 +7,7 @@
 #include "gui/widgets/ComboBox.h"
 #include "gui/widgets/LayoutAttribute.h"
 #include "gui/widgets/LayoutTypes.h"
+#include "gui/widgets/ListBox.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/TextField.h"
 #include "gui/widgets/ToggleSwitch.h"
@@ -53,6 +54,12 @@ constexpr LayoutRow ButtonRow(ItemCallback activate, int32_t parent, int32_t id,
       AttrColor(key, ATTR_FOCUS_TEXT_COLOR, kAccent),                                           \
       AttrColor(key, ATTR_HOVER_FOCUS_TEXT_COLOR, kAccent), AttrInt(key, ATTR_REPORT_HOVER, 1), \
       AttrEnd(key)
+
+// A picture of the front end's image package, placed in its parent.
+#define FRAME_PICTURE(key, x, y, width, height, image)                                       \
+  AttrInt(key, ATTR_X, x), AttrInt(key, ATTR_Y, y), AttrInt(key, ATTR_WIDTH, width),         \
+      AttrInt(key, ATTR_HEIGHT, height), AttrGuid(key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID), \
+      AttrInt(key, ATTR_IMAGE_ID, image), AttrEnd(key)
 
 constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ADVANCED_ROOT, KEY_ADVANCED_ROOT),
@@ -126,13 +133,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrColor(KEY_TOP_BAR, ATTR_BACKGROUND_COLOR, kBar),
     AttrEnd(KEY_TOP_BAR),
 
-    AttrInt(KEY_SMALL_MARK, ATTR_X, 19),
-    AttrInt(KEY_SMALL_MARK, ATTR_Y, 15),
-    AttrInt(KEY_SMALL_MARK, ATTR_WIDTH, 67),
-    AttrInt(KEY_SMALL_MARK, ATTR_HEIGHT, 14),
-    AttrGuid(KEY_SMALL_MARK, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_SMALL_MARK, ATTR_IMAGE_ID, gui::ART_FRAME_SMALL_MARK),
-    AttrEnd(KEY_SMALL_MARK),
+    FRAME_PICTURE(KEY_SMALL_MARK, 19, 15, 67, 14, gui::ART_FRAME_SMALL_MARK),
 
     AttrInt(KEY_TITLE, ATTR_X, 105),
     AttrInt(KEY_TITLE, ATTR_Y, 8),
@@ -170,13 +171,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrColor(KEY_PAGE_AREA, ATTR_BACKGROUND_COLOR, kPanel),
     AttrEnd(KEY_PAGE_AREA),
 
-    AttrInt(KEY_HELP_MARK, ATTR_X, 11),
-    AttrInt(KEY_HELP_MARK, ATTR_Y, 518),
-    AttrInt(KEY_HELP_MARK, ATTR_WIDTH, 26),
-    AttrInt(KEY_HELP_MARK, ATTR_HEIGHT, 26),
-    AttrGuid(KEY_HELP_MARK, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_HELP_MARK, ATTR_IMAGE_ID, gui::ART_FRAME_HELP_MARK),
-    AttrEnd(KEY_HELP_MARK),
+    FRAME_PICTURE(KEY_HELP_MARK, 11, 518, 26, 26, gui::ART_FRAME_HELP_MARK),
     AttrInt(KEY_HELP_LINE, ATTR_X, 50),
     AttrInt(KEY_HELP_LINE, ATTR_Y, 514),
     AttrInt(KEY_HELP_LINE, ATTR_WIDTH, 777),
@@ -198,13 +193,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrColor(KEY_CLOCK, ATTR_TEXT_COLOR, kText),
     AttrEnd(KEY_CLOCK),
 
-    AttrInt(KEY_TOP_DIVIDER, ATTR_X, 198),
-    AttrInt(KEY_TOP_DIVIDER, ATTR_Y, 45),
-    AttrInt(KEY_TOP_DIVIDER, ATTR_WIDTH, 3),
-    AttrInt(KEY_TOP_DIVIDER, ATTR_HEIGHT, 24),
-    AttrGuid(KEY_TOP_DIVIDER, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_TOP_DIVIDER, ATTR_IMAGE_ID, gui::ART_FRAME_DIVIDER),
-    AttrEnd(KEY_TOP_DIVIDER),
+    FRAME_PICTURE(KEY_TOP_DIVIDER, 198, 45, 3, 24, gui::ART_FRAME_DIVIDER),
     AttrInt(KEY_SHORTCUTS, ATTR_X, 508),
     AttrInt(KEY_SHORTCUTS, ATTR_Y, 46),
     AttrInt(KEY_SHORTCUTS, ATTR_WIDTH, 510),
@@ -240,13 +229,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrInt(KEY_MONITOR_BODY, ATTR_HEIGHT, 604),
     AttrColor(KEY_MONITOR_BODY, ATTR_BACKGROUND_COLOR, kPanel),
     AttrEnd(KEY_MONITOR_BODY),
-    AttrInt(KEY_MONITOR_MARK, ATTR_X, 8),
-    AttrInt(KEY_MONITOR_MARK, ATTR_Y, 10),
-    AttrInt(KEY_MONITOR_MARK, ATTR_WIDTH, 18),
-    AttrInt(KEY_MONITOR_MARK, ATTR_HEIGHT, 18),
-    AttrGuid(KEY_MONITOR_MARK, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_MONITOR_MARK, ATTR_IMAGE_ID, gui::ART_FRAME_MONITOR_MARK),
-    AttrEnd(KEY_MONITOR_MARK),
+    FRAME_PICTURE(KEY_MONITOR_MARK, 8, 10, 18, 18, gui::ART_FRAME_MONITOR_MARK),
     AttrInt(KEY_MONITOR_TITLE, ATTR_X, 32),
     AttrInt(KEY_MONITOR_TITLE, ATTR_Y, 8),
     AttrInt(KEY_MONITOR_TITLE, ATTR_WIDTH, 140),
@@ -261,13 +244,7 @@ constexpr LayoutAttributeRow kStyle[] = {
     AttrInt(KEY_FAQ_NOTE, ATTR_HEIGHT, 100),
     AttrColor(KEY_FAQ_NOTE, ATTR_BACKGROUND_COLOR, kFaqNote),
     AttrEnd(KEY_FAQ_NOTE),
-    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_X, 10),
-    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_Y, 10),
-    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_WIDTH, 81),
-    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_HEIGHT, 81),
-    AttrGuid(KEY_FAQ_NOTE_PICTURE, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_FAQ_NOTE_PICTURE, ATTR_IMAGE_ID, gui::ART_FAQ_NOTE),
-    AttrEnd(KEY_FAQ_NOTE_PICTURE),
+    FRAME_PICTURE(KEY_FAQ_NOTE_PICTURE, 10, 10, 81, 81, gui::ART_FAQ_NOTE),
     AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_X, 101),
     AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_Y, 10),
     AttrInt(KEY_FAQ_NOTE_TEXT, ATTR_WIDTH, 190),
@@ -322,6 +299,9 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_SUBMENU_ROW, ATTR_HEIGHT, 30),
     AttrColor(KEY_SUBMENU_ROW, ATTR_FOCUS_BACKGROUND_COLOR, kRowFocus),
     AttrEnd(KEY_SUBMENU_ROW),
+
+    // A submenu row's arrow: at the row's right end, where other rows end their values.
+    FRAME_PICTURE(KEY_SUBMENU_ARROW, 775, 2, 15, 25, gui::ART_FRAME_SUBMENU_ARROW),
 
     AttrInt(KEY_PROMPT, ATTR_X, 12),
     AttrInt(KEY_PROMPT, ATTR_WIDTH, 500),
@@ -386,6 +366,15 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_IMAGE_NAME, gui::ART_DROP_BUTTON_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_FOCUS_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
     AttrGuid(KEY_ONE_OF_VALUE, ATTR_HOVER_IMAGE_NAME, gui::ART_DROP_BUTTON_LIT_FILE),
+    // Its drop-down list: white entries, the one under the keyboard or the pointer in the
+    // accent on the focused row's ground.
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_NORMAL_TEXT), kText),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_FOCUSED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_FOCUSED_BACKGROUND), kRowFocus),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_BACKGROUND), kRowFocus),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_FOCUSED_TEXT), kAccent),
+    AttrColor(KEY_ONE_OF_VALUE, RowColourAttribute(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),
     AttrEnd(KEY_ONE_OF_VALUE),
     AttrInt(KEY_ENTRY_VALUE, ATTR_X, 540),
     AttrInt(KEY_ENTRY_VALUE, ATTR_WIDTH, 250),
@@ -428,13 +417,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrInt(KEY_SUBPAGE_HEADER, ATTR_WIDTH, 816),
     AttrInt(KEY_SUBPAGE_HEADER, ATTR_HEIGHT, 30),
     AttrEnd(KEY_SUBPAGE_HEADER),
-    AttrInt(KEY_BACK_ARROW, ATTR_X, 4),
-    AttrInt(KEY_BACK_ARROW, ATTR_Y, 1),
-    AttrInt(KEY_BACK_ARROW, ATTR_WIDTH, 27),
-    AttrInt(KEY_BACK_ARROW, ATTR_HEIGHT, 25),
-    AttrGuid(KEY_BACK_ARROW, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID),
-    AttrInt(KEY_BACK_ARROW, ATTR_IMAGE_ID, gui::ART_FRAME_BACK_ARROW),
-    AttrEnd(KEY_BACK_ARROW),
+    FRAME_PICTURE(KEY_BACK_ARROW, 4, 1, 27, 25, gui::ART_FRAME_BACK_ARROW),
     AttrInt(KEY_BACK_BUTTON, ATTR_X, 31),
     AttrInt(KEY_BACK_BUTTON, ATTR_WIDTH, 736),
     AttrInt(KEY_BACK_BUTTON, ATTR_HEIGHT, 26),
@@ -453,6 +436,7 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
 };
 
 #undef FRAME_BUTTON
+#undef FRAME_PICTURE
 
 }  // namespace
 

@@ -130,6 +130,8 @@ struct PageNode {
   AttributeEntry* attributes = nullptr;
   uint8_t refreshLevel = REFRESH_NONE;
   uint8_t wantsEvents = 0;
+  // Stays where its attributes put it: its parent's layout flows the other children around it.
+  uint8_t fixedInPlace = 0;
   uint32_t itemKey = 0;
   uint32_t nodeId = 0;
   PageNode* parent = nullptr;

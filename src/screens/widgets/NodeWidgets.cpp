@@ -149,6 +149,8 @@ void CreateNodeWidgets(PageNode* root) {
     root->widget = CreateWidgetForNode(root, ParentElementOf(root));
     if (root->widget != nullptr && IsPageContainer(root->layoutType))
       root->widget->GetElement()->SetId(PageIdentity(root->item));
+    if (root->widget != nullptr && root->fixedInPlace != 0)
+      root->widget->GetElement()->SetExcludeFromLayout(true);
   }
   for (PageNode* child = root->firstChild; child != nullptr; child = child->nextSibling)
     CreateNodeWidgets(child);

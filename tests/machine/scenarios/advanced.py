@@ -120,12 +120,26 @@ ISCSI_ROW = 337
 IPV4_ROW = 397
 
 
+def _quiet(r, g, b):
+    """The submenu arrow's grey, and anything lighter."""
+    return r + g + b > 300
+
+
+def _submenu_row_drawn(shot, y):
+    """A submenu row: its prompt starts at the row's left edge, its arrow stands alone at the
+    right end, clear of the prompt and of where other rows show their values."""
+    return (_text_in(shot, 8, y - 6, 16, y + 6) and _text_in(shot, 780, y - 8, 800, y + 8, _quiet)
+            and not _text_in(shot, 560, y - 12, 772, y + 12, _quiet))
+
+
 @scenario(timeout=500)
 def the_advanced_page_opens_the_forms_of_the_machines_drivers(run):
     with run.machine() as m:
         _enter_setup(m)
         _tab_to(m, FORM_MAIN, FORM_ADVANCED)
-        m.screenshot("advanced")
+        shot = m.screenshot("advanced")
+        for row in (SECURE_BOOT_ROW, ISCSI_ROW, IPV4_ROW):
+            assert _submenu_row_drawn(shot, row), f"the submenu row at {row} is not drawn right"
         for name, row in (("secure-boot", SECURE_BOOT_ROW), ("iscsi", ISCSI_ROW),
                           ("ipv4", IPV4_ROW)):
             _open_row(m, row)

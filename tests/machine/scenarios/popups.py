@@ -91,7 +91,10 @@ def f10_reviews_the_changes_and_ok_keeps_them_with_a_logged_line(run):
         # The list is filled as the dialog is shown.
         m.wait_for_trace(r"^lumo: last modified lines: 2$", timeout=30)
         m.wait_for_trace(r"^lumo: last modified dialog shown$", timeout=30)
-        m.wait_for_screen(_band_shown, timeout=30, name="last-modified")
+        # Both lines are drawn in the list: the time stamp, then the change under it.
+        m.wait_for_screen(lambda s: _band_shown(s) and all(
+            any(sum(p) > 450 for p in _region(s, line)) for line in LAST_MODIFIED_LINES),
+            timeout=30, name="last-modified")
         m.key("esc")
         m.wait_for_screen(lambda s: not _band_shown(s), timeout=30)
 
@@ -101,6 +104,7 @@ CLOCK = (130, 57)
 LANGUAGE_BUTTON = (562, 57)
 LANGUAGE_LIST = (650, 100)
 LAST_MODIFIED_BUTTON = (75, 719)
+LAST_MODIFIED_LINES = ((266, 318, 520, 330), (266, 340, 520, 352))
 # The date and time dialog: the seconds box, the year box and Save.
 SECONDS_BOX = (560, 424, 616, 454)
 YEAR_BOX = (598, 360)

@@ -57,7 +57,11 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
         # Down moves the list's highlight, which the pointer's place can hide: the list closes
         # on Enter, and the saved value tells which entry was taken.
         m.key("down")
-        _settled(m)
+        shot = _settled(m)
+        m.screenshot("access-list-user")
+        # The entry under the keyboard focus stands out in the accent; the other stays white.
+        assert _text_in(shot, ACCESS_USER_ENTRY, _accent), "the focused entry is not in the accent"
+        assert _text_in(shot, ACCESS_ADMINISTRATOR_ENTRY, _white), "the other entry is not white"
         _after(m, "ret")
         m.screenshot("access-user")
         m.key("f10")
@@ -75,9 +79,22 @@ def a_changed_option_is_saved_with_f10_and_kept(run):
 
 @scenario(timeout=400)
 def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run):
-    with run.machine() as m:
+    m = run.machine()
+    data = bytearray(455)
+    data[0] = 1  # Access Level: Administrator
+    data[436] = 1  # setup opens in Lumo Mode, as the board ships
+    data[438] = 1  # and changes pages without sliding them in
+    m.set_variable("Setup", bytes(data), guid=SETUP_VENDOR)
+    with m:
         _enter_setup(m)
         _settled(m)
+        # Access Level, focused on the Main page, becomes "User": an edit that leaving discards.
+        _after(m, "ret")
+        m.key("down")
+        _settled(m)
+        shot = _after(m, "ret")
+        assert not _text_in(shot, ACCESS_LEVEL_TAIL, lambda r, g, b: r + g + b > 450), \
+            "Access Level still shows Administrator"
         # The Advanced tab and then its first row, CPU Configuration, by pointer.
         m.click(*_design(m, *ADVANCED_TAB))
         m.wait_for_trace(r"^lumo: form page shown, form 271A$", timeout=60)
@@ -98,6 +115,27 @@ def submenus_open_with_a_back_row_and_esc_on_a_top_page_asks_before_leaving(run)
                           timeout=30, name="quit-without-saving")
         m.key("ret")
         m.wait_for_trace(r"^lumo: setup left$", timeout=60)
+    setup = m.variable("Setup", SETUP_VENDOR)
+    assert setup is not None and setup.data[0] == 1, f"a change was stored on leaving: {setup}"
+
+
+# The Access Level's drop-down list: the entries "Administrator" and "User".
+ACCESS_ADMINISTRATOR_ENTRY = (520, 331, 640, 346)
+ACCESS_USER_ENTRY = (520, 355, 640, 370)
+# The Access Level box where "Administrator" runs on past the shorter "User".
+ACCESS_LEVEL_TAIL = (575, 300, 640, 315)
+
+
+def _text_in(s, box, colour):
+    return any(colour(*p) for p in _region(s, box))
+
+
+def _white(r, g, b):
+    return min(r, g, b) > 200
+
+
+def _accent(r, g, b):
+    return r < 120 and g > 160 and b > 200
 
 
 # The Advanced tab, and its row that opens the iSCSI driver's form; the form's initiator name.
