@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/elements/Label.h"
+#include "gui/elements/MainWindow.h"
+#include "gui/elements/Tooltip.h"
 #include "screens/model/DesignScale.h"
 #include "tests/firmware/FakeFirmware.h"
 #include "tests/firmware/FakeGraphics.h"
@@ -59,6 +62,21 @@ TEST(FrontEndLaunch, ASessionThatCannotOpenEndsTheFrontEnd) {
   EXPECT_TRUE(EFI_ERROR(RunFrontEnd()));
   EXPECT_EQ(pointer.stops, 1);
   EXPECT_EQ(FrontEndPointerDevice(), nullptr);
+}
+
+// The tooltip is built with the tree, so its text size must already see the screen's scale:
+// 12 design pixels on a 1080-line screen are 16 (12 × 1080 / 768, truncated).
+TEST(FrontEndLaunch, TheTooltipTextIsScaledToTheScreen) {
+  fake::FakeFirmware firmware;
+  fake::FakeGraphics graphics(firmware, {{1920, 1080}});
+  test::RestingPointer pointer;
+  EFI_HANDLE handle = nullptr;
+  ASSERT_EQ(firmware.Install(&handle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
+            EFI_SUCCESS);
+  RunFrontEnd();
+  const auto* tooltip = static_cast<const gui::CTooltip*>(gui::CMainWindow::Instance().tooltip);
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(tooltip->Label()->fontSize, 16);
 }
 
 }  // namespace
