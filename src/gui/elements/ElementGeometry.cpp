@@ -26,11 +26,14 @@ void CElement::RefreshAbsoluteY() {
 
 void CElement::SetX(int32_t x) {
   const bool changed = x != x_;
-  // Setting the same place again repaints nothing: animations and layouts do it every pass.
-  if (changed) Invalidate();
+  const int32_t absolute = positionOrigin_ != nullptr ? positionOrigin_->absoluteX_ + x : x;
+  // Setting the same place again repaints nothing: animations and layouts do it every pass. A
+  // new position origin moves the element and its subtree although x itself stays.
+  const bool moved = changed || absolute != absoluteX_;
+  if (moved) Invalidate();
   x_ = x;
-  absoluteX_ = positionOrigin_ != nullptr ? positionOrigin_->absoluteX_ + x_ : x_;
-  if (changed) {
+  absoluteX_ = absolute;
+  if (moved) {
     Invalidate();
     for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
       child->RefreshAbsoluteX();
@@ -44,11 +47,14 @@ void CElement::SetX(int32_t x) {
 
 void CElement::SetY(int32_t y) {
   const bool changed = y != y_;
-  // Setting the same place again repaints nothing: animations and layouts do it every pass.
-  if (changed) Invalidate();
+  const int32_t absolute = positionOrigin_ != nullptr ? positionOrigin_->absoluteY_ + y : y;
+  // Setting the same place again repaints nothing: animations and layouts do it every pass. A
+  // new position origin moves the element and its subtree although y itself stays.
+  const bool moved = changed || absolute != absoluteY_;
+  if (moved) Invalidate();
   y_ = y;
-  absoluteY_ = positionOrigin_ != nullptr ? positionOrigin_->absoluteY_ + y_ : y_;
-  if (changed) {
+  absoluteY_ = absolute;
+  if (moved) {
     Invalidate();
     for (CElement* child = firstChild_; child != nullptr; child = child->nextSibling_) {
       child->RefreshAbsoluteY();

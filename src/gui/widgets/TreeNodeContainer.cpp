@@ -404,12 +404,7 @@ void CTreeNodeContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
       CElement* parent = element->GetParent();
       if (parent == nullptr || parent->GetLayout() == nullptr) return;
       parent->GetLayout()->LinkFocusChain(parent);
-      for (CElement* up = parent; up != nullptr; up = up->GetParent()) {
-        if (up->GetController() != nullptr) {
-          up->SendMessage(code, 0, 0);
-          return;
-        }
-      }
+      element->SendToAncestor(code);
       return;
     }
     case MSG_NAV_UP:

@@ -212,12 +212,7 @@ void CVerticalListContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
       if (CElement* parent = element->GetParent()) {
         if (CLayout* layout = parent->GetLayout()) {
           layout->LinkFocusChain(parent);
-          for (CElement* up = parent; up != nullptr; up = up->GetParent()) {
-            if (up->GetController() != nullptr) {
-              up->SendMessage(code, 0, 0);
-              break;
-            }
-          }
+          element->SendToAncestor(code);
         }
       }
       element->MarkDirty();

@@ -1,5 +1,6 @@
 #include "screens/launch/FrontEndMain.h"
 
+#include "engine/input/KeyMap.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "forms/parse/HiiFormSets.h"
@@ -72,6 +73,9 @@ class LentPostServices {
 bool BuildElementTree() {
   gui::CMainWindow& window = gui::CMainWindow::Instance();
   const ScreenGeometry& screen = Geometry();
+  // Known before the tree is built: the tooltip takes its text size from the screen's scale.
+  window.screenWidth = screen.width;
+  window.screenHeight = screen.height;
   if (window.screenRoot == nullptr) {
     auto* root = new gui::CElement(nullptr);
     root->SetWidth(static_cast<int32_t>(screen.width));
@@ -92,13 +96,14 @@ bool BuildElementTree() {
     sprite->GetElement()->SetX(static_cast<int32_t>(screen.width / 2));
     sprite->GetElement()->SetY(static_cast<int32_t>(screen.height / 2));
   }
-  window.screenWidth = screen.width;
-  window.screenHeight = screen.height;
   gui::CDisplay& display = gui::CDisplay::Instance();
   if (!display.Start(window.screenRoot)) return false;
   if (window.tooltip != nullptr) display.tooltip = window.tooltip->GetElement();
   if (window.pointerSprite != nullptr) display.pointerSprite = window.pointerSprite->GetElement();
-  gui::CApplication::Instance().movePointerSprite = [](uint32_t x, uint32_t y) {
+  gui::CApplication& app = gui::CApplication::Instance();
+  // The engine's key table maps the keys whenever the board's hook table has no row of its own.
+  app.defaultKeyMap = MapKeyByTable;
+  app.movePointerSprite = [](uint32_t x, uint32_t y) {
     if (gui::CElement* arrow = gui::CDisplay::Instance().pointerSprite) {
       arrow->SetX(static_cast<int32_t>(x));
       arrow->SetY(static_cast<int32_t>(y));

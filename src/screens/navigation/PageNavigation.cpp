@@ -57,6 +57,19 @@ void PresentCursorWindow(const PageNode* page) {
   }
 }
 
+// A write into part of the firmware cursor's window onto a picture of another size starts from a
+// blank picture; the first image box down the shown page's first children is redrawn with it.
+void RefreshCursorImageBox() {
+  PageNode* page = gNavigation.Get().shownPage;
+  if (page == nullptr) return;
+  for (PageNode* node = page; node != nullptr; node = node->firstChild) {
+    if (node->layoutType != LAYOUT_TYPE_IMAGE_BOX) continue;
+    node->RaiseRefresh(REFRESH_STATE);
+    break;
+  }
+  RefreshNodeTree(page);
+}
+
 void RunDeferredPageSwitch() {
   NavigationState& state = gNavigation.Get();
   PageNode* page = state.deferredPage;
@@ -172,6 +185,7 @@ void ShowPage(PageNode* page, PageItem* focus) {
     if (listener != nullptr) listener->EnsureFocus();
   if (before != nullptr && state.pageChanged) before->Invalidate();
   PresentCursorWindow(page);
+  gui::SetCursorPageRefresh(RefreshCursorImageBox);
   state.shownPage = page;
   state.shownItem = page->item;
   state.pageChanged = false;

@@ -22,6 +22,21 @@ TEST_F(ElementTree, ChildrenLiveWithTheirParentAndAddUpTheirPositions) {
   lone->Release();
 }
 
+// A new position origin moves the whole subtree, even though the element's own x and y stay.
+TEST_F(ElementTree, ASubtreeBuiltApartTakesItsPlaceWhenAppended) {
+  auto* panel = new CElement;
+  CElement* row = Box(panel, 3, 4, 10, 10, 0);
+  CElement* mark = Box(row, 1, 2, 5, 5, 0);
+  EXPECT_EQ(mark->GetAbsoluteX(), 4);
+  CElement* frame = Box(root_, 20, 30, 60, 40, 0);
+  frame->AppendChild(panel);
+  panel->Release();  // the frame holds it
+  EXPECT_EQ(panel->GetAbsoluteX(), 20);
+  EXPECT_EQ(row->GetAbsoluteY(), 34);
+  EXPECT_EQ(mark->GetAbsoluteX(), 24);
+  EXPECT_EQ(mark->GetAbsoluteY(), 36);
+}
+
 TEST_F(ElementTree, RaiseLowerAndFindKeepTheListConsistent) {
   CElement* a = Box(root_, 0, 0, 1, 1, 0);
   CElement* b = Box(root_, 0, 0, 1, 1, 0);
