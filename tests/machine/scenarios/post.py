@@ -35,3 +35,36 @@ def quiet_boot_shows_the_logo_with_the_setup_prompt(run):
         m.wait_for_trace(r"^quiet probe: phase 1$", timeout=10)   # the text POST screen
         m.wait_for_trace(r"^quiet probe: done$", timeout=10)
         m.screenshot("text-after-logo")
+
+
+_VEDADA_VENDOR = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+_QUIET_BOOT = 80
+
+
+def _quiet_boot():
+    variable = bytearray(81)
+    variable[_QUIET_BOOT] = 1
+    return bytes(variable)
+
+
+def _sun(image, x, y):
+    r, g, b = image.pixel(x, y)
+    return r > 220 and g > 190 and b < 200
+
+
+@scenario
+def tab_in_the_hot_key_wait_takes_the_logo_away(run):
+    """Quiet boot: the full-screen logo stays through the wait until Tab makes way for the text
+    POST screen, with the small logo at the top-left corner of its text area."""
+    m = run.machine()
+    m.set_variable("VEDADASetup", _quiet_boot(), guid=_VEDADA_VENDOR)
+    with m:
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        logo = m.screenshot("wait-with-logo")
+        m.key("tab")
+        text = m.wait_for_screen(lambda image: _sun(image, 112 + 30, 89 + 33), timeout=10,
+                                 name="wait-after-tab")
+    # The logo's sun centred on 1024 x 768, nothing at the small logo's place yet.
+    assert _sun(logo, 192 + 100, 284 + 115), "no logo in the wait"
+    assert logo.pixel(112 + 30, 89 + 33) == (0, 0, 0)
+    assert not _sun(text, 192 + 100, 284 + 115), "the logo stayed"
