@@ -216,4 +216,17 @@ EFI_STATUS EnumerateLoadOptions() {
   return EFI_SUCCESS;
 }
 
-const char16_t* GetBootOptionName(const BOOT_OPTION& option) { return option.description.c_str(); }
+const char16_t* GetLegacyGroupName(const BOOT_OPTION& option) {
+  std::vector<uint16_t> indexes;
+  if (!ReadCachedLegacyGroup(option, &indexes)) return nullptr;
+  if (indexes.empty()) return option.description.c_str();
+  if (indexes.front() == gBootOrderDisabledMarker) return u"Disabled in BBS Order";
+  for (const BBS_DEVICE_ENTRY& device : option.legacyDevices)
+    if (device.bbsIndex == indexes.front()) return device.name;
+  return option.description.c_str();
+}
+
+const char16_t* GetBootOptionName(const BOOT_OPTION& option) {
+  const char16_t* name = option.isBbs() ? GetLegacyGroupName(option) : nullptr;
+  return name != nullptr ? name : option.description.c_str();
+}
