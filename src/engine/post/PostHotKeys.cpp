@@ -17,6 +17,7 @@
 #include "engine/support/ShiftState.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const HOT_KEY_ENTRY* FindHotKey(const KEY_CODE_RECORD& key) {
 
 // Tab takes the full-screen logo away, so that the POST messages behind it show.
 void DismissLogo() {
+  platform::Trace("lumo: logo taken away\n");
   gLogoShown = false;
   ClearGraphicsScreen();
   MarkBootLogoRemoved();

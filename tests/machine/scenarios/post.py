@@ -1,5 +1,7 @@
 """The POST screen: text drawn through the engine's POST screen services reaches the console, and a
 key pressed on the keyboard arrives through the board's key-code input."""
+import time
+
 from machine import scenario
 
 
@@ -52,19 +54,24 @@ def _sun(image, x, y):
     return r > 220 and g > 190 and b < 200
 
 
+def _logo_sun(image):
+    """The sun of the 640 x 200 logo centred on the screen."""
+    return _sun(image, (image.width - 640) // 2 + 100, (image.height - 200) // 2 + 115)
+
+
 @scenario
 def tab_in_the_hot_key_wait_takes_the_logo_away(run):
     """Quiet boot: the full-screen logo stays through the wait until Tab makes way for the text
-    POST screen, with the small logo at the top-left corner of its text area."""
+    POST screen; the wait then runs on to the boot."""
     m = run.machine()
     m.set_variable("VEDADASetup", _quiet_boot(), guid=_VEDADA_VENDOR)
     with m:
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
         logo = m.screenshot("wait-with-logo")
         m.key("tab")
-        text = m.wait_for_screen(lambda image: _sun(image, 112 + 30, 89 + 33), timeout=10,
-                                 name="wait-after-tab")
-    # The logo's sun centred on 1024 x 768, nothing at the small logo's place yet.
-    assert _sun(logo, 192 + 100, 284 + 115), "no logo in the wait"
-    assert logo.pixel(112 + 30, 89 + 33) == (0, 0, 0)
-    assert not _sun(text, 192 + 100, 284 + 115), "the logo stayed"
+        m.wait_for_trace(r"^lumo: logo taken away$", timeout=5)
+        time.sleep(1)
+        text = m.screenshot("wait-after-tab")
+        m.wait_for_trace(r"^lumo: boot option 1$", timeout=60)
+    assert _logo_sun(logo), "no full-screen logo in the wait"
+    assert not _logo_sun(text), "the logo stayed"

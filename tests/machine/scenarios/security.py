@@ -302,9 +302,10 @@ def the_logo_comes_back_once_the_boot_password_is_answered(run):
         m.wait_for_trace(r"^lumo: system access 0$", timeout=30)
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=60)
         logo = m.screenshot("logo-after-password")
-    # The logo's sun, centred on 1024 x 768, is gone under the prompt and back after it.
+    # The sun of the 640 x 200 logo, centred on the screen, is gone under the prompt and back
+    # after it.
     def sun(image):
-        r, g, b = image.pixel(192 + 100, 284 + 115)
+        r, g, b = image.pixel((image.width - 640) // 2 + 100, (image.height - 200) // 2 + 115)
         return r > 220 and g > 190 and b < 200
     assert not sun(prompt), "the prompt did not take the screen"
     assert sun(logo), "the logo did not come back"
