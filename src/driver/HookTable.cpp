@@ -94,7 +94,7 @@ constexpr HOOK_TABLE_WORD kHookTable[] = {
     W::Row(HOOK_MAP_KEY), W::Entry(HookMapKeyFunction{MapKeyEntry}), W::Fn(HookMapKeyFunction{MapKeyByTable}),
     W::Row(HOOK_POLL_HOT_KEYS), W::Entry(HookFunctionWithArgs{PollHotKeysEntry}), W::Fn(HookFunctionWithArgs{PollPostHotKeys}), W::Fn(HookFunctionWithArgs{PollPlatformHotKeys}),
     W::Row(HOOK_BEFORE_LEGACY_BOOT), W::Entry(kPlainEntry<HOOK_BEFORE_LEGACY_BOOT>), W::Fn(kEmpty), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{ClearLegacyRsdpCopy}),
-    W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty),
+    W::Row(HOOK_LEGACY_BOOT_RETURNED), W::Entry(kPlainEntry<HOOK_LEGACY_BOOT_RETURNED>), W::Fn(HookFunction{DeleteLastBoot}), W::Fn(kEmpty), W::Fn(HookFunction{RetryLegacyBootCurrent}),
     W::Row(HOOK_BEFORE_IMAGE_START), W::Entry(HookFunction{BeforeImageStartEntry}), W::Fn(HookFunction{StopBootTimer}), W::Fn(HookFunction{SetGraphicsModeFromEdid}), W::Fn(HookFunction{CopyTablesToLegacyRegion}), W::Fn(HookFunction{PlatformBeforeImageStart}), W::Fn(HookFunction{StartOsRecoveryLoader}),
     W::Row(HOOK_IMAGE_RETURNED), W::Entry(kPlainEntry<HOOK_IMAGE_RETURNED>), W::Fn(kEmpty), W::Fn(HookFunction{PlatformImageReturned}),
     W::Row(HOOK_VALUES_SAVED), W::Entry(kPlainEntry<HOOK_VALUES_SAVED>), W::Fn(kEmpty), W::Fn(HookFunction{CountSave}), W::Fn(HookFunction{CommitDeletedOptions}),

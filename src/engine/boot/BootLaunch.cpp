@@ -105,7 +105,22 @@ EFI_STATUS HandBootOnceToPlatform(const EFI_DEVICE_PATH_PROTOCOL* path) {
   return status;
 }
 
+// A legacy operating system starts on the text screen; the logo is no longer displayed.
+void SwitchConsoleToText() {
+  CONSOLE_CONTROL_PROTOCOL* control = ConsoleControl();
+  if (control == nullptr) return;
+  CONSOLE_CONTROL_SCREEN_MODE mode = CONSOLE_CONTROL_SCREEN_TEXT;
+  BOOLEAN graphicsExists = false;
+  BOOLEAN inputLocked = false;
+  if (EFI_ERROR(control->GetMode(control, &mode, &graphicsExists, &inputLocked)) ||
+      mode == CONSOLE_CONTROL_SCREEN_TEXT)
+    return;
+  control->SetMode(control, CONSOLE_CONTROL_SCREEN_TEXT);
+  MarkBootLogoRemoved();
+}
+
 EFI_STATUS LaunchLegacy(const EFI_DEVICE_PATH_PROTOCOL* path, uint32_t savedPhase) {
+  SwitchConsoleToText();
   RunHook(HOOK_BEFORE_LEGACY_BOOT, nullptr);
   RemoveBootLogoTable();
   auto* legacy = platform::LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>(EFI_LEGACY_BIOS_PROTOCOL_GUID);

@@ -43,18 +43,6 @@ std::vector<uint16_t> ReadU16s(std::span<const uint8_t> bytes) {
   return values;
 }
 
-// The indexes of the option's legacy group; false when the group does not lie inside the
-// cached variable.
-bool ReadGroup(const BOOT_OPTION& option, std::vector<uint16_t>* indexes) {
-  const std::vector<uint8_t> order = CachedVariable(kLegacyDevOrderVariable);
-  const uint64_t at = option.legacyGroupOffset + kGroupTypeBytes;
-  if (order.empty() || at + 2 > order.size()) return false;
-  const uint16_t length = static_cast<uint16_t>(order[at] | order[at + 1] << 8);
-  if (length < 2 || length >= order.size() || at + length > order.size()) return false;
-  *indexes = ReadU16s(std::span<const uint8_t>(order).subspan(at + 2, length - 2u));
-  return true;
-}
-
 // The options in the walk's order: list order, or the cached BootOrder with the disabled tail
 // replaced by the options it leaves out, in list order.
 std::vector<const BOOT_OPTION*> WalkOrder(uint8_t orderMode, bool* readable) {
@@ -104,6 +92,16 @@ const BOOT_OPTION* Cover(const std::vector<const BOOT_OPTION*>& walk, uint16_t n
 
 }  // namespace
 
+bool ReadCachedLegacyGroup(const BOOT_OPTION& option, std::vector<uint16_t>* indexes) {
+  const std::vector<uint8_t> order = CachedVariable(kLegacyDevOrderVariable);
+  const uint64_t at = option.legacyGroupOffset + kGroupTypeBytes;
+  if (order.empty() || at + 2 > order.size()) return false;
+  const uint16_t length = static_cast<uint16_t>(order[at] | order[at + 1] << 8);
+  if (length < 2 || length >= order.size() || at + length > order.size()) return false;
+  *indexes = ReadU16s(std::span<const uint8_t>(order).subspan(at + 2, length - 2u));
+  return true;
+}
+
 uint16_t CountBootNowEntries() {
   uint16_t count = 0;
   for (const auto& option : gBootOptions)
@@ -131,7 +129,7 @@ bool IsBootOptionDisabled(const BOOT_OPTION& option, uint8_t checkOrder) {
 bool IsBbsDeviceDisabled(const BOOT_OPTION& option, uint16_t position, uint8_t checkOrder) {
   if (checkOrder == 0 ? !option.active() : IsBootOptionDisabled(option, checkOrder)) return true;
   std::vector<uint16_t> group;
-  if (!ReadGroup(option, &group)) return true;
+  if (!ReadCachedLegacyGroup(option, &group)) return true;
   if (checkOrder == 0)
     return position >= group.size() || group[position] == gBootOrderDisabledMarker;
   if (position >= option.legacyDevices.size()) return true;

@@ -23,6 +23,9 @@ inline constexpr uint8_t BOOT_NOW_LIST_ORDER = 0;
 inline constexpr uint8_t BOOT_NOW_BOOT_ORDER = 1;
 
 uint16_t CountBootNowEntries();
+// The indexes of a BBS option's group in the cached LegacyDevOrder; false when the group does not
+// lie inside the cached variable.
+bool ReadCachedLegacyGroup(const BOOT_OPTION& option, std::vector<uint16_t>* indexes);
 // Null for a hidden option and past the last entry.
 const char16_t* GetBootNowEntryName(uint16_t n, uint64_t unused, uint8_t orderMode);
 // `checkOrder`: judged by the cached orders (an entry outside the enabled part is disabled)

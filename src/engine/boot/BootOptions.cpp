@@ -33,10 +33,8 @@ constexpr size_t kListGrowth = 10;
 constexpr uint32_t kBootOrderVariableIndex = 7;
 constexpr uint32_t kLegacyDevOrderVariableIndex = 8;
 constexpr uint32_t kDriverOrderVariableIndex = 23;
-constexpr size_t kFirstNameBufferBytes = 80;
 constexpr size_t kBootNameBytes = sizeof(u"BOOTXXXX");
 constexpr size_t kDriverNameBytes = sizeof(u"DRIVERXXXX");
-constexpr size_t kKeyNameBytes = sizeof(u"keyXXXX");
 constexpr size_t kBootPrefixLength = 4;
 constexpr size_t kDriverPrefixLength = 6;
 
@@ -91,8 +89,7 @@ void ClassifyName(EFI_UNICODE_COLLATION_PROTOCOL* collation, char16_t* name, UIN
       if (auto option = ReadOption(name, kDriverPrefixLength))
         AppendOption(gDriverOptions, std::move(*option));
     }
-  } else if (nameBytes == kKeyNameBytes &&
-             MatchesPattern(collation, name, u"Key[0-9a-f][0-9a-f][0-9a-f][0-9a-f]")) {
+  } else if (IsKeyOptionName(collation, name, nameBytes)) {
     AddKeyOptionHotKey(name);
   }
 }
@@ -100,20 +97,10 @@ void ClassifyName(EFI_UNICODE_COLLATION_PROTOCOL* collation, char16_t* name, UIN
 // Walks every variable name. Only names of the UEFI global GUID are options, so a name that
 // also exists under another vendor is listed once.
 void WalkVariables(EFI_UNICODE_COLLATION_PROTOCOL* collation) {
-  std::vector<char16_t> name(kFirstNameBufferBytes / sizeof(char16_t), 0);
-  EFI_GUID vendor{};
-  while (true) {
-    UINTN size = name.size() * sizeof(char16_t);
-    EFI_STATUS status =
-        platform::RuntimeServices().GetNextVariableName(&size, name.data(), &vendor);
-    if (status == EFI_BUFFER_TOO_SMALL) {
-      name.resize((size + 1) / sizeof(char16_t), 0);
-      continue;
-    }
-    if (EFI_ERROR(status)) return;  // NOT_FOUND ends the walk; so does any other failure
-    if (std::memcmp(&vendor, &EFI_GLOBAL_VARIABLE_GUID, sizeof(vendor)) != 0) continue;
-    ClassifyName(collation, name.data(), size);
-  }
+  ForEachVariableName([collation](char16_t* name, UINTN nameBytes, const EFI_GUID& vendor) {
+    if (std::memcmp(&vendor, &EFI_GLOBAL_VARIABLE_GUID, sizeof(vendor)) == 0)
+      ClassifyName(collation, name, nameBytes);
+  });
 }
 
 // The single option of a boot-once power-on: the first stored BootOrder entry.
@@ -229,4 +216,17 @@ EFI_STATUS EnumerateLoadOptions() {
   return EFI_SUCCESS;
 }
 
-const char16_t* GetBootOptionName(const BOOT_OPTION& option) { return option.description.c_str(); }
+const char16_t* GetLegacyGroupName(const BOOT_OPTION& option) {
+  std::vector<uint16_t> indexes;
+  if (!ReadCachedLegacyGroup(option, &indexes)) return nullptr;
+  if (indexes.empty()) return option.description.c_str();
+  if (indexes.front() == gBootOrderDisabledMarker) return u"Disabled in BBS Order";
+  for (const BBS_DEVICE_ENTRY& device : option.legacyDevices)
+    if (device.bbsIndex == indexes.front()) return device.name;
+  return option.description.c_str();
+}
+
+const char16_t* GetBootOptionName(const BOOT_OPTION& option) {
+  const char16_t* name = option.isBbs() ? GetLegacyGroupName(option) : nullptr;
+  return name != nullptr ? name : option.description.c_str();
+}

@@ -57,8 +57,13 @@ EFI_STATUS EnumerateLoadOptions();
 BOOT_OPTION* FindBootOption(uint16_t number);
 BOOT_OPTION* FindDriverOption(uint16_t number);
 
-// The text to show for an option; not a copy.
+// The text to show for an option: for a BBS option its group's name, else (and when the group
+// cannot be read) the description. Not a copy.
 const char16_t* GetBootOptionName(const BOOT_OPTION& option);
+// A BBS option's group by its first device in the cached LegacyDevOrder: that device's name,
+// "Disabled in BBS Order" when the first slot is disabled, the description when no device of
+// the option has that index; null when the group cannot be read.
+const char16_t* GetLegacyGroupName(const BOOT_OPTION& option);
 
 // Moves hidden options behind the visible ones in one pass; visible ones keep their order.
 void MoveHiddenOptionsBack(LOAD_OPTION_KIND kind, uint16_t* order, size_t count);

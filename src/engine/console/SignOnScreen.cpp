@@ -1,9 +1,11 @@
 #include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/GraphicsScreen.h"
 #include "engine/graphics/LogoScreenState.h"
 #include "engine/graphics/QuietBootSetting.h"
 #include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/BootLogoTable.h"
+#include "engine/post/HotKeyList.h"
 #include "engine/post/PostHotKeys.h"
 #include "engine/post/PostLogo.h"
 #include "engine/post/PostScreen.h"
@@ -93,7 +95,13 @@ void ShowSignOnScreen() {
 void ShowPostLogoScreen() {
   SignOnState& state = gSignOn.Get();
   state.postLogoScreenDone = true;
-  RunBootPasswordHook(BootPasswordCheck);
+  BuildKeyOptionList();
+  // A password prompt draws over the logo; the logo comes back once it is answered.
+  uint64_t width = 0;
+  uint64_t height = 0;
+  platform::PoolPtr<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> screen = SaveGraphicsScreen(&width, &height);
+  if (RunBootPasswordHook(BootPasswordCheck) != 0)
+    RestoreGraphicsScreen(std::move(screen), width, height);
   if (state.postKeyTimer == nullptr &&
       !EFI_ERROR(CreateTimerEvent(&state.postKeyTimer, PollPostHotKeysNow, nullptr, TimerPeriodic,
                                   kPostKeyPeriod, TPL_CALLBACK)))

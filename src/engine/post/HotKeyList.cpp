@@ -1,5 +1,8 @@
 #include "engine/post/HotKeyList.h"
 
+#include <cstring>
+
+#include "engine/boot/UnicodeCollation.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/ShiftState.h"
 #include "engine/support/Variables.h"
@@ -33,6 +36,9 @@ constexpr ModifierBit kModifiers[] = {
     {1u << 13, 0x200},
 };
 
+constexpr size_t kKeyNameBytes = sizeof(u"KeyXXXX");
+constexpr uint32_t kBootOptionSupportKey = 0x00000001;
+
 platform::PoolPtr<uint8_t> ReadGlobal(const char16_t* name, UINTN* size) {
   return platform::PoolPtr<uint8_t>(
       static_cast<uint8_t*>(ReadVariableAlloc(name, &EFI_GLOBAL_VARIABLE_GUID, nullptr, size)));
@@ -49,7 +55,42 @@ bool BootOptionCrcMatches(uint16_t number, uint32_t crc) {
          actual == crc;
 }
 
+// Key options are supported: bit 0 of BootOptionSupport, the variable's other bits kept.
+void AdvertiseKeyOptionSupport() {
+  uint32_t support = 0;
+  uint32_t attributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  UINTN size = sizeof(support);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(
+          u"BootOptionSupport", &EFI_GLOBAL_VARIABLE_GUID, &attributes, &size, &support)) ||
+      size != sizeof(support)) {
+    support = 0;
+    attributes = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  }
+  support |= kBootOptionSupportKey;
+  platform::RuntimeServices().SetVariable(u"BootOptionSupport", &EFI_GLOBAL_VARIABLE_GUID,
+                                          attributes, sizeof(support), &support);
+}
+
 }  // namespace
+
+bool IsKeyOptionName(EFI_UNICODE_COLLATION_PROTOCOL* collation, char16_t* name, UINTN nameBytes) {
+  return nameBytes == kKeyNameBytes &&
+         MatchesPattern(collation, name, u"Key[0-9a-f][0-9a-f][0-9a-f][0-9a-f]");
+}
+
+void BuildKeyOptionList() {
+  gHotKeyList.clear();
+  AdvertiseKeyOptionSupport();
+  EFI_UNICODE_COLLATION_PROTOCOL* collation = nullptr;
+  if (EFI_ERROR(LocateUnicodeCollation(&collation))) return;
+  // Options are read under the global GUID, so a name of another vendor adds nothing.
+  ForEachVariableName([collation](char16_t* name, UINTN nameBytes, const EFI_GUID& vendor) {
+    if (std::memcmp(&vendor, &EFI_GLOBAL_VARIABLE_GUID, sizeof(vendor)) == 0 &&
+        IsKeyOptionName(collation, name, nameBytes))
+      AddKeyOptionHotKey(name);
+  });
+  gHotKeyList.shrink_to_fit();
+}
 
 void AddKeyOptionHotKey(const char16_t* variableName) {
   UINTN size = 0;

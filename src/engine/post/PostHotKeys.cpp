@@ -3,8 +3,12 @@
 #include "LumoStrings.h"
 
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/console/ConsoleScreen.h"
+#include "engine/graphics/LogoScreenState.h"
+#include "engine/graphics/TextPostScreen.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/input/KeyCodeInput.h"
+#include "engine/post/BootLogoTable.h"
 #include "engine/post/HotKeyList.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreen.h"
@@ -13,6 +17,7 @@
 #include "engine/support/ShiftState.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -39,6 +44,16 @@ const HOT_KEY_ENTRY* FindHotKey(const KEY_CODE_RECORD& key) {
   return nullptr;
 }
 
+// Tab takes the full-screen logo away, so that the POST messages behind it show.
+void DismissLogo() {
+  platform::Trace("lumo: logo taken away\n");
+  gLogoShown = false;
+  ClearGraphicsScreen();
+  MarkBootLogoRemoved();
+  RunHook(HOOK_LOGO_DISMISSED, nullptr);
+  SetUpTextPostScreen();
+}
+
 void ActOnKey(const KEY_CODE_RECORD& key) {
   if (IsSetupKey(key)) {
     gEnterSetupRequest = 1;
@@ -53,6 +68,8 @@ void ActOnKey(const KEY_CODE_RECORD& key) {
   } else if (const HOT_KEY_ENTRY* hotKey = FindHotKey(key)) {
     gBootFlowRequest = BOOT_FLOW_HOT_KEY_BOOT;
     gHotKeyBootOption = hotKey->bootOption;
+  } else if (key.UnicodeChar == u'\t' && key.ScanCode == 0 && Plain(key) && gLogoShown) {
+    DismissLogo();
   }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/Trace.h"
 #include "platform/uefi/Console.h"
 #include "platform/uefi/Guids.h"
+#include "platform/uefi/LegacyBios.h"
 
 uint8_t gSkipBoot = 0;
 uint8_t gSetupRunning = 0;
@@ -129,6 +130,8 @@ void ResetConsoleInput() {
 // start (no front end in the build, no graphics or pointer device), the request is answered by
 // waiting for a key, so that a machine with nothing to boot does not retry in a busy loop.
 EFI_STATUS RunSetupIfRequested(EFI_STATUS result) {
+  // The user password lets the machine boot; setup takes the administrator's.
+  if (forms::gAccessLevel == ACCESS_USER) gEnterSetupRequest = 0;
   if (gEnterSetupRequest == 0) return result;
   gSetupRunning = 1;
   ResetConsoleInput();
@@ -187,6 +190,11 @@ bool BootNextOption() {
   if (gBootFlowRequest == BOOT_FLOW_BOOT_ONCE) return true;
   BootOptionByNumber(number, nullptr, 0);
   return false;
+}
+
+void BootByLegacyPriorities() {
+  auto* legacy = platform::LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>(EFI_LEGACY_BIOS_PROTOCOL_GUID);
+  if (legacy != nullptr) legacy->LegacyBoot(legacy, nullptr, 0, nullptr);
 }
 
 enum class WalkEnd { Setup, EndedEarly, Exhausted };
@@ -313,9 +321,10 @@ EFI_STATUS EFIAPI RunPostToBoot() {
   while (true) {
     result = RunSetupIfRequested(result);
     if (gSkipBoot != 0) {
-      // Nothing may boot and there is no setup to show it in: say so on each key.
-      PrintNoOptionAndWaitForKey();
-      PollHotKeys();
+      // This power-on may not boot: setup opens again once it is left. A user without setup
+      // rights is told there is nothing to boot, on each key.
+      if (forms::gAccessLevel == ACCESS_USER) PrintNoOptionAndWaitForKey();
+      gEnterSetupRequest = 1;
       continue;
     }
     gPostPhase = POST_PHASE_BOOTING;
@@ -328,6 +337,12 @@ EFI_STATUS EFIAPI RunPostToBoot() {
     if (end == WalkEnd::EndedEarly) {
       EndPostFlowEarly();
       return EFI_UNSUPPORTED;
+    }
+    if (end == WalkEnd::Exhausted && forms::gAccessLevel == ACCESS_USER) {
+      // Setup stays closed to the user: the legacy BIOS boots by its priorities, and when
+      // that returns too the walk starts again on the next key.
+      BootByLegacyPriorities();
+      PrintNoOptionAndWaitForKey();
     }
     gEnterSetupRequest = 1;
   }

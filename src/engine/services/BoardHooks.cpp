@@ -3,8 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/boot/BootOptions.h"
 #include "platform/Firmware.h"
 #include "platform/Hardware.h"
+#include "platform/uefi/Guids.h"
+#include "platform/uefi/LegacyBios.h"
 
 namespace {
 
@@ -63,6 +66,27 @@ void DisableSsp(uint8_t* interface, uint8_t* device) {
 void DeleteLastBoot() {
   platform::RuntimeServices().SetVariable(u"LastBoot", &kLastBootGuid, EFI_VARIABLE_NON_VOLATILE, 0,
                                           nullptr);
+}
+
+void RetryLegacyBootCurrent() {
+  auto* legacy = platform::LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>(EFI_LEGACY_BIOS_PROTOCOL_GUID);
+  if (legacy == nullptr) return;
+  uint16_t hddCount = 0;
+  void* hddInfo = nullptr;
+  uint16_t bbsCount = 0;
+  uint8_t* bbsTable = nullptr;
+  if (EFI_ERROR(legacy->GetBbsInfo(legacy, &hddCount, &hddInfo, &bbsCount, &bbsTable))) return;
+  uint16_t current = 0;
+  UINTN size = sizeof(current);
+  if (EFI_ERROR(platform::RuntimeServices().GetVariable(u"BootCurrent", &EFI_GLOBAL_VARIABLE_GUID,
+                                                        nullptr, &size, &current)) ||
+      size != sizeof(current))
+    return;
+  BOOT_OPTION* option = FindBootOption(current);
+  if (option == nullptr || !option->isBbs()) return;
+  EFI_DEVICE_PATH_PROTOCOL* path = option->path();
+  for (uint16_t device = 1; device < option->legacyDeviceCount(); ++device)
+    legacy->LegacyBoot(legacy, path, 0, nullptr);
 }
 
 void RunPendingResetRequest() {

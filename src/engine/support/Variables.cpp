@@ -1,5 +1,7 @@
 #include "engine/support/Variables.h"
 
+#include <vector>
+
 #include "engine/support/Memory.h"
 #include "platform/Firmware.h"
 
@@ -27,4 +29,22 @@ EFI_STATUS ReadVariableRealloc(const char16_t* name, const EFI_GUID* vendor, uin
   *buffer = AllocZeroedBuffer(*size);
   if (*buffer == nullptr) return EFI_OUT_OF_RESOURCES;
   return runtime.GetVariable(name, vendor, attributes, size, *buffer);
+}
+
+void ForEachVariableName(
+    const std::function<void(char16_t* name, UINTN nameBytes, const EFI_GUID& vendor)>& visit) {
+  constexpr size_t kFirstNameBufferBytes = 80;
+  std::vector<char16_t> name(kFirstNameBufferBytes / sizeof(char16_t), 0);
+  EFI_GUID vendor{};
+  while (true) {
+    UINTN size = name.size() * sizeof(char16_t);
+    EFI_STATUS status =
+        platform::RuntimeServices().GetNextVariableName(&size, name.data(), &vendor);
+    if (status == EFI_BUFFER_TOO_SMALL) {
+      name.resize((size + 1) / sizeof(char16_t), 0);
+      continue;
+    }
+    if (EFI_ERROR(status)) return;
+    visit(name.data(), size, vendor);
+  }
 }

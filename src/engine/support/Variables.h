@@ -1,6 +1,8 @@
 // NVRAM variable reads that allocate their buffer.
 #pragma once
 
+#include <functional>
+
 #include "platform/uefi/Base.h"
 
 // Reads a variable into a new zeroed buffer one byte longer than its data (so that a text
@@ -16,3 +18,9 @@ void* ReadVariableAlloc(const char16_t* name, const EFI_GUID* vendor, uint32_t* 
 // fails.
 EFI_STATUS ReadVariableRealloc(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
                                UINTN* size, void** buffer);
+
+// Calls `visit` with every variable name (and its size in bytes with the terminator) and vendor
+// that GetNextVariableName reports, growing the name buffer as the platform asks. The walk ends
+// at NOT_FOUND or at any other failure.
+void ForEachVariableName(
+    const std::function<void(char16_t* name, UINTN nameBytes, const EFI_GUID& vendor)>& visit);

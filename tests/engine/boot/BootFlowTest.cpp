@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "driver/BootFlowTable.h"
+#include "engine/bootflow/BootFlowImageProtocol.h"
 #include "engine/bootflow/BootFlowVariable.h"
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreen.h"
 #include "engine/post/PostScreenProtocol.h"
+#include "tests/engine/graphics/GraphicsTestImages.h"
 #include "tests/firmware/FakeFirmware.h"
+#include "tests/firmware/FakeGraphics.h"
 
 namespace {
 
@@ -82,6 +85,53 @@ TEST_F(BootFlowTest, FirmwareUiPageMissingFromThePageTableOpensNothing) {
   SetBootFlow(BOOT_FLOW_FIRMWARE_UI);
   EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
   EXPECT_EQ(gEnterSetupRequest, 0);
+}
+
+// The platform's image source of BootFlow 0xB.
+struct FakeImageSource {
+  BOOT_FLOW_IMAGE_PROTOCOL protocol{Done, GetImage};
+  std::vector<uint8_t> image;
+  EFI_STATUS given = EFI_SUCCESS;
+  int doneCalls = 0;
+  static FakeImageSource& Of(BOOT_FLOW_IMAGE_PROTOCOL* self) {
+    return *reinterpret_cast<FakeImageSource*>(self);
+  }
+  static EFI_STATUS EFIAPI Done(BOOT_FLOW_IMAGE_PROTOCOL* self) {
+    ++Of(self).doneCalls;
+    return EFI_SUCCESS;
+  }
+  static EFI_STATUS EFIAPI GetImage(BOOT_FLOW_IMAGE_PROTOCOL* self, UINTN* x, UINTN* y,
+                                    const void** image, UINTN* size) {
+    *x = 10;
+    *y = 20;
+    *image = Of(self).image.data();
+    *size = Of(self).image.size();
+    return Of(self).given;
+  }
+};
+static_assert(offsetof(FakeImageSource, protocol) == 0);
+
+TEST_F(BootFlowTest, ShowImageDrawsTheSourcesBitmapWhereItSaysAndAlwaysHandsItBack) {
+  fake::FakeGraphics graphics{firmware, {{640, 480}}};
+  SetBootFlow(BOOT_FLOW_SHOW_IMAGE);
+  EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_FOUND);  // no source
+
+  FakeImageSource source;
+  EFI_HANDLE handle = nullptr;
+  firmware.Install(&handle, BOOT_FLOW_IMAGE_PROTOCOL_GUID, &source.protocol);
+  source.image = graphics_test::SolidBmp(4, 3, {0, 0, 255, 0});
+  source.image[0] = 'X';  // not a bitmap: nothing is drawn
+  EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
+  EXPECT_FALSE(graphics.DrawnBox({}).has_value());
+  source.given = EFI_NOT_READY;
+  EXPECT_EQ(RunBootFlowEntry(), EFI_NOT_READY);
+  EXPECT_EQ(source.doneCalls, 2);
+
+  source.given = EFI_SUCCESS;
+  source.image[0] = 'B';
+  EXPECT_EQ(RunBootFlowEntry(), EFI_SUCCESS);
+  EXPECT_EQ(graphics.DrawnBox({}), (fake::FakeGraphics::Box{10, 20, 4, 3}));
+  EXPECT_EQ(source.doneCalls, 3);
 }
 
 }  // namespace

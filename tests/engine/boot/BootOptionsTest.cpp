@@ -183,4 +183,28 @@ TEST_F(BootOptionsTest, KeyOptionsNeedTheirWholeSizeAndAMatchingCrc) {
   EXPECT_EQ(gHotKeyList[0].bootOption, 1);
 }
 
+TEST_F(BootOptionsTest, TheKeyListIsBuiltOnItsOwnAndKeyOptionsAreAdvertised) {
+  auto option = LoadOption(kActive, u"A", FilePath());
+  firmware.SetVariable(u"Boot0001", EFI_GLOBAL_VARIABLE_GUID, option);
+  uint32_t crc = 0;
+  firmware.system()->BootServices->CalculateCrc32(option.data(), option.size(), &crc);
+  auto key = KeyOption(1u << 30, crc, 1, {0x0C, 0});
+  firmware.SetVariable(u"Key0001", EFI_GLOBAL_VARIABLE_GUID, key);
+  firmware.SetVariable(u"Key0001", kOtherVendor, key);  // read under the global GUID only
+  firmware.SetVariable(u"KeyOOO1", EFI_GLOBAL_VARIABLE_GUID, key);
+  constexpr uint32_t kRuntime = EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
+  firmware.SetVariable(u"BootOptionSupport", EFI_GLOBAL_VARIABLE_GUID, {0x00, 0x03, 0, 0},
+                       kRuntime);
+  gHotKeyList.push_back({});  // a list of an earlier power-on is dropped
+
+  BuildKeyOptionList();
+  ASSERT_EQ(gHotKeyList.size(), 1u);
+  EXPECT_EQ(gHotKeyList[0].bootOption, 1);
+  const fake::Variable* support =
+      firmware.GetVariable(u"BootOptionSupport", EFI_GLOBAL_VARIABLE_GUID);
+  ASSERT_NE(support, nullptr);
+  EXPECT_EQ(support->data, (std::vector<uint8_t>{0x01, 0x03, 0, 0}));
+  EXPECT_EQ(support->attributes, kRuntime);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
+#include "engine/services/BoardHooks.h"
 #include "platform/uefi/Guids.h"
 #include "tests/firmware/FakeFirmware.h"
 
@@ -19,7 +20,16 @@ using Order = std::vector<uint16_t>;
 struct FakeLegacyBios {
   EFI_LEGACY_BIOS_PROTOCOL protocol{};
   std::vector<BBS_TABLE> table;
-  FakeLegacyBios() { protocol.GetBbsInfo = GetBbsInfo; }
+  int boots = 0;
+  FakeLegacyBios() {
+    protocol.GetBbsInfo = GetBbsInfo;
+    protocol.LegacyBoot = LegacyBoot;
+  }
+  static EFI_STATUS EFIAPI LegacyBoot(EFI_LEGACY_BIOS_PROTOCOL* self, EFI_DEVICE_PATH_PROTOCOL*,
+                                      uint32_t, void*) {
+    ++reinterpret_cast<FakeLegacyBios*>(self)->boots;
+    return EFI_DEVICE_ERROR;
+  }
   static EFI_STATUS EFIAPI GetBbsInfo(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount,
                                       void** hddInfo, uint16_t* count, uint8_t** entries) {
     auto* bios = reinterpret_cast<FakeLegacyBios*>(self);
@@ -301,6 +311,22 @@ TEST_F(LegacyDevices, WithoutALegacyBiosNothingIsWrittenAndThePrioritiesFail) {
   EXPECT_EQ(SelectBbsDeviceForBoot(*FindBootOption(1), 0), EFI_NOT_FOUND);
   forms::VARIABLE_CACHE_ENTRY cache{}, defaults{};
   EXPECT_EQ(SyncLegacyDevOrderToBootOrder(cache, defaults), EFI_NOT_FOUND);
+}
+
+TEST_F(LegacyDevices, AFailedLegacyBootIsRetriedOnceForEachFurtherDeviceOfItsGroup) {
+  InstallBios();
+  AddUefi(1);
+  AddBbs(2, BBS_TYPE_HARDDISK);
+  gBootOptions.back().legacyDevices.resize(3);
+  RetryLegacyBootCurrent();  // no BootCurrent
+  EXPECT_EQ(bios.boots, 0);
+  for (const auto& [current, boots] : {std::pair{1, 0}, std::pair{2, 2}}) {
+    bios.boots = 0;
+    firmware.SetVariable(u"BootCurrent", EFI_GLOBAL_VARIABLE_GUID,
+                         {static_cast<uint8_t>(current), 0});
+    RetryLegacyBootCurrent();
+    EXPECT_EQ(bios.boots, boots) << "BootCurrent " << current;
+  }
 }
 
 }  // namespace

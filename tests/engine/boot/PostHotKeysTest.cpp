@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "engine/bootflow/BootFlowVariable.h"
+#include "engine/graphics/LogoScreenState.h"
 #include "engine/input/KeyCodeProtocol.h"
 #include "engine/post/HotKeyList.h"
 #include "engine/post/PostFlowState.h"
@@ -96,6 +97,16 @@ TEST_F(PostHotKeysTest, TheFirstMatchingBootKeyWins) {
   Poll({Key(0, u'q', kValid | kLeftControl)});
   EXPECT_EQ(gBootFlowRequest, static_cast<uint32_t>(BOOT_FLOW_HOT_KEY_BOOT));
   EXPECT_EQ(gHotKeyBootOption, 3u);
+}
+
+TEST_F(PostHotKeysTest, PlainTabTakesTheFullScreenLogoAway) {
+  gLogoShown = true;
+  Poll({Key(0, u'\t', kValid | 0x10)});  // Alt+Tab is not the key
+  EXPECT_TRUE(gLogoShown);
+  Poll({Key(0, u'\t')});
+  EXPECT_FALSE(gLogoShown);
+  EXPECT_EQ(gEnterSetupRequest, 0);
+  EXPECT_EQ(gBootFlowRequest, 0u);
 }
 
 TEST(PostHotKeys, WithoutTheKeyCodeInterfaceThePollReportsTheLookup) {

@@ -9,7 +9,10 @@
 #include <utility>
 
 #include "BuildSettings.h"
+#include "engine/bootflow/BootFlowTable.h"
 #include "engine/input/KeyCodeProtocol.h"
+#include "engine/post/BoardSetupVariables.h"
+#include "engine/post/PostFlowState.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/conditions/ConditionState.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
@@ -172,6 +175,29 @@ TEST_F(PasswordsTest, AVariableOfTheWrongSizeMeansNoPassword) {
   SetupPasswordCheck();
   EXPECT_EQ(gAccessLevel, ACCESS_ADMINISTRATOR);
   EXPECT_EQ(SystemAccess(), 0);
+}
+
+TEST_F(PasswordsTest, TheBootMenuStaysClosedToTheUserPassword) {
+  firmware.SetVariable(kSetupVariableName, SETUP_VARIABLE_GUID, Bytes(kSetupVariableSize, 0));
+  struct Case {
+    bool user, administrator;
+    uint32_t access;
+    uint8_t opens;
+  };
+  const Case cases[] = {
+      {true, false, ACCESS_ADMINISTRATOR, 0}, {true, true, ACCESS_USER, 0},
+      {true, true, ACCESS_ADMINISTRATOR, 1},  {false, true, ACCESS_UNDECIDED, 1},
+      {false, false, ACCESS_UNDECIDED, 1},
+  };
+  const Bytes none(kPasswordFieldBytes, 0);
+  for (const auto& c : cases) {
+    Store(c.user ? Field(u"USER", true) : none, c.administrator ? Field(u"ADMIN", true) : none);
+    gAccessLevel = c.access;
+    gEnterSetupRequest = 0;
+    EXPECT_EQ(BootFlowEnterSetup(BOOT_FLOW_ENTRY{}), EFI_SUCCESS);
+    EXPECT_EQ(gEnterSetupRequest, c.opens) << c.user << c.administrator << c.access;
+  }
+  gEnterSetupRequest = 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 """The POST screen: text drawn through the engine's POST screen services reaches the console, and a
 key pressed on the keyboard arrives through the board's key-code input."""
+import time
+
 from machine import scenario
 
 
@@ -35,3 +37,41 @@ def quiet_boot_shows_the_logo_with_the_setup_prompt(run):
         m.wait_for_trace(r"^quiet probe: phase 1$", timeout=10)   # the text POST screen
         m.wait_for_trace(r"^quiet probe: done$", timeout=10)
         m.screenshot("text-after-logo")
+
+
+_VEDADA_VENDOR = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+_QUIET_BOOT = 80
+
+
+def _quiet_boot():
+    variable = bytearray(81)
+    variable[_QUIET_BOOT] = 1
+    return bytes(variable)
+
+
+def _sun(image, x, y):
+    r, g, b = image.pixel(x, y)
+    return r > 220 and g > 190 and b < 200
+
+
+def _logo_sun(image):
+    """The sun of the 640 x 200 logo centred on the screen."""
+    return _sun(image, (image.width - 640) // 2 + 100, (image.height - 200) // 2 + 115)
+
+
+@scenario
+def tab_in_the_hot_key_wait_takes_the_logo_away(run):
+    """Quiet boot: the full-screen logo stays through the wait until Tab makes way for the text
+    POST screen; the wait then runs on to the boot."""
+    m = run.machine()
+    m.set_variable("VEDADASetup", _quiet_boot(), guid=_VEDADA_VENDOR)
+    with m:
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
+        logo = m.screenshot("wait-with-logo")
+        m.key("tab")
+        m.wait_for_trace(r"^lumo: logo taken away$", timeout=5)
+        time.sleep(1)
+        text = m.screenshot("wait-after-tab")
+        m.wait_for_trace(r"^lumo: boot option 1$", timeout=60)
+    assert _logo_sun(logo), "no full-screen logo in the wait"
+    assert not _logo_sun(text), "the logo stayed"

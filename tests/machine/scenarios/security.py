@@ -277,7 +277,38 @@ def with_both_passwords_the_users_gives_user_access_and_the_administrators_full_
             m.key("ret")
             found = m.wait_for_trace(r"^lumo: system access (\d)$", timeout=30)
             assert found.group(1) == access, f"{typed} gave system access {found.group(1)}"
+            if access == "1":
+                m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=60)
+                m.key("delete")   # setup is the administrator's: the user boots
             m.wait_for_trace(r"^testsystem: BootCurrent 0100$", timeout=240)
+            if access == "1":
+                assert not any(re.search(r"^lumo: setup requested$", line) for line in m.trace()), \
+                    "the user password opened setup"
+
+
+@scenario
+def the_logo_comes_back_once_the_boot_password_is_answered(run):
+    m = run.machine()
+    variable = bytearray(81)
+    variable[0:40] = _encoded_password(m.build, "user1")
+    variable[80] = 1   # quiet boot: the full-screen logo
+    m.set_variable("VEDADASetup", bytes(variable), guid=_VEDADA_VENDOR)
+    with m:
+        m.wait_for_trace(r"^lumo: password prompt$", timeout=120)
+        time.sleep(2)
+        prompt = m.screenshot("password-over-logo")
+        _type(m, "user1")
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: system access 0$", timeout=30)
+        m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=60)
+        logo = m.screenshot("logo-after-password")
+    # The sun of the 640 x 200 logo, centred on the screen, is gone under the prompt and back
+    # after it.
+    def sun(image):
+        r, g, b = image.pixel((image.width - 640) // 2 + 100, (image.height - 200) // 2 + 115)
+        return r > 220 and g > 190 and b < 200
+    assert not sun(prompt), "the prompt did not take the screen"
+    assert sun(logo), "the logo did not come back"
 
 
 @scenario(timeout=600)
