@@ -292,6 +292,46 @@ TEST_F(LegacyDevices, LoadingDefaultsTakesTheDefaultGroupsOnlyWhenEveryOneIsTher
   forms::ClearCacheEntry(fromDefaults);
 }
 
+TEST_F(LegacyDevices, DefaultGroupsAreFittedToTheDevicesNowPresent) {
+  InstallBios();
+  GiveHandle(2);  // a SATA disk
+  // BBS entry 4: a disk behind a USB port.
+  paths.push_back({MESSAGING_DEVICE_PATH, 5, 6, 0, 1, 0, END_DEVICE_PATH_TYPE,
+                   END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
+  EFI_HANDLE usb = nullptr;
+  firmware.Install(&usb, EFI_DEVICE_PATH_PROTOCOL_GUID, paths.back().data());
+  const auto value = reinterpret_cast<uintptr_t>(usb);
+  bios.table[4].IBV1 = static_cast<uint32_t>(value);
+  bios.table[4].IBV2 = static_cast<uint32_t>(uint64_t{value} >> 32);
+
+  const Bytes current = Join({Group(BBS_TYPE_CDROM, {6}), Group(BBS_TYPE_HARDDISK, {2, 9}),
+                              Group(BBS_TYPE_HARDDISK, {4})});
+  const struct {
+    const char* what;
+    Bytes defaults;
+    Bytes expected;
+  } cases[] = {
+      {"each current group takes the first default group of its type and, for disks, its bus",
+       Join({Group(BBS_TYPE_HARDDISK, {4}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_CDROM, {6})}),
+       Join({Group(BBS_TYPE_CDROM, {6}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_HARDDISK, {4})})},
+      {"defaults that leave a device out keep the current order",
+       Join({Group(BBS_TYPE_HARDDISK, {4}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_USB, {6})}),
+       current},
+      {"defaults of another size give none", Group(BBS_TYPE_HARDDISK, {9, 2}), {}},
+      {"a default group of length 0 gives none", Bytes(current.size(), 0), {}},
+  };
+  Store({1}, current);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MatchDefaultLegacyDevOrder(c.defaults), c.expected);
+  }
+  firmware.variables().clear();
+  EXPECT_TRUE(MatchDefaultLegacyDevOrder(cases[0].defaults).empty()) << "no current order";
+}
+
 TEST_F(LegacyDevices, WithoutALegacyBiosNothingIsWrittenAndThePrioritiesFail) {
   AddBbs(1, BBS_TYPE_HARDDISK);
   Store({1}, Group(BBS_TYPE_HARDDISK, {2}));
