@@ -452,6 +452,13 @@ EFI_STATUS SyncLegacyDevOrderToBootOrder(forms::VARIABLE_CACHE_ENTRY& current,
   return complete ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
+std::vector<uint8_t> BbsDevicePath(uint16_t bbsIndex) {
+  BbsTable table;
+  if (EFI_ERROR(GetBbsTable(&table)) || bbsIndex >= table.entries.size()) return {};
+  const std::span<const uint8_t> path = HandlePath(EntryHandle(table.entries[bbsIndex]));
+  return {path.begin(), path.end()};
+}
+
 bool IsUsbDeviceHandle(EFI_HANDLE handle) {
   // USB, USB class and USB WWID nodes.
   constexpr uint8_t kUsbSubtypes[] = {0x05, 0x0F, 0x10};

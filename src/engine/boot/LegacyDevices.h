@@ -53,6 +53,9 @@ EFI_STATUS SyncLegacyDevOrderToBootOrder(forms::VARIABLE_CACHE_ENTRY& current,
 // when a default group cannot be walked; the current order itself when the defaults leave devices
 // out.
 std::vector<uint8_t> MatchDefaultLegacyDevOrder(std::span<const uint8_t> defaults);
+// The whole device path (end node included) of the device of a BBS entry; empty without a legacy
+// BIOS, an entry of that index or a path.
+std::vector<uint8_t> BbsDevicePath(uint16_t bbsIndex);
 // True when the handle's device path passes through a USB node.
 bool IsUsbDeviceHandle(EFI_HANDLE handle);
 EFI_STATUS AssignBootPriorities(const BOOT_OPTION& option, const uint16_t* rest, size_t count);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
+#include "forms/save/OrderSave.h"
 #include "platform/uefi/Guids.h"
 #include "tests/firmware/FakeFirmware.h"
 
@@ -217,6 +219,36 @@ TEST_F(LegacyDevices, DisabledDevicesGoLastAndStayDisabledOnlyWhenTheUserDisable
     EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID), Group(c.type, c.expected))
         << c.what;
   }
+}
+
+TEST_F(LegacyDevices, ADeviceDisabledInSetupIsSavedDisabledAndStaysSoAfterTheNextStart) {
+  InstallBios();
+  const Bytes third = GiveHandle(3);
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  Store({1}, Group(BBS_TYPE_HARDDISK, {3, 1, 4}));
+  RebuildLegacyDevOrder();
+  const uint16_t marker = 0xFFFE;  // the boot list's disabled marker
+  const uint16_t markerBefore = std::exchange(gBootOrderDisabledMarker, marker);
+  auto save = [&](const Order& slots) {
+    const Bytes edited = Group(BBS_TYPE_HARDDISK, slots);
+    forms::VARIABLE_CACHE_ENTRY entry{};
+    forms::AssignCacheEntry(entry, edited.data(), edited.size());
+    forms::SaveLegacyDevOrder(entry);
+    EXPECT_EQ(Bytes(entry.data, entry.data + entry.size), edited) << "the cache keeps its markers";
+    forms::ClearCacheEntry(entry);
+  };
+
+  save({1, 4, marker});
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID),
+            Group(BBS_TYPE_HARDDISK, {1, 4, 0xFF03}));
+  EXPECT_EQ(Stored(u"DisabledDevs", DISABLED_DEVS_GUID), third);
+  RebuildLegacyDevOrder();
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID),
+            Group(BBS_TYPE_HARDDISK, {1, 4, 0xFF03}));
+
+  save({3, 1, 4});
+  EXPECT_EQ(firmware.GetVariable(u"DisabledDevs", DISABLED_DEVS_GUID), nullptr);
+  gBootOrderDisabledMarker = markerBefore;
 }
 
 TEST_F(LegacyDevices, AGroupThatLeavesTheVariableStopsTheRebuildAndChangesNothing) {
