@@ -491,7 +491,7 @@ std::vector<uint8_t> MatchDefaultLegacyDevOrder(std::span<const uint8_t> default
   BbsTable table;
   if (EFI_ERROR(GetBbsTable(&table))) return {};
   bool haveCurrent = false;
-  const std::vector<uint8_t> current =
+  std::vector<uint8_t> current =
       ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr, &haveCurrent);
   const size_t size = defaults.size();
   if (!haveCurrent || size == 0 || current.size() != size) return {};

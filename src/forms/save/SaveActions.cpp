@@ -6,6 +6,7 @@
 
 #include "engine/boot/BootOptions.h"
 #include "engine/boot/LegacyDevices.h"
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
@@ -156,6 +157,11 @@ EFI_STATUS LoadPreviousValues(bool confirm, uint64_t) {
   if (language.data != nullptr && language.size != 0)
     WriteVariable(kLanguageVariable, language.data, language.size);
   RunHook(HOOK_VALUES_DISCARDED, nullptr);
+  // The legacy group being edited stays chosen: its page keeps one slot per device.
+  if (const BOOT_OPTION* option = CurrentLegacyOption()) {
+    const uint16_t count = option->legacyDeviceCount();
+    SetVariableValue(kLegacyGroupSizeVariable, 0, sizeof(count), &count);
+  }
   if (!gValuesSavedInSetup.Get()) gResetNeeded.Get() = false;
   CallAllQuestionCallbacks(QUESTION_RETRIEVE);
   return SignalProtocolEvent(kValuesDiscardedGuid);

@@ -35,7 +35,7 @@ struct FakeLegacyBios {
 static_assert(offsetof(FakeLegacyBios, protocol) == 0);
 
 // A group of LegacyDevOrder: type, length, indexes.
-Bytes Group(uint32_t type, Order indexes) {
+Bytes Group(uint32_t type, const Order& indexes) {
   Bytes bytes(6);
   const uint16_t length = static_cast<uint16_t>(2 + 2 * indexes.size());
   std::memcpy(bytes.data(), &type, 4);
@@ -140,6 +140,7 @@ class LegacyDevices : public ::testing::Test {
   }
   std::vector<uint16_t> Priorities() const {
     std::vector<uint16_t> priorities;
+    priorities.reserve(bios.table.size());
     for (const BBS_TABLE& entry : bios.table) priorities.push_back(uint16_t{entry.BootPriority});
     return priorities;
   }

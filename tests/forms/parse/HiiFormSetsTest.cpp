@@ -409,6 +409,7 @@ class ReparseTest : public HiiFormSetsTest {
   };
   static std::vector<PageView> Pages() {
     std::vector<PageView> pages;
+    pages.reserve(PageCount());
     for (uint32_t id = 0; id < PageCount(); ++id)
       pages.push_back({GetPage(id)->hiiHandle, GetPage(id)->formId, GetPage(id)->controlCount});
     return pages;
