@@ -1,12 +1,14 @@
 // The Lumo driver image: its entry wires the build-time tables, then starts the setup engine.
 #include "driver/BootFlowTable.h"
 #include "driver/HookTable.h"
+#include "engine/boot/BootLaunch.h"
 #include "engine/boot/LegacyDevices.h"
 #include "engine/entry/SetupEngine.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/post/PostDialogs.h"
 #include "engine/post/SetupFrontEnd.h"
 #include "forms/browser/FormBrowser.h"
+#include "forms/health/DriverHealth.h"
 #include "forms/special/MessagingDeviceText.h"
 #include "platform/runtime/ModuleEntry.h"
 #include "screens/advanced/AdvancedMode.h"
@@ -36,5 +38,6 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallSetupFrontEnd(screens::RunGraphicalSetup);
   forms::SetFormDisplay(screens::ShowBrowserForms);
   gLegacyMessagingText = forms::GetMessagingDevicePathText;
+  gRepairBootController = forms::RepairDriverHealthController;
   return InitializeSetupEngine(image, system);
 }

@@ -32,6 +32,8 @@
 #include "platform/uefi/LegacyBios.h"
 #include "platform/uefi/LoadedImage.h"
 
+EFI_STATUS (*gRepairBootController)(const EFI_DEVICE_PATH_PROTOCOL* path) = nullptr;
+
 namespace {
 
 constexpr EFI_STATUS_CODE_VALUE kReadyToBootEvent = 0x03051001;
@@ -135,13 +137,23 @@ EFI_STATUS LaunchLegacy(const EFI_DEVICE_PATH_PROTOCOL* path, uint32_t savedPhas
   return status;
 }
 
-// LoadImage of the path, then of the removable-media loader of the same device.
+EFI_STATUS LoadPath(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_HANDLE* image) {
+  return platform::BootServices().LoadImage(true, platform::ImageHandle(),
+                                            const_cast<EFI_DEVICE_PATH_PROTOCOL*>(path), nullptr, 0,
+                                            image);
+}
+
+// LoadImage of the path (once more after its controller was repaired), then of the
+// removable-media loader of the same device.
 EFI_STATUS LoadUefiImage(const EFI_DEVICE_PATH_PROTOCOL* path, EFI_HANDLE* image) {
-  EFI_STATUS status = platform::BootServices().LoadImage(
-      true, platform::ImageHandle(), const_cast<EFI_DEVICE_PATH_PROTOCOL*>(path), nullptr, 0,
-      image);
+  EFI_STATUS status = LoadPath(path, image);
   if (!EFI_ERROR(status)) return status;
   ShowBootDeniedMessage(status);
+  if (gRepairBootController != nullptr && !EFI_ERROR(gRepairBootController(path))) {
+    status = LoadPath(path, image);
+    if (!EFI_ERROR(status)) return status;
+    ShowBootDeniedMessage(status);
+  }
   status = LoadRemovableMediaLoader(path, image);
   if (EFI_ERROR(status)) ShowBootDeniedMessage(status);
   return status;

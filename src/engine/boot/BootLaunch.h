@@ -12,6 +12,11 @@ inline constexpr EFI_GUID BOOT_LAUNCH_RETURNED_GUID = {
     0x8C12A959, 0x70BC, 0x4362, {0xB4, 0x37, 0xB8, 0x05, 0x14, 0xA1, 0x91, 0x6E}};
 inline constexpr char16_t BOOT_CURRENT_VARIABLE_NAME[] = u"BootCurrent";
 
+// Repairs the controller behind a boot path whose image would not load, through the driver
+// health of its driver; SUCCESS when the controller is healthy afterwards. Set by the driver's
+// composition; without it nothing is repaired.
+extern EFI_STATUS (*gRepairBootController)(const EFI_DEVICE_PATH_PROTOCOL* path);
+
 // `report` 1 reports load and start failures as status codes. StartImage's status, the failing
 // step's, or NOT_FOUND when neither the path nor the removable-media loader loads.
 EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL* path, const void* optionalData,

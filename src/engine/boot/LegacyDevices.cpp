@@ -1,6 +1,7 @@
 // Legacy device groups and BBS priorities.
 #include "engine/boot/LegacyDevices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -449,6 +450,74 @@ EFI_STATUS SyncLegacyDevOrderToBootOrder(forms::VARIABLE_CACHE_ENTRY& current,
       ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr, &haveStored);
   if (haveStored && inStorage != rebuilt) SignalProtocolEvent(LEGACY_DEV_ORDER_CHANGED_GUID);
   return complete ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+std::vector<uint8_t> BbsDevicePath(uint16_t bbsIndex) {
+  BbsTable table;
+  if (EFI_ERROR(GetBbsTable(&table)) || bbsIndex >= table.entries.size()) return {};
+  const std::span<const uint8_t> path = HandlePath(EntryHandle(table.entries[bbsIndex]));
+  return {path.begin(), path.end()};
+}
+
+bool IsUsbDeviceHandle(EFI_HANDLE handle) {
+  // USB, USB class and USB WWID nodes.
+  constexpr uint8_t kUsbSubtypes[] = {0x05, 0x0F, 0x10};
+  const std::span<const uint8_t> path = HandlePath(handle);
+  for (size_t at = 0; path.size() - at >= sizeof(EFI_DEVICE_PATH_PROTOCOL);) {
+    const auto* node = reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(path.data() + at);
+    if (node->Type == END_DEVICE_PATH_TYPE) return false;
+    if (node->Type == MESSAGING_DEVICE_PATH &&
+        std::find(std::begin(kUsbSubtypes), std::end(kUsbSubtypes), node->SubType) !=
+            std::end(kUsbSubtypes))
+      return true;
+    at += DevicePathNodeLength(*node);
+  }
+  return false;
+}
+
+namespace {
+
+// Whether the first device of a group sits on USB; a hard-disk group of the defaults stands
+// only for a current group on the same kind of bus.
+bool GroupOnUsb(const BbsTable& table, const uint8_t* data, const Group& group) {
+  if (group.count == 0) return false;
+  const uint8_t bbsIndex = static_cast<uint8_t>(IndexAt(data, group, 0));
+  return bbsIndex < table.entries.size() && IsUsbDeviceHandle(EntryHandle(table.entries[bbsIndex]));
+}
+
+}  // namespace
+
+std::vector<uint8_t> MatchDefaultLegacyDevOrder(std::span<const uint8_t> defaults) {
+  BbsTable table;
+  if (EFI_ERROR(GetBbsTable(&table))) return {};
+  bool haveCurrent = false;
+  std::vector<uint8_t> current =
+      ReadBytes(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID, nullptr, &haveCurrent);
+  const size_t size = defaults.size();
+  if (!haveCurrent || size == 0 || current.size() != size) return {};
+
+  std::vector<uint8_t> result;
+  Group group{};
+  for (size_t at = 0; at < size && GroupAt(current.data(), size, at, &group);
+       at = NextGroup(group)) {
+    const bool currentOnUsb =
+        group.type == BBS_TYPE_HARDDISK && GroupOnUsb(table, current.data(), group);
+    Group candidate{};
+    for (size_t from = 0; from < size; from = NextGroup(candidate)) {
+      // A default group that cannot be walked makes the whole default unusable.
+      if (!GroupAt(defaults.data(), size, from, &candidate)) return {};
+      if (candidate.type != group.type) continue;
+      if (group.type == BBS_TYPE_HARDDISK &&
+          GroupOnUsb(table, defaults.data(), candidate) != currentOnUsb)
+        continue;
+      const uint8_t* bytes = defaults.data() + candidate.offset;
+      result.insert(result.end(), bytes, bytes + 4 + candidate.length);
+      break;
+    }
+  }
+  // Defaults that do not cover every device now present leave the groups as they are.
+  if (result.size() != size) return current;
+  return result;
 }
 
 void AssignGroupPriorities(std::span<BBS_TABLE> table, uint16_t* counter,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "engine/boot/BootOptions.h"
 #include "forms/cache/VariableCache.h"
@@ -46,6 +47,17 @@ bool IsDeviceInDisabledDevs(const BBS_TABLE& entry);
 // a BootOrder number that names no option, a missing group or one that does not fit keeps it.
 EFI_STATUS SyncLegacyDevOrderToBootOrder(forms::VARIABLE_CACHE_ENTRY& current,
                                          const forms::VARIABLE_CACHE_ENTRY& defaults);
+// The board's default groups (DefaultLegacyDevOrder) fitted to the devices now present: for each
+// current group the first default group of its type (for hard disks, also on the same kind of bus,
+// USB or not). Empty when there is no legacy BIOS, no current order or one of another size, or
+// when a default group cannot be walked; the current order itself when the defaults leave devices
+// out.
+std::vector<uint8_t> MatchDefaultLegacyDevOrder(std::span<const uint8_t> defaults);
+// The whole device path (end node included) of the device of a BBS entry; empty without a legacy
+// BIOS, an entry of that index or a path.
+std::vector<uint8_t> BbsDevicePath(uint16_t bbsIndex);
+// True when the handle's device path passes through a USB node.
+bool IsUsbDeviceHandle(EFI_HANDLE handle);
 EFI_STATUS AssignBootPriorities(const BOOT_OPTION& option, const uint16_t* rest, size_t count);
 EFI_STATUS SelectBbsDeviceForBoot(const BOOT_OPTION& option, uint16_t position);
 void AssignGroupPriorities(std::span<BBS_TABLE> table, uint16_t* counter,

@@ -1,6 +1,7 @@
 #include "forms/browser/FormBrowser.h"
 
 #include "engine/console/ConsoleScreen.h"
+#include "engine/hii/VersionStrings.h"
 #include "engine/post/PostFlowState.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/post/PostToBoot.h"
@@ -71,6 +72,8 @@ EFI_STATUS ShowRequest(uint16_t formId, EFI_BROWSER_ACTION_REQUEST* request) {
     LoadVariableCache(nullptr);
   }
   ApplicationPriority priority;
+  // A driver may ask before the power-on flow filled in the version line and the title.
+  FormatVersionStrings();
   if (EFI_SIMPLE_TEXT_INPUT_PROTOCOL* input = platform::SystemTable().ConIn; input != nullptr)
     input->Reset(input, false);
   if (EFI_EVENT& timer = PostKeyTimer(); timer != nullptr) {

@@ -1,7 +1,10 @@
 #include "forms/defaults/DefaultCaches.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "engine/boot/LegacyDevices.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
 #include "engine/support/Variables.h"
@@ -18,6 +21,8 @@ constexpr EFI_GUID kDefaultBootOrderVendor = {
     0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
 constexpr EFI_GUID kDefaultDriverOrderVendor = {
     0xDE788BED, 0xB6E2, 0x4290, {0xBD, 0xC8, 0x2A, 0xBB, 0x65, 0xD6, 0x21, 0x78}};
+constexpr EFI_GUID kDefaultLegacyDevOrderVendor = {
+    0x3C4EAD08, 0x45AE, 0x4315, {0x8D, 0x15, 0xA6, 0x0E, 0xAA, 0x8C, 0xAF, 0x69}};
 
 // The two 40-byte password fields at the start of the password variable.
 constexpr UINTN kPasswordFieldsSize = 80;
@@ -53,27 +58,51 @@ void TakeDefaultOrder(const char16_t* name, const EFI_GUID& vendor, uint32_t ind
   if (order && entry != nullptr) AssignCacheEntry(*entry, order.get(), size);
 }
 
-// Every control's own defaults, as its form gives them: the manufacturing bytes and then the
-// standard bytes behind the record, written at the question's place in its variable.
+// A page's controls with their own defaults, as their form gives them: the manufacturing bytes
+// and then the standard bytes behind the record, for the question's place in its variable. The
+// language and the orders have defaults of their own.
+template <typename Visit>
+void ForEachControlDefault(const SETUP_PAGE_RECORD& page, Visit visit) {
+  for (uint32_t slot = 0; slot < page.controlCount; ++slot) {
+    SETUP_CONTROL_RECORD* control = GetControl(page.controlOffsets[slot]);
+    if (control == nullptr || control->ifrOpcode == 0 || control->valueWidth == 0) continue;
+    const uint32_t index = control->variableIndex;
+    if (index == kNoVariable || index == kLanguageVariable || index == kBootOrderVariable ||
+        index == kLegacyDevOrderVariable)
+      continue;
+    std::span<uint8_t> values = ControlValues(*control);
+    const UINTN width = control->valueWidth;
+    if (values.size() < 2 * width) continue;
+    visit(index, ifr::GetVariableOffset(*control), width, values.data(), values.data() + width);
+  }
+}
+
+void ApplyPageDefaults(const SETUP_PAGE_RECORD& page, VariableCacheArray& standard,
+                       VariableCacheArray& manufacturing) {
+  ForEachControlDefault(page, [&](uint32_t index, UINTN offset, UINTN width,
+                                  uint8_t* manufacturingBytes, uint8_t* standardBytes) {
+    AccessCacheEntry(CacheAccess::Write, manufacturing, index, offset, width, manufacturingBytes);
+    AccessCacheEntry(CacheAccess::Write, standard, index, offset, width, standardBytes);
+  });
+}
+
 void ApplyControlDefaults(VariableCacheArray& standard, VariableCacheArray& manufacturing) {
   for (uint32_t id = 0; id < PageCount(); ++id) {
     const SETUP_PAGE_RECORD* page = GetPage(id);
-    if (page == nullptr || page->hiiHandle == nullptr) continue;
-    for (uint32_t slot = 0; slot < page->controlCount; ++slot) {
-      SETUP_CONTROL_RECORD* control = GetControl(page->controlOffsets[slot]);
-      if (control == nullptr || control->ifrOpcode == 0 || control->valueWidth == 0) continue;
-      const uint32_t index = control->variableIndex;
-      if (index == kNoVariable || index == kLanguageVariable || index == kBootOrderVariable ||
-          index == kLegacyDevOrderVariable)
-        continue;
-      std::span<uint8_t> values = ControlValues(*control);
-      const UINTN width = control->valueWidth;
-      if (values.size() < 2 * width) continue;
-      const UINTN offset = ifr::GetVariableOffset(*control);
-      AccessCacheEntry(CacheAccess::Write, manufacturing, index, offset, width, values.data());
-      AccessCacheEntry(CacheAccess::Write, standard, index, offset, width, values.data() + width);
-    }
+    if (page != nullptr && page->hiiHandle != nullptr)
+      ApplyPageDefaults(*page, standard, manufacturing);
   }
+}
+
+// The board's legacy groups are a default only as far as they fit the devices now present.
+void TakeDefaultLegacyDevOrder() {
+  UINTN size = 0;
+  platform::PoolPtr<uint8_t> order =
+      ReadStored(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderVendor, &size);
+  VARIABLE_CACHE_ENTRY* entry = gStdDefaultsCache->entry(kLegacyDevOrderVariable);
+  if (!order || entry == nullptr) return;
+  const std::vector<uint8_t> matched = MatchDefaultLegacyDevOrder({order.get(), size});
+  if (!matched.empty()) AssignCacheEntry(*entry, matched.data(), matched.size());
 }
 
 }  // namespace
@@ -117,6 +146,25 @@ EFI_STATUS LoadStoredDefaults() {
   return EFI_SUCCESS;
 }
 
+EFI_STATUS CopyPageDefaultsToCaches(const SETUP_PAGE_RECORD& page, uint32_t firstNewVariable) {
+  ApplyPageDefaults(page, gStdDefaultsCache.Get(), gMfgDefaultsCache.Get());
+  // A variable that came with the page and that storage does not hold yet starts from its
+  // standard defaults; one that storage holds keeps the user's values.
+  std::vector<uint32_t> unstored;
+  for (uint32_t index = firstNewVariable; index < VariableCount(); ++index) {
+    UINTN size = 0;
+    platform::PoolPtr<uint8_t> stored(ReadVariable(index, &size));
+    if (!stored) unstored.push_back(index);
+  }
+  ForEachControlDefault(
+      page, [&](uint32_t index, UINTN offset, UINTN width, uint8_t*, uint8_t* standardBytes) {
+        if (std::find(unstored.begin(), unstored.end(), index) != unstored.end())
+          AccessCacheEntry(CacheAccess::Write, gVariableCache.Get(), index, offset, width,
+                           standardBytes);
+      });
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS BuildDefaultCaches() {
   EFI_STATUS status = LoadStoredDefaults();
   if (!gStdDefaultsCache->exists() || !gMfgDefaultsCache->exists()) return status;
@@ -132,6 +180,7 @@ EFI_STATUS BuildDefaultCaches() {
 
   TakeDefaultOrder(u"DefaultBootOrder", kDefaultBootOrderVendor, kBootOrderVariable);
   TakeDefaultOrder(u"DefaultDriverOrder", kDefaultDriverOrderVendor, kDriverOrderVariable);
+  TakeDefaultLegacyDevOrder();
   RunHook(HOOK_DEFAULT_ORDERS_BUILT, nullptr);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LumoStrings.h"
+#include "engine/boot/DriverHealthController.h"
 #include "engine/post/PostScreenProtocol.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
@@ -262,6 +263,7 @@ EFI_STATUS RepairDriverHealthController(const EFI_DEVICE_PATH_PROTOCOL* path) {
   EFI_STATUS status = platform::BootServices().LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL_GUID,
                                                                 &remaining, &controller);
   if (EFI_ERROR(status)) return status;
+  if (!IsDriverHealthController(controller)) return EFI_UNSUPPORTED;
   auto* health = platform::HandleProtocol<EFI_DRIVER_HEALTH_PROTOCOL>(
       controller, EFI_DRIVER_HEALTH_PROTOCOL_GUID);
   if (health == nullptr) return EFI_UNSUPPORTED;

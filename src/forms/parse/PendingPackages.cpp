@@ -6,6 +6,7 @@
 #include "engine/hii/HiiProtocols.h"
 #include "forms/cache/ConfigStringAccess.h"
 #include "forms/cache/VariableCache.h"
+#include "forms/defaults/DefaultCaches.h"
 #include "forms/parse/HiiFormSets.h"
 #include "forms/records/FormTables.h"
 #include "forms/records/HiiHandleRecord.h"
@@ -129,6 +130,10 @@ EFI_STATUS DrainPendingPackages() {
   }
   FinishTableRefresh();
   GrowCachesForNewVariables(variablesBefore);
+  for (EFI_HII_HANDLE handle : change.added)
+    for (uint32_t id : PagesOfHandle(handle))
+      if (const SETUP_PAGE_RECORD* page = GetPage(id))
+        CopyPageDefaultsToCaches(*page, variablesBefore);
   platform::TraceHex("forms: package changes drained, pages ", PageCount());
   if (gListener.Get() != nullptr) gListener.Get()(change);
   return first;

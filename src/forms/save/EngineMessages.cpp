@@ -24,6 +24,9 @@ constexpr MessageStrings kEngineMessages[] = {
     {strings::STR_SAVE_USER_DEFAULTS, strings::STR_SAVE_CONFIGURATION_PROMPT},
     {strings::STR_RESTORE_USER_DEFAULTS, strings::STR_RESTORE_USER_DEFAULTS_PROMPT},
     {strings::STR_WARNING_TITLE, strings::STR_SECURE_BOOT_SHELL_WARNING},
+    {strings::STR_TEXT_ERROR, strings::STR_PASSWORD_INVALID},
+    {strings::STR_WARNING_TITLE, strings::STR_TEXT_CLEAR_OLD_PASSWORD},
+    {strings::STR_TEXT_ERROR, strings::STR_TEXT_INVALID_INPUT_RANGE},
 };
 static_assert(std::size(kEngineMessages) == kEngineMessageCount);
 

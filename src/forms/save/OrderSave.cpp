@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/LegacyDevices.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
@@ -20,14 +21,8 @@ void WriteU16(uint8_t* at, uint16_t value) {
   at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-constexpr EFI_GUID kBootOrderChangedGroup = {
-    0x1B6BC809, 0xC986, 0x4937, {0x93, 0x4F, 0x1E, 0xA5, 0x86, 0x22, 0xFE, 0x50}};
-constexpr EFI_GUID kLegacyDevOrderVendor = {
-    0xA56074DB, 0x65FE, 0x45F7, {0xBD, 0x21, 0x2D, 0x2B, 0xDD, 0x8E, 0x96, 0x52}};
-
 constexpr uint32_t kLoadOptionAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
-constexpr uint16_t kLegacyDisabledDevice = 0xFF00;
 // A legacy group: u32 device type, u16 length (the device indexes that follow, plus 2).
 constexpr size_t kLegacyGroupHeader = 6;
 constexpr size_t kLegacyGroupLengthOffset = 4;
@@ -38,7 +33,7 @@ void SignalBootOrderChanged() {
   EFI_BOOT_SERVICES& boot = platform::BootServices();
   EFI_EVENT event = nullptr;
   if (EFI_ERROR(boot.CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreEvent, nullptr,
-                                   &kBootOrderChangedGroup, &event)))
+                                   &LEGACY_DEV_ORDER_CHANGED_GUID, &event)))
     return;
   boot.SignalEvent(event);
   boot.CloseEvent(event);
@@ -133,6 +128,7 @@ void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry) {
       ReadVariableAlloc(u"BootOrder", &EFI_GLOBAL_VARIABLE_GUID, nullptr, &orderSize)));
   if (!bootOrder) return;
   std::vector<uint8_t> stored(entry.size), cached(entry.size);
+  std::vector<uint8_t> disabledPaths;
   size_t used = 0;
   for (size_t at = 0; at + 1 < orderSize; at += 2) {
     BOOT_OPTION* option = FindBootOption(ReadU16(bootOrder.get() + at));
@@ -146,7 +142,8 @@ void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry) {
     if (group + bytes > entry.size || used + bytes > entry.size) break;
     std::memcpy(stored.data() + used, entry.data + group, bytes);
     std::memcpy(cached.data() + used, entry.data + group, bytes);
-    // A device the user took out of the group is stored disabled, in the first disabled slot.
+    // A device the user took out of the group is stored disabled, in the first disabled slot,
+    // and its path remembered so that the next enumeration keeps it disabled.
     for (const BBS_DEVICE_ENTRY& device : option->legacyDevices) {
       bool listed = false;
       for (size_t slot = kLegacyGroupHeader; slot < bytes; slot += 2)
@@ -155,9 +152,11 @@ void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry) {
       for (size_t slot = kLegacyGroupHeader; slot < bytes; slot += 2) {
         if (ReadU16(stored.data() + used + slot) != gBootOrderDisabledMarker) continue;
         WriteU16(stored.data() + used + slot,
-                 static_cast<uint16_t>(kLegacyDisabledDevice | device.bbsIndex));
+                 static_cast<uint16_t>(kDisabledDeviceMark | device.bbsIndex));
         break;
       }
+      const std::vector<uint8_t> path = BbsDevicePath(device.bbsIndex);
+      disabledPaths.insert(disabledPaths.end(), path.begin(), path.end());
     }
     option->legacyGroupOffset = used;
     used += bytes;
@@ -167,13 +166,18 @@ void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry) {
   uint32_t attributes = 0;
   UINTN oldSize = 0;
   platform::PoolPtr<uint8_t> old(static_cast<uint8_t*>(
-      ReadVariableAlloc(u"LegacyDevOrder", &kLegacyDevOrderVendor, &attributes, &oldSize)));
+      ReadVariableAlloc(u"LegacyDevOrder", &LEGACY_DEV_ORDER_GUID, &attributes, &oldSize)));
   if (!old)
     attributes = kLoadOptionAttributes;
   else if (oldSize != stored.size() || std::memcmp(old.get(), stored.data(), oldSize) != 0)
     SignalBootOrderChanged();
-  platform::RuntimeServices().SetVariable(u"LegacyDevOrder", &kLegacyDevOrderVendor, attributes,
+  platform::RuntimeServices().SetVariable(u"LegacyDevOrder", &LEGACY_DEV_ORDER_GUID, attributes,
                                           stored.size(), stored.data());
+  // Without a disabled device the size is 0, which deletes the variable.
+  platform::RuntimeServices().SetVariable(
+      u"DisabledDevs", &DISABLED_DEVS_GUID,
+      EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS, disabledPaths.size(),
+      disabledPaths.data());
 }
 
 }  // namespace forms

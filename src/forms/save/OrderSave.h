@@ -11,7 +11,8 @@ namespace forms {
 // with no option left for it is dropped rather than stored as a number that names nothing.
 EFI_STATUS StoreCachedOrder(uint32_t index);
 
-// Stores the cached legacy device order, disabled devices as the stored form marks them.
+// Stores the cached legacy device order, disabled devices as the stored form marks them, and
+// the device paths of the disabled devices in DisabledDevs (deleted when there is none).
 void SaveLegacyDevOrder(VARIABLE_CACHE_ENTRY& entry);
 
 }  // namespace forms

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/LegacyDevices.h"
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
@@ -96,7 +98,11 @@ void LoadControlDefault(const SETUP_CONTROL_RECORD& control, VariableCacheArray&
     AssignCacheEntry(*target, source->data, source->size);
     return;
   }
-  if (index == kLegacyDevOrderVariable) return;  // its default needs the legacy BIOS' devices
+  if (index == kLegacyDevOrderVariable) {
+    // The default groups follow the boot order as the user left it.
+    SyncLegacyDevOrderToBootOrder(*target, *source);
+    return;
+  }
   const uint8_t* op = ifr::QuestionOpcode(control);
   const UINTN width = ifr::IfrOp(op).code() == ifr::ORDERED_LIST ? control.recordValueWidth
                                                                  : ifr::GetQuestionWidth(op);
@@ -151,6 +157,11 @@ EFI_STATUS LoadPreviousValues(bool confirm, uint64_t) {
   if (language.data != nullptr && language.size != 0)
     WriteVariable(kLanguageVariable, language.data, language.size);
   RunHook(HOOK_VALUES_DISCARDED, nullptr);
+  // The legacy group being edited stays chosen: its page keeps one slot per device.
+  if (const BOOT_OPTION* option = CurrentLegacyOption()) {
+    const uint16_t count = option->legacyDeviceCount();
+    SetVariableValue(kLegacyGroupSizeVariable, 0, sizeof(count), &count);
+  }
   if (!gValuesSavedInSetup.Get()) gResetNeeded.Get() = false;
   CallAllQuestionCallbacks(QUESTION_RETRIEVE);
   return SignalProtocolEvent(kValuesDiscardedGuid);

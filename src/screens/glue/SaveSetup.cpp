@@ -9,6 +9,7 @@
 #include "engine/support/Variables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/records/FormTables.h"
+#include "forms/save/OrderSave.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
@@ -93,7 +94,9 @@ EFI_STATUS SaveVariable(uint32_t index, const forms::VARIABLE_CACHE_ENTRY& entry
     case forms::kDriverOrderVariable:
       return SaveOrder(entry, gDriverOptions, gDriverOrderDisabledMarker, kDriverOrder);
     case forms::kLegacyDevOrderVariable:
-      return EFI_SUCCESS;  // legacy device orders exist only with a legacy BIOS
+      // The groups and the disabled devices' paths; nothing without a legacy BIOS's order.
+      forms::SaveLegacyDevOrder(*forms::gVariableCache->entry(index));
+      return EFI_SUCCESS;
     default:
       return forms::WriteVariable(index, entry.data, entry.size);
   }

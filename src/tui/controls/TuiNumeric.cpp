@@ -14,6 +14,7 @@
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/save/EngineMessages.h"
 #include "platform/Pool.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiMessageBox.h"
@@ -336,9 +337,7 @@ EFI_STATUS Store(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
     n->field.control.state = 0;
     return EFI_SUCCESS;
   }
-  const ENGINE_MESSAGE_RECORD message{.title = strings::STR_TEXT_ERROR,
-                                      .hiiHandle = OwnHiiHandle(),
-                                      .text = strings::STR_TEXT_INVALID_INPUT_RANGE};
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(forms::MSG_INVALID_INPUT_RANGE);
   ShowMessageBox(&message, MESSAGE_BOX_OK);
   event->actionType = INPUT_ACTION_KEY;
   event->action = {};

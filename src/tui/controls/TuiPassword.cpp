@@ -16,6 +16,7 @@
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/save/EngineMessages.h"
 #include "platform/Pool.h"
 #include "platform/uefi/HiiConfig.h"
 #include "screens/glue/HddPasswordItems.h"
@@ -44,15 +45,12 @@ size_t Length(const char16_t* text) {
 
 TUI_PASSWORD* AsPassword(TUI_OBJECT* object) { return reinterpret_cast<TUI_PASSWORD*>(object); }
 
-void ShowMessage(EFI_STRING_ID title, EFI_STRING_ID text, uint8_t type,
-                 uint64_t* result = nullptr) {
-  const ENGINE_MESSAGE_RECORD message{.title = title, .hiiHandle = OwnHiiHandle(), .text = text};
+void ShowMessage(forms::ENGINE_MESSAGE which, uint8_t type, uint64_t* result = nullptr) {
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(which);
   const uint64_t answer = ShowMessageBox(&message, type);
   if (result != nullptr) *result = answer & 0xFF;
 }
-void ShowInvalidPassword() {
-  ShowMessage(strings::STR_TEXT_ERROR, strings::STR_PASSWORD_INVALID, MESSAGE_BOX_OK);
-}
+void ShowInvalidPassword() { ShowMessage(forms::MSG_INVALID_PASSWORD, MESSAGE_BOX_OK); }
 
 bool IsUpperCasedVariable(uint32_t index) {
   return index == forms::kPasswordVariable || index == forms::kHddSecurityVariable;
@@ -134,8 +132,7 @@ EFI_STATUS ChangePassword(TUI_OBJECT* object) {
     if (IsUpperCasedVariable(variable)) ConvertToUpperCase(texts.created, Length(texts.created));
     if (variable == forms::kHddSecurityVariable || !isSet || Length(texts.created) != 0) break;
     uint64_t answer = 1;
-    ShowMessage(strings::STR_WARNING_TITLE, strings::STR_TEXT_CLEAR_OLD_PASSWORD,
-                MESSAGE_BOX_YES_NO, &answer);
+    ShowMessage(forms::MSG_CLEAR_OLD_PASSWORD, MESSAGE_BOX_YES_NO, &answer);
     if (answer == 0) {
       clearing = true;
       break;
@@ -145,7 +142,7 @@ EFI_STATUS ChangePassword(TUI_OBJECT* object) {
   if (!clearing) {
     if (variable != forms::kHddSecurityVariable && length != 0 &&
         (length < minimum || length > maximum)) {
-      ShowMessage(strings::STR_TEXT_ERROR, strings::STR_TEXT_INVALID_INPUT_RANGE, MESSAGE_BOX_OK);
+      ShowMessage(forms::MSG_INVALID_INPUT_RANGE, MESSAGE_BOX_OK);
       return EFI_SUCCESS;
     }
     if (length != 0 || variable == forms::kHddSecurityVariable) {

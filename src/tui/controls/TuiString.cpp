@@ -18,6 +18,7 @@
 #include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/OpcodeFields.h"
+#include "forms/save/EngineMessages.h"
 #include "platform/Pool.h"
 #include "platform/uefi/HiiConfig.h"
 #include "tui/TuiInputEvent.h"
@@ -74,9 +75,7 @@ void PutBack(TUI_STRING& s, const char16_t* text, uint16_t length) {
 }
 
 void ShowOutOfRange() {
-  const ENGINE_MESSAGE_RECORD message{.title = strings::STR_TEXT_ERROR,
-                                      .hiiHandle = OwnHiiHandle(),
-                                      .text = strings::STR_TEXT_INVALID_INPUT_RANGE};
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(forms::MSG_INVALID_INPUT_RANGE);
   ShowMessageBox(&message, MESSAGE_BOX_OK);
 }
 

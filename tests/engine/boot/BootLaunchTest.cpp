@@ -135,6 +135,38 @@ TEST_F(BootLaunchTest, AMissingFileFallsBackToTheRemovableMediaLoaderOfItsDisk) 
   EXPECT_EQ(images.started, (std::vector<std::vector<uint8_t>>{fallback}));
 }
 
+TEST_F(BootLaunchTest, AnImageThatDoesNotLoadIsLoadedAgainOnceItsControllerIsRepaired) {
+  auto disk = AddFileSystem(1);
+  auto loader = FileOn(disk, u"\\os.efi");
+  static std::vector<uint8_t>* repairable = nullptr;
+  static int repairs = 0;
+  repairable = &loader;
+  repairs = 0;
+  // The controller's driver repairs it: the image then loads.
+  gRepairBootController = [](const EFI_DEVICE_PATH_PROTOCOL*) {
+    ++repairs;
+    if (repairable == nullptr) return EFI_UNSUPPORTED;
+    gImages->files[*repairable] = EFI_SUCCESS;
+    return EFI_SUCCESS;
+  };
+  auto* path = reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(loader.data());
+  EXPECT_EQ(LaunchBootOption(path, nullptr, 0, 1), EFI_SUCCESS);
+  EXPECT_EQ(repairs, 1);
+  EXPECT_EQ(images.started, (std::vector<std::vector<uint8_t>>{loader}));
+
+  // A repair that does not help goes on to the removable-media loader.
+  repairable = nullptr;
+  auto missing = FileOn(disk, u"\\gone.efi");
+  auto fallback = FileOn(disk, u"\\EFI\\BOOT\\BOOTX64.EFI");
+  images.files[fallback] = EFI_SUCCESS;
+  EXPECT_EQ(
+      LaunchBootOption(reinterpret_cast<EFI_DEVICE_PATH_PROTOCOL*>(missing.data()), nullptr, 0, 1),
+      EFI_SUCCESS);
+  EXPECT_EQ(repairs, 2);
+  EXPECT_EQ(images.started.back(), fallback);
+  gRepairBootController = nullptr;
+}
+
 TEST_F(BootLaunchTest, NothingToLoadIsNotFoundAndStartsNothing) {
   std::vector<uint8_t> nowhere;
   AppendNode(nowhere, HARDWARE_DEVICE_PATH, 1, {9, 0});

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/services/BoardHooks.h"
+#include "forms/save/OrderSave.h"
 #include "platform/uefi/Guids.h"
 #include "tests/firmware/FakeFirmware.h"
 
@@ -43,7 +45,7 @@ struct FakeLegacyBios {
 static_assert(offsetof(FakeLegacyBios, protocol) == 0);
 
 // A group of LegacyDevOrder: type, length, indexes.
-Bytes Group(uint32_t type, Order indexes) {
+Bytes Group(uint32_t type, const Order& indexes) {
   Bytes bytes(6);
   const uint16_t length = static_cast<uint16_t>(2 + 2 * indexes.size());
   std::memcpy(bytes.data(), &type, 4);
@@ -148,6 +150,7 @@ class LegacyDevices : public ::testing::Test {
   }
   std::vector<uint16_t> Priorities() const {
     std::vector<uint16_t> priorities;
+    priorities.reserve(bios.table.size());
     for (const BBS_TABLE& entry : bios.table) priorities.push_back(uint16_t{entry.BootPriority});
     return priorities;
   }
@@ -229,6 +232,36 @@ TEST_F(LegacyDevices, DisabledDevicesGoLastAndStayDisabledOnlyWhenTheUserDisable
   }
 }
 
+TEST_F(LegacyDevices, ADeviceDisabledInSetupIsSavedDisabledAndStaysSoAfterTheNextStart) {
+  InstallBios();
+  const Bytes third = GiveHandle(3);
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  Store({1}, Group(BBS_TYPE_HARDDISK, {3, 1, 4}));
+  RebuildLegacyDevOrder();
+  const uint16_t marker = 0xFFFE;  // the boot list's disabled marker
+  const uint16_t markerBefore = std::exchange(gBootOrderDisabledMarker, marker);
+  auto save = [&](const Order& slots) {
+    const Bytes edited = Group(BBS_TYPE_HARDDISK, slots);
+    forms::VARIABLE_CACHE_ENTRY entry{};
+    forms::AssignCacheEntry(entry, edited.data(), edited.size());
+    forms::SaveLegacyDevOrder(entry);
+    EXPECT_EQ(Bytes(entry.data, entry.data + entry.size), edited) << "the cache keeps its markers";
+    forms::ClearCacheEntry(entry);
+  };
+
+  save({1, 4, marker});
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID),
+            Group(BBS_TYPE_HARDDISK, {1, 4, 0xFF03}));
+  EXPECT_EQ(Stored(u"DisabledDevs", DISABLED_DEVS_GUID), third);
+  RebuildLegacyDevOrder();
+  EXPECT_EQ(Stored(u"LegacyDevOrder", LEGACY_DEV_ORDER_GUID),
+            Group(BBS_TYPE_HARDDISK, {1, 4, 0xFF03}));
+
+  save({3, 1, 4});
+  EXPECT_EQ(firmware.GetVariable(u"DisabledDevs", DISABLED_DEVS_GUID), nullptr);
+  gBootOrderDisabledMarker = markerBefore;
+}
+
 TEST_F(LegacyDevices, AGroupThatLeavesTheVariableStopsTheRebuildAndChangesNothing) {
   InstallBios();
   AddBbs(1, BBS_TYPE_HARDDISK);
@@ -300,6 +333,46 @@ TEST_F(LegacyDevices, LoadingDefaultsTakesTheDefaultGroupsOnlyWhenEveryOneIsTher
   EXPECT_EQ(FindBootOption(1)->legacyGroupOffset, 10u);
   forms::ClearCacheEntry(cache);
   forms::ClearCacheEntry(fromDefaults);
+}
+
+TEST_F(LegacyDevices, DefaultGroupsAreFittedToTheDevicesNowPresent) {
+  InstallBios();
+  GiveHandle(2);  // a SATA disk
+  // BBS entry 4: a disk behind a USB port.
+  paths.push_back({MESSAGING_DEVICE_PATH, 5, 6, 0, 1, 0, END_DEVICE_PATH_TYPE,
+                   END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0});
+  EFI_HANDLE usb = nullptr;
+  firmware.Install(&usb, EFI_DEVICE_PATH_PROTOCOL_GUID, paths.back().data());
+  const auto value = reinterpret_cast<uintptr_t>(usb);
+  bios.table[4].IBV1 = static_cast<uint32_t>(value);
+  bios.table[4].IBV2 = static_cast<uint32_t>(uint64_t{value} >> 32);
+
+  const Bytes current = Join({Group(BBS_TYPE_CDROM, {6}), Group(BBS_TYPE_HARDDISK, {2, 9}),
+                              Group(BBS_TYPE_HARDDISK, {4})});
+  const struct {
+    const char* what;
+    Bytes defaults;
+    Bytes expected;
+  } cases[] = {
+      {"each current group takes the first default group of its type and, for disks, its bus",
+       Join({Group(BBS_TYPE_HARDDISK, {4}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_CDROM, {6})}),
+       Join({Group(BBS_TYPE_CDROM, {6}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_HARDDISK, {4})})},
+      {"defaults that leave a device out keep the current order",
+       Join({Group(BBS_TYPE_HARDDISK, {4}), Group(BBS_TYPE_HARDDISK, {9, 2}),
+             Group(BBS_TYPE_USB, {6})}),
+       current},
+      {"defaults of another size give none", Group(BBS_TYPE_HARDDISK, {9, 2}), {}},
+      {"a default group of length 0 gives none", Bytes(current.size(), 0), {}},
+  };
+  Store({1}, current);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MatchDefaultLegacyDevOrder(c.defaults), c.expected);
+  }
+  firmware.variables().clear();
+  EXPECT_TRUE(MatchDefaultLegacyDevOrder(cases[0].defaults).empty()) << "no current order";
 }
 
 TEST_F(LegacyDevices, WithoutALegacyBiosNothingIsWrittenAndThePrioritiesFail) {

@@ -120,6 +120,33 @@ TEST_F(DriverHealthTest, DeclinedRebootNeitherRepairsNorResets) {
   EXPECT_EQ(gDriverHealthControllers->size(), 3u);
 }
 
+// The boot device's controller is repaired only when a driver with health reports manages it,
+// and counts as repaired only when it then reports healthy.
+TEST_F(DriverHealthTest, ABootControllerIsRepairedOnlyWhenADriverWithHealthManagesIt) {
+  uint8_t path[] = {HARDWARE_DEVICE_PATH,           1, 6, 0, 7, 0, END_DEVICE_PATH_TYPE,
+                    END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0};
+  EFI_HANDLE disk = nullptr;
+  firmware.Install(&disk, EFI_DEVICE_PATH_PROTOCOL_GUID, path);
+  firmware.Install(&disk, EFI_DRIVER_HEALTH_PROTOCOL_GUID, &fake.protocol);
+  fake.states[{disk, nullptr}] = EfiDriverHealthStatusRepairRequired;
+  const auto* boot = reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(path);
+
+  // No driver with health reports opened it: nothing is asked.
+  EXPECT_EQ(RepairDriverHealthController(boot), EFI_UNSUPPORTED);
+  EXPECT_EQ(fake.repairs, 0);
+
+  void* interface = nullptr;
+  ASSERT_EQ(firmware.system()->BootServices->OpenProtocol(driver, &EFI_DRIVER_HEALTH_PROTOCOL_GUID,
+                                                          &interface, driver, disk, 0x10),
+            EFI_SUCCESS);
+  // The repair leaves it asking for configuration: not bootable yet.
+  EXPECT_EQ(RepairDriverHealthController(boot), EFI_UNSUPPORTED);
+  EXPECT_EQ(fake.repairs, 1);
+  fake.states[{disk, nullptr}] = EfiDriverHealthStatusHealthy;
+  EXPECT_EQ(RepairDriverHealthController(boot), EFI_SUCCESS);
+  EXPECT_EQ(fake.repairs, 1);
+}
+
 // A repair that leaves the controller asking for configuration opens the driver's form as a
 // child page of the page the user came from.
 TEST_F(DriverHealthTest, RepairThatNeedsConfigurationOpensTheDriversForm) {

@@ -12,6 +12,7 @@
 #include "engine/setupdata/SetupDataSection.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/RefreshEvents.h"
+#include "forms/defaults/DefaultCaches.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/parse/FormSetParser.h"
 #include "forms/parse/PendingPackages.h"
@@ -344,6 +345,58 @@ TEST_F(HiiFormSetsTest, DrainAddsANewDriversPagesAndKeepsEditedValues) {
   gVariableSnapshot->Release();
 }
 
+// A driver's form set that arrives while setup runs: its questions' defaults join the default
+// caches as the first parse's do.
+class RunTimeDefaultsTest : public HiiFormSetsTest {
+ protected:
+  static constexpr EFI_GUID kNetCfg = {
+      0x5A6B7C8D, 0x1111, 0x4222, {0x83, 0x33, 0x94, 0x44, 0x55, 0x55, 0x66, 0x66}};
+  static constexpr size_t kRetries = 2;  // u16: standard default 3, manufacturing 4
+
+  void SetUp() override {
+    HiiFormSetsTest::SetUp();
+    ASSERT_EQ(ParseHiiFormSets(), EFI_SUCCESS);
+    ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
+    ASSERT_EQ(BuildDefaultCaches(), EFI_SUCCESS);
+  }
+  void TearDown() override {
+    DiscardPendingPackages();
+    for (auto* cache :
+         {&gVariableCache, &gVariableSnapshot, &gStdDefaultsCache, &gMfgDefaultsCache})
+      cache->Get().Release();
+  }
+  // The driver's Retries in each cache once its forms were drained: standard, manufacturing,
+  // edited.
+  std::vector<int> RetriesAfterDrain() {
+    EFI_HII_HANDLE added = AddPackages("checks.hpk");
+    EXPECT_EQ(OnFormPackageNotify(2, nullptr, nullptr, added, EFI_HII_DATABASE_NOTIFY_NEW_PACK),
+              EFI_SUCCESS);
+    EXPECT_EQ(DrainPendingPackages(), EFI_SUCCESS);
+    uint32_t index = 0;
+    while (index < VariableCount() && VariableName(*GetVariable(index)) != u"NetCfg") ++index;
+    std::vector<int> values;
+    for (VariableCacheArray* cache :
+         {&gStdDefaultsCache.Get(), &gMfgDefaultsCache.Get(), &gVariableCache.Get()}) {
+      VARIABLE_CACHE_ENTRY* entry = cache->entry(index);
+      values.push_back(entry == nullptr || entry->size < kRetries + 2
+                           ? -1
+                           : entry->data[kRetries] | entry->data[kRetries + 1] << 8);
+    }
+    return values;
+  }
+};
+
+TEST_F(RunTimeDefaultsTest, AVariableNewToStorageStartsFromItsStandardDefaults) {
+  EXPECT_EQ(RetriesAfterDrain(), (std::vector<int>{3, 4, 3}));
+}
+
+TEST_F(RunTimeDefaultsTest, AVariableInStorageKeepsTheUsersValue) {
+  Bytes value(64, 0);
+  value[kRetries] = 7;
+  firmware.SetVariable(u"NetCfg", kNetCfg, value);
+  EXPECT_EQ(RetriesAfterDrain(), (std::vector<int>{3, 4, 7}));
+}
+
 // Forms that change while setup runs are merged into the tables without a new parse: what the
 // screens hold by page id, control offset or variable index stays valid.
 class ReparseTest : public HiiFormSetsTest {
@@ -356,6 +409,7 @@ class ReparseTest : public HiiFormSetsTest {
   };
   static std::vector<PageView> Pages() {
     std::vector<PageView> pages;
+    pages.reserve(PageCount());
     for (uint32_t id = 0; id < PageCount(); ++id)
       pages.push_back({GetPage(id)->hiiHandle, GetPage(id)->formId, GetPage(id)->controlCount});
     return pages;

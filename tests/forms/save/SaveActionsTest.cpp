@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/LegacyPriorities.h"
 #include "engine/boot/LoadOption.h"
 #include "forms/save/SaveState.h"
 #include "platform/Firmware.h"
@@ -17,6 +18,9 @@ namespace forms::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr EFI_GUID kLegacyDevicesVendor = {
+    0xA56074DB, 0x65FE, 0x45F7, {0xBD, 0x21, 0x2D, 0x2B, 0xDD, 0x8E, 0x96, 0x52}};
 
 Bytes U16s(std::initializer_list<uint16_t> values) {
   Bytes bytes;
@@ -147,13 +151,23 @@ TEST_F(SaveActionsTest, DiscardKeepsAResetRequestOnlyAfterAnEarlierSave) {
   }
 }
 
-TEST_F(SaveActionsTest, DiscardReadsStorageAgain) {
+TEST_F(SaveActionsTest, DiscardReadsStorageAgainAndKeepsTheChosenLegacyGroupsSize) {
   firmware.SetVariable(u"Setup", kSetupVendor, Bytes(455, 0));
+  firmware.SetVariable(u"LegacyDev", kLegacyDevicesVendor, U16s({1}));
+  // The user chose the second legacy group, of three devices.
+  AddBootOption(1, LOAD_OPTION_ACTIVE);
+  BOOT_OPTION& group = gBootOptions.back();
+  group.devicePath = {
+      BBS_DEVICE_PATH, 1, 6, 0, 2, 0, END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0};
+  group.legacyDevices.resize(3);
+  gCurrentLegacyOption = 1;
   ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
   const uint8_t value = 5;
   ASSERT_EQ(SetVariableValue(kSetupVariable, 1, 1, &value), EFI_SUCCESS);
   EXPECT_EQ(LoadPreviousValues(false, 0), EFI_SUCCESS);
   EXPECT_EQ(Cached(kSetupVariable)[1], 0);
+  EXPECT_EQ(Cached(kLegacyGroupSizeVariable), U16s({3}));
+  gCurrentLegacyOption.reset();
 }
 
 }  // namespace
