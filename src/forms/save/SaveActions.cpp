@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/boot/BootOptions.h"
+#include "engine/boot/LegacyDevices.h"
 #include "engine/boot/LoadOption.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
@@ -96,7 +97,12 @@ void LoadControlDefault(const SETUP_CONTROL_RECORD& control, VariableCacheArray&
     AssignCacheEntry(*target, source->data, source->size);
     return;
   }
-  if (index == kLegacyDevOrderVariable) return;  // its default needs the legacy BIOS' devices
+  if (index == kLegacyDevOrderVariable) {
+    // The default groups are laid out again in BootOrder's order, over the legacy BIOS' devices;
+    // without the legacy BIOS the edited order stays.
+    SyncLegacyDevOrderToBootOrder(*target, *source);
+    return;
+  }
   const uint8_t* op = ifr::QuestionOpcode(control);
   const UINTN width = ifr::IfrOp(op).code() == ifr::ORDERED_LIST ? control.recordValueWidth
                                                                  : ifr::GetQuestionWidth(op);
