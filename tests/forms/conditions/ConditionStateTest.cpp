@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "forms/cache/VariableCache.h"
-#include "forms/parse/FormSetParser.h"
 #include "tests/firmware/FakeHii.h"
+#include "tests/forms/parse/DriverForms.h"
 #include "tests/forms/records/FormTablesFixture.h"
 
 namespace forms {
@@ -41,15 +41,8 @@ class ConditionStateTest : public test::FormTablesTest {
     records[0].hiiHandle = handle;
     gHandleRecords = records;
 
-    // The low indexes have fixed meanings (1 is the language): drivers' stores come after them,
-    // as behind the board's setup data.
-    uint32_t index = 0;
-    auto padding = test::Variable(u"");
-    padding.flags = SETUP_STORE_READ_ONLY | SETUP_STORE_CACHE_ONLY;
-    for (int i = 0; i < 55; ++i) builder.AppendVariable(padding, index);
-    builder.AppendPage(test::Page(0, 0), {}, index);
-    FormSetParseContext context(builder);
-    EXPECT_EQ(ParseFormSet(context, handle, {records[0].formsPackage.get(), length}), EFI_SUCCESS);
+    EXPECT_EQ(test::ParseDriverForms(builder, handle, {records[0].formsPackage.get(), length}),
+              EFI_SUCCESS);
     Install();
     EXPECT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
     const SETUP_PAGE_RECORD* page = GetPage(1);
@@ -182,14 +175,8 @@ class FormMapTest : public test::FormTablesTest {
     std::memcpy(records[0].formsPackage.get(), package.data(), package.size());
     records[0].hiiHandle = test::Handle(1);
     gHandleRecords = records;
-    uint32_t index = 0;
-    auto padding = test::Variable(u"");
-    padding.flags = SETUP_STORE_READ_ONLY | SETUP_STORE_CACHE_ONLY;
-    for (int i = 0; i < 55; ++i) builder.AppendVariable(padding, index);
-    builder.AppendPage(test::Page(0, 0), {}, index);
-    FormSetParseContext context(builder);
-    EXPECT_EQ(ParseFormSet(context, records[0].hiiHandle,
-                           {records[0].formsPackage.get(), package.size()}),
+    EXPECT_EQ(test::ParseDriverForms(builder, records[0].hiiHandle,
+                                     {records[0].formsPackage.get(), package.size()}),
               EFI_SUCCESS);
     Install();
     EXPECT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
