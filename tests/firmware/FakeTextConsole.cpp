@@ -32,6 +32,7 @@ struct FakeTextConsole::Impl {
   static EFI_STATUS EFIAPI Clear(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* p) {
     FakeTextConsole& c = Of(p);
     c.ResizeTo(static_cast<UINTN>(c.mode_.Mode));
+    if (c.onClear) c.onClear();
     return EFI_SUCCESS;
   }
   static EFI_STATUS EFIAPI SetCursor(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* p, UINTN column, UINTN row) {

@@ -3,6 +3,7 @@
 // written.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ class FakeTextConsole {
   void ResetCounts() { written_ = 0; }
   bool scrolled() const { return scrolled_; }
   bool failQueryMode = false;
+  // Run by ClearScreen, as a console that draws on the graphics screen clears that too.
+  std::function<void()> onClear;
 
  private:
   struct Wrapper {

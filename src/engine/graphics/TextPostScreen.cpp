@@ -74,14 +74,16 @@ void SetUpTextPostScreen() {
     MarkBootLogoRemoved();
     return;
   }
+  // The console is cleared before the small logo is drawn: a console that draws its text on the
+  // graphics screen clears that too, and would take the logo with it.
+  console->EnableCursor(console, false);
+  console->ClearScreen(console);
+  MarkConsoleCleared();
   uint64_t logoRows = 0;
   if (EFI_GRAPHICS_OUTPUT_PROTOCOL* gop = CurrentGraphicsOutput(); gop != nullptr) {
     logoRows = DrawSmallLogo(gop);
     MarkBootLogoRemoved();
   }
-  console->EnableCursor(console, false);
-  console->ClearScreen(console);
-  MarkConsoleCleared();
   ShowPostMessageArea(logoRows);
   RunHook(HOOK_TEXT_POST_SCREEN_SHOWN, [] {});
 }

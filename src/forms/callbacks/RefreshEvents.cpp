@@ -67,12 +67,18 @@ bool Registered(const SETUP_CONTROL_RECORD& control) {
   });
 }
 
+platform::PerBinding<RefreshedPageListener> gRefreshedPageListener;
+
 void EFIAPI OnRefreshEvent(EFI_EVENT, void* context) {
   const SETUP_CONTROL_RECORD control = static_cast<RefreshEntry*>(context)->control;
-  RefreshControlValue(control);
-  if ((control.flags & SETUP_CONTROL_INTERACTIVE) == 0) return;
-  RememberPreviousValue(&control);
-  CallQuestionCallback(control, control.questionId, 0, QUESTION_CHANGING);
+  EFI_STATUS status = RefreshControlValue(control);
+  if ((control.flags & SETUP_CONTROL_INTERACTIVE) != 0) {
+    RememberPreviousValue(&control);
+    status = CallQuestionCallback(control, control.questionId, 0, QUESTION_CHANGING);
+  }
+  if (RefreshedPageListener listener = gRefreshedPageListener.Get();
+      listener != nullptr && status == EFI_SUCCESS)
+    listener(control.pageId);
 }
 
 }  // namespace
@@ -112,5 +118,9 @@ void CloseRefreshEvents(EFI_HII_HANDLE handle) {
 }
 
 size_t RefreshEventCount() { return gRefreshEvents->size(); }
+
+void SetRefreshedPageListener(RefreshedPageListener listener) {
+  gRefreshedPageListener.Get() = listener;
+}
 
 }  // namespace forms

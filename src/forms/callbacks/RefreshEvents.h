@@ -18,4 +18,10 @@ EFI_STATUS RegisterRefreshEvents();
 void CloseRefreshEvents(EFI_HII_HANDLE handle);
 size_t RefreshEventCount();
 
+// Told the page of a question whose refresh went through (its value read again and, for an
+// interactive question, accepted by its driver), so that a screen showing the page draws it
+// again. Null: nobody is told.
+using RefreshedPageListener = void (*)(uint16_t pageId);
+void SetRefreshedPageListener(RefreshedPageListener listener);
+
 }  // namespace forms

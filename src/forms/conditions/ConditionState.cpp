@@ -132,11 +132,47 @@ CONDITION_STATE WalkConditions(const SETUP_CONTROL_RECORD& control) {
   return Combine(scopes);
 }
 
+// A question on a standard form-map page has its value computed: a READ expression gives it (an
+// Undefined result leaves the value alone); a WRITE expression, and a default given by a VALUE,
+// are run for what they store. They stand directly in the question's scope.
+std::expected<HiiValue, EFI_STATUS> RunFormMapExpression(const platform::ByteReader& package,
+                                                         size_t at, const ifr::IfrOp& op,
+                                                         const SETUP_CONTROL_RECORD& control) {
+  ControlExpressionContext context(control);
+  if (op.code() == ifr::READ || op.code() == ifr::WRITE)
+    return EvaluateScopedExpression(package, at, context);
+  auto first = ifr::OpcodeAt(package, at + op.length());
+  if (op.code() != ifr::DEFAULT || !op.opensScope() || !first || first->code() != ifr::VALUE)
+    return HiiValue::Undefined();
+  auto result = EvaluateExpression(package, at + op.length(), context);
+  if (!result) return std::unexpected(result.error());
+  return result->value;
+}
+
+void RunFormMapExpressions(const SETUP_CONTROL_RECORD& control) {
+  auto package = FormsPackageHolding(control.ifrOpcode);
+  if (!package) return;
+  const size_t start = control.ifrOpcode - reinterpret_cast<uintptr_t>(package->bytes().data());
+  auto question = ifr::OpcodeAt(*package, start);
+  if (!question || !question->opensScope()) return;
+  const size_t end = ScopeEnd(*package, start);
+  for (size_t at = start + question->length(); at < end;) {
+    auto op = ifr::OpcodeAt(*package, at);
+    if (!op || op->code() == ifr::END) return;
+    // Only a READ's value is kept; the others have done their work by storing.
+    auto value = RunFormMapExpression(*package, at, *op, control);
+    if (op->code() == ifr::READ && value && value->type != IFR_TYPE_UNDEFINED)
+      WriteQuestionValue(control, *value);
+    at = ScopeEnd(*package, at);
+  }
+}
+
 }  // namespace
 
 CONDITION_STATE GetControlConditionState(const SETUP_CONTROL_RECORD& control) {
   const uint32_t rule =
       (control.flags & SETUP_CONTROL_ACCESS_RULE_MASK) >> SETUP_CONTROL_ACCESS_RULE_SHIFT;
+  if ((control.flags & SETUP_CONTROL_COMPUTED_VALUE) != 0) RunFormMapExpressions(control);
   if (control.conditionOpcode == 0) return AccessRuleState(rule);
   const CONDITION_STATE state = WalkConditions(control);
   if (rule != kAccessRuleNone) return AccessRuleState(rule);

@@ -22,6 +22,8 @@ inline constexpr uint32_t kRestrictedAccessLevel = 1;
 // A control is suppressed when any SUPPRESS_IF or DISABLE_IF around it holds, else grayed out
 // when any GRAYOUT_IF does; a check record is in its check's state when its expression holds. A
 // condition that cannot be evaluated does not hold. A control's access rule replaces all that.
+// A question of a standard form-map page first has its READ and WRITE expressions run, so its
+// computed value is in the variable cache whenever its state is asked.
 CONDITION_STATE GetControlConditionState(const SETUP_CONTROL_RECORD& control);
 
 }  // namespace forms

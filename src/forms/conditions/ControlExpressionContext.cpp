@@ -1,5 +1,6 @@
 #include "forms/conditions/ControlExpressionContext.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/support/HiiString.h"
@@ -69,6 +70,16 @@ size_t TypeSize(uint8_t type) {
     default:
       return 1;
   }
+}
+
+// Expressions that compute values run each time a page is drawn: bytes the cache already holds
+// are not written again, so that running them changes nothing that counts as an edit.
+EFI_STATUS StoreIfChanged(uint32_t index, UINTN offset, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> cached(bytes.size());
+  if (!EFI_ERROR(GetVariableValue(index, offset, cached.size(), cached.data(), false)) &&
+      cached == bytes)
+    return EFI_SUCCESS;
+  return SetVariableValue(index, offset, bytes.size(), bytes.data());
 }
 
 }  // namespace
@@ -142,6 +153,15 @@ std::expected<HiiValue, EFI_STATUS> ReadQuestionValue(const SETUP_CONTROL_RECORD
   }
 }
 
+EFI_STATUS WriteQuestionValue(const SETUP_CONTROL_RECORD& question, const HiiValue& value) {
+  if (!value.isArithmetic()) return EFI_UNSUPPORTED;
+  const size_t width = std::min<size_t>(ifr::GetQuestionWidth(ifr::QuestionOpcode(question)), 8);
+  if (question.variableIndex == kNoVariable || width == 0) return EFI_UNSUPPORTED;
+  std::vector<uint8_t> bytes(width);
+  for (size_t i = 0; i < width; ++i) bytes[i] = static_cast<uint8_t>(value.number >> (8 * i));
+  return StoreIfChanged(question.variableIndex, ifr::GetVariableOffset(question), bytes);
+}
+
 std::expected<HiiValue, EFI_STATUS> ControlExpressionContext::QuestionValue(uint16_t questionId) {
   const SETUP_CONTROL_RECORD* question = FindQuestion(control_, questionId);
   if (question == nullptr) return std::unexpected(EFI_NOT_FOUND);
@@ -172,7 +192,7 @@ EFI_STATUS ControlExpressionContext::SetStoreValue(uint16_t varStoreId, uint16_t
   std::vector<uint8_t> bytes(TypeSize(value.type));
   for (size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = static_cast<uint8_t>(value.number >> (8 * i));
-  return SetVariableValue(*index, offset, bytes.size(), bytes.data());
+  return StoreIfChanged(*index, offset, bytes);
 }
 
 std::optional<std::u16string> ControlExpressionContext::String(EFI_STRING_ID id) {

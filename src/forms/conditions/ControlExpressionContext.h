@@ -41,5 +41,9 @@ class ControlExpressionContext : public ExpressionContext {
 // The value a question control holds in the variable cache, in the question's own type and at
 // its storage width.
 std::expected<HiiValue, EFI_STATUS> ReadQuestionValue(const SETUP_CONTROL_RECORD& question);
+// Stores a number as the question's value, at its storage width (at most 8 bytes). A value equal
+// to the cached one is left as it is, so that computing it again does not count as a change.
+// UNSUPPORTED for a value that is not a number.
+EFI_STATUS WriteQuestionValue(const SETUP_CONTROL_RECORD& question, const HiiValue& value);
 
 }  // namespace forms

@@ -99,7 +99,8 @@ void LoadControlDefault(const SETUP_CONTROL_RECORD& control, VariableCacheArray&
     return;
   }
   if (index == kLegacyDevOrderVariable) {
-    // The default groups follow the boot order as the user left it.
+    // The default groups are laid out again in BootOrder's order, over the legacy BIOS' devices;
+    // without the legacy BIOS the edited order stays.
     SyncLegacyDevOrderToBootOrder(*target, *source);
     return;
   }

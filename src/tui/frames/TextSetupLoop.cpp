@@ -4,6 +4,7 @@
 
 #include "engine/post/TextScreenInfo.h"
 #include "engine/text/TextScreen.h"
+#include "forms/callbacks/RefreshEvents.h"
 #include "forms/records/FormTables.h"
 #include "tui/frames/TuiScreen.h"
 
@@ -32,6 +33,12 @@ void DrawCurrentPage(TUI_SCREEN* screen) {
   FlushScreenBuffer();
 }
 
+// A driver's refresh event may change a value of the page on screen between two keys.
+void OnPageRefreshed(uint16_t pageId) {
+  TUI_SCREEN* screen = TextScreen();
+  if (screen != nullptr && screen->currentPage == pageId) screen->redrawRequested = 1;
+}
+
 }  // namespace
 
 uint32_t FirstTextPage() {
@@ -57,6 +64,7 @@ EFI_STATUS RunTextScreen(void (*afterTurn)(uint32_t page), uint32_t firstPage) {
                               ? firstPage
                               : FirstTextPage();
     screen->redrawRequested = 1;
+    forms::SetRefreshedPageListener(OnPageRefreshed);
     TUI_INPUT_EVENT* event = screen->inputEvent;
     // The page is drawn again after a key, and after a tick that a control took to refresh.
     bool drawDue = true;
@@ -76,6 +84,7 @@ EFI_STATUS RunTextScreen(void (*afterTurn)(uint32_t page), uint32_t firstPage) {
       drawDue = !tick || handled == EFI_SUCCESS;
     }
   }
+  forms::SetRefreshedPageListener(nullptr);
   object->methods->Destroy(object, 1);
   TextScreen() = nullptr;
   return status;

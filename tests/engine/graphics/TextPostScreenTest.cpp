@@ -57,6 +57,8 @@ TEST_F(TextPostScreen, MessagesStartBelowTheRowsTheSmallLogoCovers) {
     uint32_t logoHeight;
     uint64_t firstRow;
   };
+  // The machine's console clears the graphics screen with its text: the logo must outlast that.
+  console.onClear = [this] { graphics.Fill(kBlack); };
   for (Case c : {Case{19, 1}, Case{20, 2}}) {
     graphics.Fill(kBlack);
     PostArea() = POST_MESSAGE_AREA{};

@@ -17,11 +17,11 @@
 #include "forms/callbacks/QuestionChange.h"
 #include "forms/defaults/DefaultCaches.h"
 #include "forms/expr/HiiValue.h"
-#include "forms/parse/FormSetParser.h"
 #include "forms/save/SaveActions.h"
 #include "forms/save/SaveState.h"
 #include "platform/uefi/Hii.h"
 #include "tests/firmware/FakeHii.h"
+#include "tests/forms/parse/DriverForms.h"
 #include "tests/forms/records/FormTablesFixture.h"
 
 namespace forms {
@@ -114,14 +114,9 @@ class QuestionCallbackTest : public test::FormTablesTest {
     std::memcpy(records[0].formsPackage.get(), list.data() + 20, length);
     records[0].hiiHandle = driver.handle;
     gHandleRecords = records;
-    uint32_t index = 0;
-    auto padding = test::Variable(u"");
-    padding.flags = SETUP_STORE_READ_ONLY | SETUP_STORE_CACHE_ONLY;
-    for (int i = 0; i < 55; ++i) builder.AppendVariable(padding, index);
-    builder.AppendPage(test::Page(0, 0), {}, index);
-    FormSetParseContext context(builder);
-    ASSERT_EQ(ParseFormSet(context, driver.handle, {records[0].formsPackage.get(), length}),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        test::ParseDriverForms(builder, driver.handle, {records[0].formsPackage.get(), length}),
+        EFI_SUCCESS);
     Install();
     ASSERT_EQ(LoadVariableCache(nullptr), EFI_SUCCESS);
     const SETUP_PAGE_RECORD* page = GetPage(1);

@@ -631,8 +631,13 @@ TEST_F(HiiFormSetsTest, ASignalledRefreshGroupReadsItsQuestionAgainUntilTheFormS
   ASSERT_EQ(platform::BootServices().CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreSignal,
                                                    nullptr, &kRefreshGroup, &signal),
             EFI_SUCCESS);
+  static std::vector<uint16_t> refreshedPages;
+  refreshedPages.clear();
+  SetRefreshedPageListener([](uint16_t pageId) { refreshedPages.push_back(pageId); });
   ASSERT_EQ(platform::BootServices().SignalEvent(signal), EFI_SUCCESS);
   EXPECT_EQ(cached(), 5);
+  EXPECT_EQ(refreshedPages, std::vector<uint16_t>{page->pageId});  // its screen draws it again
+  SetRefreshedPageListener(nullptr);
 
   // Once the form set is removed, its question's event is closed.
   ASSERT_EQ(hii.database()->RemovePackageList(hii.database(), driver), EFI_SUCCESS);

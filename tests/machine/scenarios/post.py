@@ -17,11 +17,15 @@ def post_screen_draws_text_and_reads_a_key(run):
         m.wait_for_trace(r"^post probe: bar of no steps, status 8000000000000002$", timeout=10)
         m.wait_for_trace(r"^post probe: phase 1$", timeout=10)   # the text POST screen
         m.wait_for_trace(r"^post probe: drawn$", timeout=10)
-        m.screenshot("post-text")
+        text = m.screenshot("post-text")
         m.key("f2")
         m.wait_for_trace(r"^post probe: key scan C$", timeout=30)
         m.screenshot("post-key")
         m.wait_for_trace(r"^post probe: done$", timeout=10)
+    # The small logo stays above the messages: its sun at the text area's top-left corner
+    # (100 x 31 cells of 8 x 19 pixels centred on 1280 x 800 start at (240, 105)).
+    r, g, b = text.pixel(240 + 30, 105 + 33)
+    assert r > 220 and g > 190 and b < 200, f"small sun is {(r, g, b)}"
 
 
 @scenario
