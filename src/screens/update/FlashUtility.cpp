@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdarg>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
