@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdarg>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,11 +9,10 @@
 #include "LumoStrings.h"
 #include "engine/input/KeyMap.h"
 #include "engine/post/BoardSetupVariables.h"
+#include "engine/services/SetupServices.h"
 #include "engine/support/FirmwareVersion.h"
 #include "engine/support/FormatText.h"
 #include "engine/support/HiiString.h"
-#include "forms/cache/VariableCache.h"
-#include "forms/records/FormTables.h"
 #include "forms/special/SpecialActions.h"
 #include "gui/elements/Element.h"
 #include "gui/runtime/AppInterfaces.h"
@@ -233,36 +231,30 @@ class StorageFlashScreen final : public update::FlashScreen {
 };
 StorageFlashScreen gFlashScreen;
 
-// The engine's cached copy of `Setup` (null when setup has not loaded it in this boot).
-const uint8_t* CachedSetupVariable() {
-  forms::VariableCacheArray& cache = forms::gVariableCache.Get();
-  if (!cache.exists()) return nullptr;
-  for (uint32_t index = 0; index < forms::VariableCount(); ++index) {
-    const forms::SETUP_VARIABLE_RECORD* record = forms::GetVariable(index);
-    static constexpr char16_t kName[] = u"Setup";
-    if (record == nullptr || std::memcmp(record->name, kName, sizeof(kName)) != 0 ||
-        std::memcmp(&record->vendorGuid, &SETUP_VARIABLE_GUID, sizeof(SETUP_VARIABLE_GUID)) != 0)
-      continue;
-    const forms::VARIABLE_CACHE_ENTRY* entry = cache.entry(index);
-    if (entry == nullptr || entry->data == nullptr || entry->size <= kSetupCachedBitlockerShown)
-      return nullptr;
-    return entry->data;
-  }
-  return nullptr;
-}
+}  // namespace
 
-// The stored `Setup` and the engine's cached copy ask for the notice together.
+// The stored `Setup` and the engine's cached copy, reached through the setup services, ask for
+// the notice together; without the services there is no notice.
 bool BitlockerNoticeWanted() {
+  auto* services = platform::LocateProtocol<SETUP_SERVICES_PROTOCOL>(SETUP_SERVICES_PROTOCOL_GUID);
+  if (services == nullptr || services->FindVariableBuffer == nullptr) return false;
   std::array<uint8_t, kSetupVariableSize> stored{};
   UINTN size = stored.size();
   EFI_GUID guid = SETUP_VARIABLE_GUID;
   if (EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
-                                                        nullptr, &size, stored.data())))
+                                                        nullptr, &size, stored.data())) ||
+      size <= kSetupStoredBitlockerNotice)
     return false;
-  const uint8_t* cached = CachedSetupVariable();
-  if (cached == nullptr) return false;
+  uint8_t* cached = nullptr;
+  UINTN cachedSize = 0;
+  if (EFI_ERROR(
+          services->FindVariableBuffer(u"Setup", &SETUP_VARIABLE_GUID, &cached, &cachedSize)) ||
+      cached == nullptr || cachedSize <= kSetupCachedBitlockerShown)
+    return false;
   return cached[kSetupCachedBitlockerShown] == 0 && stored[kSetupStoredBitlockerNotice] == 1;
 }
+
+namespace {
 
 // The storage path's steps before the image sequence: the notice, the question, the read.
 EFI_STATUS FlashChosenFile(const char16_t* path) {

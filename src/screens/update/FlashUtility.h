@@ -47,6 +47,9 @@ void InstallInternetPath(const InternetPath& path);
 void SetInternetOnline(bool online);
 // The storage page again, as the network page's "Cancel" and its failures leave to it.
 void ShowFlashStoragePage();
+// Whether a file chosen on the storage page is preceded by the BitLocker notice: the stored
+// `Setup` asks for it and the engine's cached copy has not yet shown it.
+bool BitlockerNoticeWanted();
 // The check and the flash of a downloaded image, on the storage page.
 EFI_STATUS FlashDownloadedImage(std::span<const uint8_t> image);
 
