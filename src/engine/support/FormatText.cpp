@@ -199,3 +199,11 @@ INTN FormatText(char16_t* buffer, const char16_t* format, ...) {
   va_end(list);
   return count;
 }
+
+INTN FormatTextN(char16_t* buffer, UINTN size, const char16_t* format, ...) {
+  va_list list;
+  va_start(list, format);
+  INTN count = FormatTextV(buffer, size, format, list);
+  va_end(list);
+  return count;
+}

@@ -19,6 +19,10 @@
 // for a null buffer or format.
 INTN FormatText(char16_t* buffer, const char16_t* format, ...);
 
+// Formats into `buffer` of `size` characters with the terminator (0: no bound); the characters
+// written without the terminator, or −1 for a null buffer or format.
+INTN FormatTextN(char16_t* buffer, UINTN size, const char16_t* format, ...);
+
 // Formats into `buffer` of `size` characters with the terminator (0: no bound), so at most
 // size − 1 characters are written; the result is always terminated.
 INTN FormatTextV(char16_t* buffer, UINTN size, const char16_t* format, va_list arguments);

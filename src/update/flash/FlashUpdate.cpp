@@ -1,6 +1,7 @@
 #include "update/flash/FlashUpdate.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "BuildSettings.h"
 #include "LumoStrings.h"
@@ -157,8 +158,7 @@ void Refuse(FlashScreen& screen, uint16_t textId) {
 
 // "Version" as the two parts run together.
 void JoinVersion(const ImageFacts& facts, char16_t* out, UINTN size) {
-  FormatText(out, u"%s%s", facts.major, facts.minor);
-  out[size - 1] = u'\0';
+  FormatTextN(out, size, u"%s%s", facts.major, facts.minor);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ EFI_STATUS FlashImage(const void* image, FlashScreen& screen, char16_t* errorTex
   FLASH_INTERFACE* flash = LocateFlashInterface();
   if (flash == nullptr || flash->Flash == nullptr) {
     platform::PoolPtr<char16_t> text = OwnText(strings::STR_UPDATE_UPDATING_FAILED);
-    FormatText(errorText, u"%s", text ? text.get() : u"Updating failed!");
+    FormatTextN(errorText, kFlashErrorTextLength, u"%s", text ? text.get() : u"Updating failed!");
     return EFI_NOT_FOUND;
   }
   TagFlash();
@@ -241,7 +241,7 @@ EFI_STATUS FlashImage(const void* image, FlashScreen& screen, char16_t* errorTex
     char16_t text[kFlashErrorTextLength];
     WidenFact(flash->Info != nullptr ? flash->Info->ErrorText : nullptr, text,
               kFlashErrorTextLength);
-    FormatText(errorText, u"%s", text);
+    FormatTextN(errorText, kFlashErrorTextLength, u"%s", text);
     return EFI_UNSUPPORTED;
   }
   platform::BootServices().Stall(kFlashSettleMicroseconds);
@@ -274,11 +274,11 @@ EFI_STATUS RunImageSequence(std::span<const uint8_t> file, FlashScreen& screen,
   char16_t question[512];
   question[0] = u'\0';
   if (source.download) {
-    FormatText(question, u"%s\n%s\n  Model: %s\n  Ver. %s%s\n  Date: %s", downloaded.get(),
-               heading.get(), facts.model, facts.major, facts.minor, facts.date);
+    FormatTextN(question, std::size(question), u"%s\n%s\n  Model: %s\n  Ver. %s%s\n  Date: %s",
+                downloaded.get(), heading.get(), facts.model, facts.major, facts.minor, facts.date);
   } else {
-    FormatText(question, u"%s\n  Model: %s\n  Ver. %s%s\n  Date: %s", heading.get(), facts.model,
-               facts.major, facts.minor, facts.date);
+    FormatTextN(question, std::size(question), u"%s\n  Model: %s\n  Ver. %s%s\n  Date: %s",
+                heading.get(), facts.model, facts.major, facts.minor, facts.date);
   }
   if (!screen.Ask(strings::STR_UPDATE_CONFIRM_TITLE, question)) {
     screen.ShowPage();
