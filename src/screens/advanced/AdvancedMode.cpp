@@ -103,7 +103,7 @@ uint32_t FrameKind(int32_t nodeId) {
       return ITEM_ADVANCED_ROOT;
     case NODE_PAGE_FRAME:
     case NODE_PAGE_AREA:
-      return ITEM_ADVANCED_FRAME;
+      return ITEM_FORM_PAGE;
     case NODE_TAB_LIST:
       return ITEM_TAB_LIST;
     case NODE_VERSION_LINE:
@@ -121,7 +121,7 @@ uint32_t FrameKind(int32_t nodeId) {
     case NODE_FAQ_BUTTON:
       return ITEM_HOVER_BUTTON;
     case NODE_MONITOR_COLUMN:
-      return ITEM_MONITOR_COLUMN;
+      return ITEM_SENSOR_VIEW;
     case NODE_FAQ_NOTE_TEXT:
       return ITEM_CAPTION;
     default:

@@ -146,7 +146,7 @@ constexpr int32_t kOkAloneX = 480;
 
 uint32_t KindOf(int32_t nodeId) {
   if (nodeId == NODE_CONFIRM_ROOT) return ITEM_MESSAGE_BOX;
-  if (nodeId >= NODE_CONFIRM_TITLE && nodeId <= NODE_CONFIRM_CANCEL) return ITEM_CONFIRM_PART;
+  if (nodeId >= NODE_CONFIRM_TITLE && nodeId <= NODE_CONFIRM_CANCEL) return ITEM_PAGE_PART;
   return ITEM_KIND_NONE;
 }
 

@@ -117,14 +117,14 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_ROOT:
       return ITEM_LUMO_ROOT;
     case NODE_LUMO_TEMPERATURE_GRAPH:
-      return ITEM_LUMO_GRAPH;
+      return ITEM_SENSOR_VIEW;
     case NODE_LUMO_BOOT_LIST:
-      return ITEM_BOOT_PRIORITY_LIST;
+      return ITEM_DRAG_LIST;
     case NODE_LUMO_PRESET:
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
     case NODE_LUMO_RAVO_COMBO:
-      return ITEM_MEMORY_PROFILE;
+      return ITEM_OPTION_PICK;
     case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_BOOT_MENU:
     case NODE_LUMO_SAVE_EXIT:
@@ -392,7 +392,7 @@ void BuildBootPriorityList() {
     if (option == nullptr || (option->attributes & kHiddenBootOption) != 0) continue;
     auto* node = new PageNode{};
     auto* item = new PageItem{};
-    item->kind = ITEM_BOOT_PRIORITY_ENTRY;
+    item->kind = ITEM_BOOT_ENTRY;
     GiveLayoutData<BootEntryData>(*item)->optionNumber = number;
     node->item = item;
     node->layoutType = LAYOUT_TYPE_BUTTON;
@@ -819,9 +819,9 @@ bool BuildLumoMode() {
   }
   lumo.faqNote = FindNodeByKey(lumo.root, KEY_LUMO_FAQ_NOTE);
   BuildFanRows();
-  RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
+  RegisterItemText(ITEM_BOOT_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
-  RegisterItemText(ITEM_MEMORY_PROFILE, ProfileIndexText);
+  RegisterItemText(ITEM_OPTION_PICK, ProfileIndexText);
   if (PageNode* combo = FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO)) {
     combo->wantsEvents = 1;
     combo->valueType = VALUE_TYPE_OPTION;

@@ -92,7 +92,7 @@ uint32_t KindOf(int32_t nodeId) {
       return ITEM_POPUP_LIST;
     case NODE_TITLE:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }

@@ -77,7 +77,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TITLE:
     case NODE_TEXT:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     case NODE_LIST:
       return ITEM_POPUP_LIST;
     default:

@@ -102,7 +102,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TEXT:
     case NODE_OK:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }

@@ -103,7 +103,7 @@ void SetUsable(const PageNode* node, bool usable) {
   if (widget == nullptr) return;
   widget->SetState(usable ? gui::widgets::WIDGET_STATE_NORMAL
                           : gui::widgets::WIDGET_STATE_DISABLED);
-  if (node->item != nullptr && node->item->kind != ITEM_VENTO_CAPTION) widget->SetFocusable(usable);
+  if (node->item != nullptr && node->item->kind != ITEM_CAPTION) widget->SetFocusable(usable);
   widget->GetElement()->SetReceivesPointer(usable);
   widget->GetElement()->MarkDirty();
 }
