@@ -27,6 +27,7 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/advanced/HardwareMonitorPanel.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
@@ -34,8 +35,6 @@
 #include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
-#include "screens/lumo/LumoMode.h"
-#include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -588,17 +587,20 @@ void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
 bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
-  BuildLumoMode();
+  if (auto buildLumoMode = InstalledModeScreens().buildLumoMode) buildLumoMode();
   BuildStartScreens();
   if (gFavoriteScreens.build != nullptr) gFavoriteScreens.build();
   return true;
 }
 
-bool ShowSessionScreens() { return ShowFirstSetupScreen(); }
+bool ShowSessionScreens() {
+  auto showFirst = InstalledModeScreens().showFirstScreen;
+  return showFirst != nullptr ? showFirst() : ShowAdvancedMode();
+}
 
 void OnSessionTick() {
   OnPageTick();
-  OnLumoRefresh();
+  if (auto lumoTick = InstalledModeScreens().lumoTick) lumoTick();
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "platform/Trace.h"
 #include "platform/uefi/Guids.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
-#include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -224,7 +224,7 @@ void LoadOptimizedDefaults() {
   MarkScreensForRefresh();
   BackToTab();
   // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
-  ReloadLumoModeSettings();
+  if (auto reload = InstalledModeScreens().reloadLumoSettings) reload();
 }
 
 // Runs one of the front page's screens, or goes back to the screen shown before the question.

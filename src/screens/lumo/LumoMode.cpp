@@ -34,6 +34,7 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/advanced/FrameButtons.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/lumo/BootDeviceClass.h"
@@ -922,6 +923,19 @@ bool ShowFirstSetupScreen() {
   const bool lumoFirst = setup.size() > kSetupStartInLumoMode && setup[kSetupStartInLumoMode] != 0;
   if (lumoFirst && ShowLumoMode()) return true;
   return ShowAdvancedMode();
+}
+
+void InstallLumoMode() {
+  ModeScreens screens;
+  screens.buildLumoMode = BuildLumoMode;
+  screens.showFirstScreen = ShowFirstSetupScreen;
+  screens.lumoTick = OnLumoRefresh;
+  screens.lumoModeRoot = LumoModeRoot;
+  screens.lumoModeShown = LumoModeIsShown;
+  screens.lumoFanCurve = ShowLumoFanCurve;
+  screens.switchMode = SwitchSetupMode;
+  screens.reloadLumoSettings = ReloadLumoModeSettings;
+  InstallModeScreens(screens);
 }
 
 }  // namespace screens
