@@ -397,6 +397,14 @@ void BuildConfirmDialog() {
 
 PageNode* ConfirmDialogRoot() { return gRoot; }
 
+void ReleaseConfirmDialog() {
+  if (gRoot == nullptr) return;
+  if (Navigation().shownPage == gRoot) Navigation().shownPage = nullptr;
+  DestroyNodeWidgets(gRoot);
+  FreePageTree(gRoot);
+  gRoot = nullptr;
+}
+
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
   if (gRoot == nullptr || gRoot->item == nullptr || gRoot->item->kind != ITEM_MESSAGE_BOX) return;
   SetCaption(NODE_CONFIRM_TITLE, titleId);

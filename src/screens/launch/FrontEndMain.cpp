@@ -127,9 +127,13 @@ void ReleaseSessionTablesIfMarked() {
 }
 
 EFI_STATUS RunFrontEndMain() {
-  // The screen-sized bitmap is the front end's only while it runs.
+  // The screen-sized bitmap and the elements' drawn surfaces are the front end's only while it
+  // runs; the next visit draws them again.
   struct DisplayRelease {
-    ~DisplayRelease() { gui::CDisplay::Instance().Reset(); }
+    ~DisplayRelease() {
+      if (gui::CElement* root = gui::CMainWindow::Instance().screenRoot) root->ReleaseCache();
+      gui::CDisplay::Instance().Reset();
+    }
   } release;
   if (!BuildElementTree()) return EFI_OUT_OF_RESOURCES;
   LoadFontResources();

@@ -156,8 +156,7 @@ void OpenBootMenuPopup() {
     ShowGuiMessageBox(title.get(), text.get(), MESSAGE_BOX_OK, nullptr);
     return;
   }
-  ReleasePopupTree(gMenu.root);
-  gMenu.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gMenu.root, {kRows, kStyle, KindOf});
   if (gMenu.root == nullptr) return;
   gMenu.root->wantsEvents = 1;
   if (PopupListData* list = MakePopupList(FindPopupNode(gMenu.root, NODE_LIST), OnBootMenuListData))

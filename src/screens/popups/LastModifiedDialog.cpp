@@ -98,8 +98,7 @@ void FillLastModifiedList(PopupListData& list) {
 }  // namespace
 
 void ShowLastModifiedDialog() {
-  ReleasePopupTree(gRoot);
-  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gRoot, {kRows, kStyle, KindOf});
   if (gRoot == nullptr) return;
   gRoot->wantsEvents = 1;
   PageNode* cancel = FindPopupNode(gRoot, NODE_CANCEL);

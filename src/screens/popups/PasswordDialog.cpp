@@ -358,8 +358,7 @@ void OpenPasswordDialog(PageItem& question) {
   InstallPasswordAnswers({ClearQuestion, ShowDialogAgain});
   const auto* control = question.Source<SETUP_CONTROL_RECORD>();
   if (question.source != ITEM_SOURCE_FORM || control == nullptr) return;
-  ReleasePopupTree(gDialog.root);
-  gDialog.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gDialog.root, {kRows, kStyle, KindOf});
   if (gDialog.root == nullptr) return;
   gDialog.question = &question;
   MarkPopupForBinding(gDialog.root);

@@ -31,6 +31,11 @@ PopupListData* MakePopupList(PageNode* node, void (*fill)(PopupListData&));
 PageNode* FindPopupNode(PageNode* root, uint32_t nodeId);
 // Destroys the widgets of a rebuilt popup and frees its tree.
 void ReleasePopupTree(PageNode*& root);
+// A popup's tree built afresh from its tables in place of the one before; the tree stays until
+// the next opening.
+void RebuildPopupTree(PageNode*& root, const ScreenTables& tables);
+// Lets every popup's tree go (host tests, whose firmware goes between them).
+void ReleasePopupTrees();
 // Every node of a fresh tree binds its value, text and state when it is first shown.
 void MarkPopupForBinding(PageNode* root);
 

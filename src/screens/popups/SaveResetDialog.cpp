@@ -145,8 +145,7 @@ void MarkParts(PageNode* root) {
 }  // namespace
 
 void OpenSaveResetDialog() {
-  ReleasePopupTree(gRoot);
-  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gRoot, {kRows, kStyle, KindOf});
   if (gRoot == nullptr) return;
   MarkParts(gRoot);
   PageNode* ok = FindPopupNode(gRoot, NODE_OK);

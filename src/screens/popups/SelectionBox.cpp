@@ -144,8 +144,7 @@ void SetCaption(int32_t nodeId, uint16_t id) {
 }
 
 bool BuildPicker(EFI_HII_HANDLE handle, uint16_t titleId, uint16_t textId) {
-  ReleasePopupTree(gPicker.root);
-  gPicker.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gPicker.root, {kRows, kStyle, KindOf});
   if (gPicker.root == nullptr) return false;
   gPicker.root->wantsEvents = 1;
   MakePopupList(FindPopupNode(gPicker.root, NODE_LIST), FillPicker);

@@ -29,6 +29,7 @@
 #include "tests/firmware/FakeGraphics.h"
 #include "tests/firmware/FakeSecurityDrive.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
@@ -49,10 +50,8 @@ Bytes PasswordOp() {
   return op;
 }
 
-class PasswordDialogTest : public forms::test::BoardCache {
+class PasswordDialogTest : public test::FrontEndOnBoardCache {
  protected:
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 PageItem* gQuestion = nullptr;
@@ -185,8 +184,8 @@ TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
   forms::FreeParseTables();
   EXPECT_TRUE(currentShown);
   EXPECT_TRUE(unlocksBeforeOk.empty());
-  EXPECT_EQ(drive.unlockTypes, std::vector<uint16_t>{HDD_USER_PASSWORD});
   EXPECT_EQ(drive.unlocks, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(drive.unlockTypes, std::vector<uint16_t>{HDD_USER_PASSWORD});
   EXPECT_EQ(drive.sets, std::vector<std::string>{"0:NEW1"});
   Bytes field(64, 0xEE);
   ASSERT_EQ(forms::GetVariableValue(kHddSecurityVariable, kUserPasswordField, field.size(),
