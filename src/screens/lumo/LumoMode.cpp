@@ -121,9 +121,12 @@ uint32_t RowKind(int32_t nodeId) {
       return ITEM_SENSOR_VIEW;
     case NODE_LUMO_BOOT_LIST:
       return ITEM_DRAG_LIST;
+    // The preset's text is the chosen preset's name; its arrows step through the presets.
     case NODE_LUMO_PRESET:
+      return ITEM_LUMO_PRESET;
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
+      return ITEM_STEP_BUTTON;
     case NODE_LUMO_RAVO_COMBO:
       return ITEM_OPTION_PICK;
     case NODE_LUMO_SWITCH_ALL:
@@ -801,7 +804,6 @@ bool BuildLumoMode() {
     lumo.bootList->dataKind = 0;
     if (LayoutItemData* data = lumo.bootList->item->Layout()) data->onValue = OnBootPriorityDrop;
   }
-  if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
   for (uint32_t key :
