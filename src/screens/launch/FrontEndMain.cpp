@@ -20,7 +20,6 @@
 namespace screens {
 namespace {
 
-bool gReleaseTables = false;
 FlashUtilityLaunch gFlashUtility;
 LentPostDialogs gLentDialogs;
 
@@ -115,16 +114,6 @@ bool BuildElementTree() {
 void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch) { gFlashUtility = launch; }
 
 void InstallLentPostDialogs(const LentPostDialogs& dialogs) { gLentDialogs = dialogs; }
-
-void MarkSessionTablesForRelease() { gReleaseTables = true; }
-
-void ReleaseSessionTablesIfMarked() {
-  // Screens built on the tables live for the rest of the boot and are shown again at the next
-  // entry, so only a session that built none closes its forms and gives its tables back.
-  if (!gReleaseTables || SessionPrepared()) return;
-  forms::CloseSetupData();
-  gReleaseTables = false;
-}
 
 EFI_STATUS RunFrontEndMain() {
   // The screen-sized bitmap and the elements' drawn surfaces are the front end's only while it
