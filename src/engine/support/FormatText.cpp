@@ -199,3 +199,12 @@ INTN FormatText(char16_t* buffer, const char16_t* format, ...) {
   va_end(list);
   return count;
 }
+
+std::u16string FormatLine(const char16_t* format, ...) {
+  char16_t line[kFormattedLineCharacters] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  FormatTextV(line, kFormattedLineCharacters, format, arguments);
+  va_end(arguments);
+  return std::u16string(line);
+}

@@ -419,11 +419,6 @@ boardinfo::BOARD_MEMORY_PROFILE* MemoryProfiles() {
       boardinfo::BOARD_MEMORY_PROFILE_GUID);
 }
 
-std::u16string HiiText(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
-
 // The index of "Disabled" among the options: after the profiles the modules offer.
 uint64_t DisabledIndex(uint8_t profiles) {
   return profiles == boardinfo::MEMORY_PROFILES_BOTH ? 2 : profiles == 0 ? 0 : 1;
@@ -445,10 +440,10 @@ void BuildProfileOptions() {
                       : boardinfo::MEMORY_PROFILES_NONE;
   lumo.profileTexts.clear();
   if ((lumo.profiles & boardinfo::MEMORY_PROFILE_1) != 0)
-    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_1));
+    lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_1));
   if ((lumo.profiles & boardinfo::MEMORY_PROFILE_2) != 0)
-    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_2));
-  lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_DISABLED));
+    lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_2));
+  lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_DISABLED));
   PageNode* combo = lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr;
   if (combo == nullptr || combo->widget == nullptr) return;
   OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(lumo.profileTexts.size()), nullptr);
@@ -465,7 +460,7 @@ void BuildProfileOptions() {
 
 void SetProfileText(bool disabled) {
   boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
-  const std::u16string disabledText = HiiText(strings::STR_LUMO_PROFILE_DISABLED);
+  const std::u16string disabledText = OwnString(strings::STR_LUMO_PROFILE_DISABLED);
   const std::u16string_view description =
       interface != nullptr ? ProfileDescription(*interface) : std::u16string_view();
   SetString(

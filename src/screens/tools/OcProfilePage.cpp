@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -53,7 +52,6 @@ constexpr uint16_t kScanF2 = 0x0C;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr uint32_t kControlPressed = 0x04 | 0x08;
 constexpr size_t kSetupHideSmallImage = 453;
-constexpr size_t kLineCharacters = 160;
 constexpr const char16_t* kProfileFilter = u".cmo";
 constexpr const char16_t* kProfileFilterUpper = u".CMO";
 constexpr char kBoardModel[] = "TAMSO K17VQ-E";
@@ -272,20 +270,6 @@ struct OcPage {
   std::vector<std::u16string> fileRows;
 };
 OcPage gPage;
-
-std::u16string Format(const char16_t* format, ...) {
-  std::array<char16_t, kLineCharacters> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  FormatTextV(line.data(), line.size(), format, arguments);
-  va_end(arguments);
-  return std::u16string(line.data());
-}
-
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
 
 PageNode* Node(uint32_t key) { return FindNodeByKey(gPage.root, key); }
 
@@ -527,10 +511,10 @@ void InitOcProfileScreen() {
   SetPathLine();
   BuildOcProfilePage();
   const FIRMWARE_VERSION& running = RunningFirmwareVersion();
-  SetLabel(OC_TEXT_MODEL, Format(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
-  SetLabel(OC_TEXT_VERSION,
-           Format(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(), running.Major, running.Minor));
-  SetLabel(OC_TEXT_DATE, Format(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
+  SetLabel(OC_TEXT_MODEL, FormatLine(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
+  SetLabel(OC_TEXT_VERSION, FormatLine(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(),
+                                       running.Major, running.Minor));
+  SetLabel(OC_TEXT_DATE, FormatLine(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
   ListOcProfileFolder();
 }
 
