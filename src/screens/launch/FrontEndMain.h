@@ -29,5 +29,4 @@ void InstallLentPostDialogs(const LentPostDialogs& dialogs);
 // status at once, without entering the main loop.
 EFI_STATUS RunFrontEndMain();
 
-
 }  // namespace screens
