@@ -95,7 +95,7 @@ storm: tools
 	  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
 	cmake --build build/storm -j $(JOBS) --target driver_tests
 	LUMO_STORM_EVENTS=$(STORM_EVENTS) $(if $(STORM_SEED),LUMO_STORM_SEED=$(STORM_SEED)) \
-	  build/storm/tests/driver/driver_tests
+	  build/storm/tests/driver/driver_tests --gtest_filter='EventStormTest.*'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format-19 -i

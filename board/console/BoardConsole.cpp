@@ -14,7 +14,10 @@ EFI_STATUS ModuleEntry(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   platform::TraceHex("board: key-code input, status ", keys);
   EFI_STATUS pointer = InstallPointerDevice();
   platform::TraceHex("board: pointer device, status ", pointer);
-  platform::TraceHex("board: graphics modes, status ", OrderGraphicsModes());
+  platform::TraceHex(
+      "board: graphics modes, status ",
+      ListGraphicsModeFirst(kDesignModeHeight,
+                            "board: graphics mode 1024 x 768 listed first, was mode "));
   // Each interface alone is of use; the driver stays while one of them is installed.
   return EFI_ERROR(control) && EFI_ERROR(keys) && EFI_ERROR(pointer) ? control : EFI_SUCCESS;
 }

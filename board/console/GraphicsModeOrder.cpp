@@ -8,21 +8,20 @@
 
 namespace {
 
-constexpr uint32_t kDesignWidth = 1024;
-constexpr uint32_t kDesignHeight = 768;
+constexpr uint32_t kModeWidth = 1024;
 constexpr size_t kMaxOutputs = 4;
 
-// One output whose modes `first` (the first 1024 wide) and `design` (1024 x 768) trade places.
+// One output whose modes `first` (the first 1024 wide) and `wanted` trade places.
 struct SwappedOutput {
   EFI_GRAPHICS_OUTPUT_PROTOCOL* output = nullptr;
   decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::QueryMode) queryMode = nullptr;
   decltype(EFI_GRAPHICS_OUTPUT_PROTOCOL::SetMode) setMode = nullptr;
   uint32_t first = 0;
-  uint32_t design = 0;
+  uint32_t wanted = 0;
 
   uint32_t Map(uint32_t mode) const {
-    if (mode == first) return design;
-    if (mode == design) return first;
+    if (mode == first) return wanted;
+    if (mode == wanted) return first;
     return mode;
   }
 };
@@ -61,31 +60,31 @@ bool SizeOf(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t mode, ModeSize* size)
   return true;
 }
 
-void Reorder(EFI_GRAPHICS_OUTPUT_PROTOCOL* output) {
+void Reorder(EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t height, std::string_view listed) {
   if (output == nullptr || output->Mode == nullptr || Find(output) != nullptr) return;
   uint32_t first = UINT32_MAX;
-  uint32_t design = UINT32_MAX;
+  uint32_t wanted = UINT32_MAX;
   for (uint32_t mode = 0; mode < output->Mode->MaxMode; ++mode) {
     ModeSize size;
-    if (!SizeOf(output, mode, &size) || size.width != kDesignWidth) continue;
+    if (!SizeOf(output, mode, &size) || size.width != kModeWidth) continue;
     if (first == UINT32_MAX) first = mode;
-    if (size.height == kDesignHeight) {
-      design = mode;
+    if (size.height == height) {
+      wanted = mode;
       break;
     }
   }
-  if (design == UINT32_MAX || first == design) return;
+  if (wanted == UINT32_MAX || first == wanted) return;
   SwappedOutput* slot = Find(nullptr);
   if (slot == nullptr) return;
-  *slot = {output, output->QueryMode, output->SetMode, first, design};
+  *slot = {output, output->QueryMode, output->SetMode, first, wanted};
   output->QueryMode = QueryMode;
   output->SetMode = SetMode;
-  platform::TraceHex("board: graphics mode 1024 x 768 listed first, was mode ", design);
+  platform::TraceHex(listed, wanted);
 }
 
 }  // namespace
 
-EFI_STATUS OrderGraphicsModes() {
+EFI_STATUS ListGraphicsModeFirst(uint32_t height, std::string_view listed) {
   UINTN count = 0;
   EFI_HANDLE* handles = nullptr;
   EFI_STATUS status = platform::BootServices().LocateHandleBuffer(
@@ -93,7 +92,8 @@ EFI_STATUS OrderGraphicsModes() {
   if (EFI_ERROR(status)) return status;
   for (UINTN i = 0; i < count; ++i)
     Reorder(platform::HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(
-        handles[i], EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID));
+                handles[i], EFI_GRAPHICS_OUTPUT_PROTOCOL_GUID),
+            height, listed);
   platform::BootServices().FreePool(static_cast<void*>(handles));
   return EFI_SUCCESS;
 }

@@ -15,6 +15,7 @@
 #include "screens/advanced/BrowserForms.h"
 #include "screens/favourites/SetupTreeMap.h"
 #include "screens/launch/FrontEnd.h"
+#include "screens/lumo/LumoMode.h"
 #include "screens/popups/InstallPopups.h"
 #include "screens/tools/OcProfilePage.h"
 #include "screens/tools/ScreenshotTool.h"
@@ -28,6 +29,7 @@ EFI_STATUS ModuleEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system) {
   InstallBootFlowTable(BuildTimeBootFlowTable());
   InstallPostDialogs(&TextPostDialogs());
   screens::InstallAdvancedMode();
+  screens::InstallLumoMode();
   screens::InstallFlashUtility();
   screens::InstallScreenshotTool();
   screens::InstallOcProfileScreen();

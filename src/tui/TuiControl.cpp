@@ -19,12 +19,8 @@ const TUI_CONTROL_METHODS TUI_CONTROL_METHODS_TABLE = {
 };
 
 EFI_STATUS TuiControlCreate(TUI_OBJECT** object) {
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_CONTROL));
-  if (EFI_ERROR(status)) return status;
-  status = TuiObjectCreate(object);
-  if (EFI_ERROR(status)) return status;
-  (*object)->methods = &TUI_CONTROL_METHODS_TABLE.object;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_CONTROL), TuiObjectCreate,
+                          &TUI_CONTROL_METHODS_TABLE.object);
 }
 
 EFI_STATUS TuiControlDestroy(TUI_OBJECT* object, uint8_t freeRecord) {

@@ -323,10 +323,6 @@ TUI_EDIT_POPUP_METHODS TUI_EDIT_POPUP_METHODS_TABLE = {
 };
 
 EFI_STATUS TuiEditPopupCreate(TUI_OBJECT** object) {
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_EDIT_POPUP));
-  if (EFI_ERROR(status)) return status;
-  status = TuiPopupCreate(object);
-  if (EFI_ERROR(status)) return status;
-  (*object)->methods = &TUI_EDIT_POPUP_METHODS_TABLE.popup.control.object;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_EDIT_POPUP), TuiPopupCreate,
+                          &TUI_EDIT_POPUP_METHODS_TABLE.popup.control.object);
 }

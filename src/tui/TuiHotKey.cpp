@@ -44,17 +44,5 @@ const TUI_OBJECT_METHODS TUI_HOT_KEY_METHODS = {
 };
 
 EFI_STATUS TuiHotKeyCreate(TUI_OBJECT** object) {
-  const bool allocated = object != nullptr && *object == nullptr;
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_HOT_KEY));
-  if (EFI_ERROR(status)) return status;
-  status = TuiObjectCreate(object);
-  if (EFI_ERROR(status)) {
-    if (allocated) {
-      platform::FreePoolMemory(*object);
-      *object = nullptr;
-    }
-    return status;
-  }
-  (*object)->methods = &TUI_HOT_KEY_METHODS;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_HOT_KEY), TuiObjectCreate, &TUI_HOT_KEY_METHODS);
 }

@@ -365,10 +365,6 @@ const TUI_LIST_POPUP_METHODS TUI_LIST_POPUP_METHODS_TABLE = {
 };
 
 EFI_STATUS TuiListPopupCreate(TUI_OBJECT** object) {
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_LIST_POPUP));
-  if (EFI_ERROR(status)) return status;
-  status = TuiPopupCreate(object);
-  if (EFI_ERROR(status)) return status;
-  (*object)->methods = &TUI_LIST_POPUP_METHODS_TABLE.popup.control.object;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_LIST_POPUP), TuiPopupCreate,
+                          &TUI_LIST_POPUP_METHODS_TABLE.popup.control.object);
 }

@@ -18,6 +18,24 @@ EFI_STATUS TuiAllocateRecord(TUI_OBJECT** object, size_t size) {
   return *object == nullptr ? EFI_OUT_OF_RESOURCES : EFI_SUCCESS;
 }
 
+EFI_STATUS TuiCreateDerived(TUI_OBJECT** object, size_t size,
+                            EFI_STATUS (*baseCreate)(TUI_OBJECT** object),
+                            const TUI_OBJECT_METHODS* methods) {
+  const bool allocated = object != nullptr && *object == nullptr;
+  EFI_STATUS status = TuiAllocateRecord(object, size);
+  if (EFI_ERROR(status)) return status;
+  status = baseCreate(object);
+  if (EFI_ERROR(status)) {
+    if (allocated) {
+      platform::FreePoolMemory(*object);
+      *object = nullptr;
+    }
+    return status;
+  }
+  (*object)->methods = methods;
+  return EFI_SUCCESS;
+}
+
 EFI_STATUS TuiObjectCreate(TUI_OBJECT** object) {
   EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_OBJECT));
   if (EFI_ERROR(status)) return status;

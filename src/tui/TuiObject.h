@@ -57,6 +57,11 @@ extern const TUI_OBJECT_METHODS TUI_OBJECT_METHODS_TABLE;
 // pool is exhausted, *object staying null. Every class's Create calls it with its own record
 // size, then its base's Create, then sets its own table over the base's.
 EFI_STATUS TuiAllocateRecord(TUI_OBJECT** object, size_t size);
+// A class's Create: its record of `size` bytes when *object is null, its base's Create over it,
+// then its own table. A record allocated here goes again when the base's Create fails.
+EFI_STATUS TuiCreateDerived(TUI_OBJECT** object, size_t size,
+                            EFI_STATUS (*baseCreate)(TUI_OBJECT** object),
+                            const TUI_OBJECT_METHODS* methods);
 EFI_STATUS TuiObjectCreate(TUI_OBJECT** object);
 // Frees the record when the flag is set; a null object is accepted.
 EFI_STATUS TuiObjectDestroy(TUI_OBJECT* object, uint8_t freeRecord);

@@ -107,12 +107,8 @@ void DrawBodyLayout(const TUI_POPUP& popup) {
 }  // namespace
 
 EFI_STATUS TuiPopupCreate(TUI_OBJECT** object) {
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_POPUP));
-  if (EFI_ERROR(status)) return status;
-  status = TuiControlCreate(object);
-  if (EFI_ERROR(status)) return status;
-  (*object)->methods = &TUI_POPUP_METHODS_TABLE.control.object;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_POPUP), TuiControlCreate,
+                          &TUI_POPUP_METHODS_TABLE.control.object);
 }
 
 EFI_STATUS TuiPopupDestroy(TUI_OBJECT* object, uint8_t freeRecord) {

@@ -183,10 +183,6 @@ const TUI_WRAPPED_TEXT_METHODS TUI_WRAPPED_TEXT_METHODS_TABLE = {
 };
 
 EFI_STATUS TuiWrappedTextCreate(TUI_OBJECT** object) {
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_WRAPPED_TEXT));
-  if (EFI_ERROR(status)) return status;
-  status = TuiControlCreate(object);
-  if (EFI_ERROR(status)) return status;
-  (*object)->methods = &TUI_WRAPPED_TEXT_METHODS_TABLE.base.control.object;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_WRAPPED_TEXT), TuiControlCreate,
+                          &TUI_WRAPPED_TEXT_METHODS_TABLE.base.control.object);
 }

@@ -8,30 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
-#include "engine/entry/SetupEngine.h"
-#include "engine/input/KeyCodeProtocol.h"
-#include "engine/input/PointerDeviceProtocol.h"
 #include "engine/post/SetupFrontEnd.h"
-#include "engine/setupdata/SetupDataLayout.h"
-#include "engine/setupdata/SetupDataSection.h"
-#include "forms/cache/VariableCache.h"
-#include "forms/defaults/DefaultCaches.h"
 #include "gui/runtime/Application.h"
-#include "platform/Firmware.h"
-#include "platform/runtime/ModuleEntry.h"
-#include "tests/firmware/FakeFirmware.h"
-#include "tests/firmware/FakeFirmwareVolume.h"
-#include "tests/firmware/FakeGraphics.h"
-#include "tests/firmware/FakeHii.h"
+#include "tests/driver/DriverOnFakeFirmware.h"
 
 namespace {
 
-constexpr EFI_GUID kDriverFile = {
-    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
+using drivertest::kScreenHeight;
+using drivertest::kScreenWidth;
+
 // The stream's length; LUMO_STORM_EVENTS sets another for a quicker or a longer run.
 uint32_t StormEvents() {
   const char* setting = std::getenv("LUMO_STORM_EVENTS");
@@ -44,14 +30,6 @@ uint64_t StormSeed() {
   // The generator's state must not be zero: it would stay zero.
   return seed != 0 ? seed : 0x9E3779B97F4A7C15ull;
 }
-constexpr uint32_t kWidth = 1024;
-constexpr uint32_t kHeight = 768;
-
-std::vector<uint8_t> ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // A reproducible stream of events: the same seed gives the same session.
 class EventStream {
  public:
@@ -124,36 +102,21 @@ struct RandomKeys {
 
 // A pointer that mostly glides, sometimes jumps, and presses its buttons now and then.
 struct RandomPointer {
-  POINTER_DEVICE_PROTOCOL protocol{};
-  static inline int32_t x = kWidth / 2, y = kHeight / 2;
+  POINTER_DEVICE_PROTOCOL protocol = drivertest::MakePointerDevice(GetPosition, GetButtonState);
+  static inline int32_t x = kScreenWidth / 2, y = kScreenHeight / 2;
   static inline uint32_t buttons = 0;
-  RandomPointer() {
-    protocol.Stop = Ok;
-    protocol.Poll = Ok;
-    protocol.Suspend = Ok;
-    protocol.Resume = Ok;
-    protocol.SetRange = SetRange;
-    protocol.GetPosition = GetPosition;
-    protocol.SetReportMode = SetValue;
-    protocol.GetButtonState = GetButtonState;
-    protocol.SetSpeed = SetValue;
-  }
-  static EFI_STATUS EFIAPI Ok(POINTER_DEVICE_PROTOCOL*) { return EFI_SUCCESS; }
-  static EFI_STATUS EFIAPI SetValue(POINTER_DEVICE_PROTOCOL*, uint32_t) { return EFI_SUCCESS; }
-  static EFI_STATUS EFIAPI SetRange(POINTER_DEVICE_PROTOCOL*, uint32_t, uint32_t, uint32_t,
-                                    uint32_t) {
-    return EFI_SUCCESS;
-  }
   static EFI_STATUS EFIAPI GetPosition(POINTER_DEVICE_PROTOCOL*, int32_t* px, int32_t* py,
                                        int32_t* wheel) {
     *wheel = 0;
     if (!gStream->Exhausted() && gStream->Next(2) == 0 && gStream->Take()) {
       if (gStream->Next(10) == 0) {
-        x = static_cast<int32_t>(gStream->Next(kWidth));
-        y = static_cast<int32_t>(gStream->Next(kHeight));
+        x = static_cast<int32_t>(gStream->Next(kScreenWidth));
+        y = static_cast<int32_t>(gStream->Next(kScreenHeight));
       } else {
-        x = std::clamp<int32_t>(x + static_cast<int32_t>(gStream->Next(41)) - 20, 0, kWidth - 1);
-        y = std::clamp<int32_t>(y + static_cast<int32_t>(gStream->Next(41)) - 20, 0, kHeight - 1);
+        x = std::clamp<int32_t>(x + static_cast<int32_t>(gStream->Next(41)) - 20, 0,
+                                kScreenWidth - 1);
+        y = std::clamp<int32_t>(y + static_cast<int32_t>(gStream->Next(41)) - 20, 0,
+                                kScreenHeight - 1);
       }
       if (gStream->Next(20) == 0) *wheel = gStream->Next(2) == 0 ? 1 : -1;
     }
@@ -173,27 +136,8 @@ struct RandomPointer {
   }
 };
 
-// The HII font service is only located by the engine's entry; an empty interface stands for it.
-struct FontStandIn {
-  void* slots[4] = {};
-};
-
-class EventStormTest : public ::testing::Test {
+class EventStormTest : public drivertest::DriverOnFakeFirmware {
  protected:
-  // What the resident driver keeps until the machine is off goes back before the fake does.
-  ~EventStormTest() override {
-    ReleaseEngineResources(EFI_SUCCESS);
-    for (auto* cache : {&forms::gVariableSnapshot, &forms::gVariableCache,
-                        &forms::gStdDefaultsCache, &forms::gMfgDefaultsCache})
-      cache->Get().Release();
-    engine::ReleaseSetupData();
-  }
-  FontStandIn font;
-  std::vector<uint8_t> strings = ReadFile(LUMO_STRING_PACKAGE);
-  fake::FakeFirmware firmware;
-  fake::FakeHii hii{firmware};
-  fake::FakeFirmwareVolume volume{firmware};
-  fake::FakeGraphics graphics{firmware, {{kWidth, kHeight}}};
   RandomKeys keys;
   RandomPointer pointer;
   EventStream stream;
@@ -203,26 +147,8 @@ TEST_F(EventStormTest, ASetupSessionSurvivesAHundredThousandRandomEvents) {
   gStream = &stream;
   SCOPED_TRACE(testing::Message() << "LUMO_STORM_SEED=" << StormSeed()
                                   << " LUMO_STORM_EVENTS=" << StormEvents());
-  firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
-  volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid,
-                                                        ReadFile(LUMO_BOARD_SETUP_DATA))});
-  volume.LoadImageFrom(kDriverFile);
-  // The image loader installs the package list of the image's resources: the driver's strings.
-  EFI_HANDLE image = firmware.image();
-  ASSERT_FALSE(strings.empty());
-  ASSERT_EQ(firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data()),
-            EFI_SUCCESS);
-  EFI_HANDLE fontHandle = nullptr;
-  ASSERT_EQ(firmware.Install(&fontHandle, EFI_HII_FONT_PROTOCOL_GUID, &font), EFI_SUCCESS);
-  EFI_HANDLE console = firmware.NewHandle();
-  ASSERT_EQ(firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &keys.protocol), EFI_SUCCESS);
-  firmware.system()->ConsoleInHandle = console;
-  EFI_HANDLE pointerHandle = nullptr;
-  ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
-            EFI_SUCCESS);
-  ASSERT_NE(hii.Add(ReadFile(LUMO_BOARD_FORMS_PACKAGE)), nullptr);
-
-  ASSERT_EQ(ModuleEntry(firmware.image(), firmware.system()), EFI_SUCCESS) << firmware.trace();
+  StartDriver(&keys.protocol, &pointer.protocol);
+  if (HasFatalFailure()) return;
 
   // Setup is entered again whenever the stream has left it, until the stream is spent.
   int entries = 0;

@@ -3,35 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
-#include "engine/entry/SetupEngine.h"
-#include "engine/input/KeyCodeProtocol.h"
-#include "engine/input/PointerDeviceProtocol.h"
 #include "engine/post/SetupFrontEnd.h"
-#include "engine/setupdata/SetupDataLayout.h"
-#include "engine/setupdata/SetupDataSection.h"
 #include "features/favourites/FavoriteList.h"
-#include "forms/cache/VariableCache.h"
-#include "forms/defaults/DefaultCaches.h"
 #include "gui/runtime/Application.h"
-#include "platform/Firmware.h"
-#include "platform/runtime/ModuleEntry.h"
-#include "screens/navigation/PageNavigation.h"
-#include "tests/firmware/FakeFirmware.h"
-#include "tests/firmware/FakeFirmwareVolume.h"
-#include "tests/firmware/FakeGraphics.h"
-#include "tests/firmware/FakeHii.h"
+#include "tests/driver/DriverOnFakeFirmware.h"
 
 namespace {
 
 namespace fav = features::favourites;
 
-constexpr EFI_GUID kDriverFile = {
-    0x90442112, 0xCD52, 0x450A, {0xB3, 0xD5, 0x74, 0x49, 0x19, 0x48, 0x99, 0xF6}};
 constexpr uint16_t kScanF3 = 0x0D;
 constexpr uint16_t kScanF4 = 0x0E;
 constexpr uint16_t kScanF7 = 0x11;
@@ -39,11 +22,6 @@ constexpr uint16_t kScanDelete = 0x08;
 constexpr uint16_t kScanDown = 0x02;
 // The board's default list: the questions of its tuning, Advanced and Boot pages it names.
 constexpr size_t kDefaultFavorites = 11;
-
-std::vector<uint8_t> ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Keys one at a time, each after some quiet passes of the main loop; a step may also run a
 // check once its key was handled. When the script is spent the session ends.
@@ -80,25 +58,9 @@ struct ScriptedKeys {
   }
 };
 
+// The pointer rests in the screen's corner, clear of every button.
 struct StillPointer {
-  POINTER_DEVICE_PROTOCOL protocol{};
-  StillPointer() {
-    protocol.Stop = Ok;
-    protocol.Poll = Ok;
-    protocol.Suspend = Ok;
-    protocol.Resume = Ok;
-    protocol.SetRange = SetRange;
-    protocol.GetPosition = GetPosition;
-    protocol.SetReportMode = SetValue;
-    protocol.GetButtonState = GetButtonState;
-    protocol.SetSpeed = SetValue;
-  }
-  static EFI_STATUS EFIAPI Ok(POINTER_DEVICE_PROTOCOL*) { return EFI_SUCCESS; }
-  static EFI_STATUS EFIAPI SetValue(POINTER_DEVICE_PROTOCOL*, uint32_t) { return EFI_SUCCESS; }
-  static EFI_STATUS EFIAPI SetRange(POINTER_DEVICE_PROTOCOL*, uint32_t, uint32_t, uint32_t,
-                                    uint32_t) {
-    return EFI_SUCCESS;
-  }
+  POINTER_DEVICE_PROTOCOL protocol = drivertest::MakePointerDevice(GetPosition, GetButtonState);
   static EFI_STATUS EFIAPI GetPosition(POINTER_DEVICE_PROTOCOL*, int32_t* x, int32_t* y,
                                        int32_t* wheel) {
     *x = 1000;
@@ -112,48 +74,9 @@ struct StillPointer {
   }
 };
 
-struct FontStandIn {
-  void* slots[4] = {};
-};
-
-class FavoritesJourneyTest : public ::testing::Test {
+class FavoritesJourneyTest : public drivertest::DriverOnFakeFirmware {
  protected:
-  ~FavoritesJourneyTest() override {
-    ReleaseEngineResources(EFI_SUCCESS);
-    for (auto* cache : {&forms::gVariableSnapshot, &forms::gVariableCache,
-                        &forms::gStdDefaultsCache, &forms::gMfgDefaultsCache})
-      cache->Get().Release();
-    engine::ReleaseSetupData();
-    fav::Favorites().Reset();
-  }
-
-  void StartDriver() {
-    firmware.SetVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE_GUID, {'e', 'n', '-', 'U', 'S', 0});
-    volume.AddFile(kDriverFile, {fake::SubtypeGuidSection(engine::kSetupDataSectionGuid,
-                                                          ReadFile(LUMO_BOARD_SETUP_DATA))});
-    volume.LoadImageFrom(kDriverFile);
-    EFI_HANDLE image = firmware.image();
-    ASSERT_FALSE(strings.empty());
-    ASSERT_EQ(firmware.Install(&image, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID, strings.data()),
-              EFI_SUCCESS);
-    EFI_HANDLE fontHandle = nullptr;
-    ASSERT_EQ(firmware.Install(&fontHandle, EFI_HII_FONT_PROTOCOL_GUID, &font), EFI_SUCCESS);
-    EFI_HANDLE console = firmware.NewHandle();
-    ASSERT_EQ(firmware.Install(&console, KEY_CODE_PROTOCOL_GUID, &keys.protocol), EFI_SUCCESS);
-    firmware.system()->ConsoleInHandle = console;
-    EFI_HANDLE pointerHandle = nullptr;
-    ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
-              EFI_SUCCESS);
-    ASSERT_NE(hii.Add(ReadFile(LUMO_BOARD_FORMS_PACKAGE)), nullptr);
-    ASSERT_EQ(ModuleEntry(firmware.image(), firmware.system()), EFI_SUCCESS) << firmware.trace();
-  }
-
-  FontStandIn font;
-  std::vector<uint8_t> strings = ReadFile(LUMO_STRING_PACKAGE);
-  fake::FakeFirmware firmware;
-  fake::FakeHii hii{firmware};
-  fake::FakeFirmwareVolume volume{firmware};
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
+  ~FavoritesJourneyTest() override { fav::Favorites().Reset(); }
   ScriptedKeys keys;
   StillPointer pointer;
 };
@@ -180,7 +103,8 @@ TEST_F(FavoritesJourneyTest, TheTreeMapAddsAndRemovesAndTheSaveKeepsTheList) {
       {kScanF4},
       {kScanF3, 0, [] { afterRemove = fav::Favorites().Count(); }},
   };
-  StartDriver();
+  StartDriver(&keys.protocol, &pointer.protocol);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(RunSetupFrontEnd(), EFI_SUCCESS);
   EXPECT_TRUE(TraceHas(firmware, "lumo: setup tree map shown")) << firmware.trace();
   ASSERT_EQ(afterAdd.size(), kDefaultFavorites + 1) << firmware.trace();

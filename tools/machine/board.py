@@ -287,6 +287,19 @@ class Machine:
         self.button_down(button)
         self.button_up(button)
 
+    def drag(self, start, end, steps, pause=0.1):
+        """Presses the left button at screen pixel `start` and lets go at `end`, moving there in
+        `steps` even steps, each after a pause, so that the screen follows every one."""
+        (x, y), (to_x, to_y) = start, end
+        self.move(x, y)
+        time.sleep(0.3)
+        self.button_down()
+        time.sleep(0.3)
+        for step in range(1, steps + 1):
+            self.move(x + (to_x - x) * step // steps, y + (to_y - y) * step // steps)
+            time.sleep(pause)
+        self.button_up()
+
     def button_down(self, button="left"):
         self._input({"type": "btn", "data": {"button": button, "down": True}})
 

@@ -207,3 +207,12 @@ INTN FormatTextN(char16_t* buffer, UINTN size, const char16_t* format, ...) {
   va_end(list);
   return count;
 }
+
+std::u16string FormatLine(const char16_t* format, ...) {
+  char16_t line[kFormattedLineCharacters] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  FormatTextV(line, kFormattedLineCharacters, format, arguments);
+  va_end(arguments);
+  return std::u16string(line);
+}

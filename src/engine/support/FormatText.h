@@ -13,6 +13,8 @@
 
 #include <cstdarg>
 
+#include <string>
+
 #include "platform/uefi/Base.h"
 
 // Formats into `buffer` without a bound; the characters written without the terminator, or −1
@@ -26,3 +28,7 @@ INTN FormatTextN(char16_t* buffer, UINTN size, const char16_t* format, ...);
 // Formats into `buffer` of `size` characters with the terminator (0: no bound), so at most
 // size − 1 characters are written; the result is always terminated.
 INTN FormatTextV(char16_t* buffer, UINTN size, const char16_t* format, va_list arguments);
+
+// The formatted text of one screen line: at most kFormattedLineCharacters − 1 characters.
+inline constexpr UINTN kFormattedLineCharacters = 160;
+std::u16string FormatLine(const char16_t* format, ...);

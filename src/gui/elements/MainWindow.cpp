@@ -28,9 +28,14 @@ float CMainWindow::VerticalScale() const {
   return screenHeight == 0 ? 1.0f : static_cast<float>(screenHeight) / kDesignHeight;
 }
 
-CMainWindow::~CMainWindow() {
+void CMainWindow::DestroyTree() {
   if (CElement* content = GetElement()) content->SetController(nullptr);
   if (screenRoot != nullptr) screenRoot->Release();
+  screenRoot = nullptr;
+  pointerSprite = nullptr;
+  tooltip = nullptr;
 }
+
+CMainWindow::~CMainWindow() { DestroyTree(); }
 
 }  // namespace gui

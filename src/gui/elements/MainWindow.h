@@ -24,6 +24,10 @@ class CMainWindow final : public CController {
   float HorizontalScale() const;
   float VerticalScale() const;
 
+  // Lets go of the content root and destroys the screen root with the whole tree; the front end
+  // builds it again when it starts (host tests, whose firmware goes between them).
+  void DestroyTree();
+
  private:
   CMainWindow() = default;
   // Lets go of the content root, then destroys the screen root and the whole tree with it.

@@ -1,6 +1,7 @@
 #include "gui/widgets/VerticalDragListContainer.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/input/KeyMap.h"
 #include "gui/elements/ChangeListener.h"
@@ -11,6 +12,7 @@
 #include "gui/widgets/DesignScale.h"
 #include "gui/widgets/FocusedElement.h"
 #include "gui/widgets/ScrollView.h"
+#include "gui/widgets/WidgetMessages.h"
 
 namespace gui::widgets {
 namespace {
@@ -227,27 +229,9 @@ void CVerticalDragListContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
   CElement* element = GetElement();
   if (element == nullptr) return;
   if (Mode() == DRAG_LIST_COLUMN) {
-    switch (code) {
-      case MSG_NAV_UP:
-        OnKey(KEYCODE_UP);
-        return;
-      case MSG_NAV_DOWN:
-        OnKey(KEYCODE_DOWN);
-        return;
-      case MSG_NAV_PAGE_UP:
-        OnKey(KEYCODE_PAGE_UP);
-        return;
-      case MSG_NAV_PAGE_DOWN:
-        OnKey(KEYCODE_PAGE_DOWN);
-        return;
-      case MSG_NAV_HOME:
-        OnKey(KEYCODE_HOME);
-        return;
-      case MSG_NAV_END:
-        OnKey(KEYCODE_END);
-        return;
-      default:
-        break;
+    if (std::optional<int32_t> key = VerticalNavigationKey(code)) {
+      OnKey(*key);
+      return;
     }
   } else if (Mode() == DRAG_LIST_ROW) {
     if (code == MSG_NAV_LEFT) return void(OnKey(KEYCODE_LEFT));

@@ -1,6 +1,7 @@
 #include "gui/widgets/VerticalListContainer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/input/KeyMap.h"
 #include "gui/elements/Element.h"
@@ -10,6 +11,7 @@
 #include "gui/widgets/FocusedElement.h"
 #include "gui/widgets/ListViewport.h"
 #include "gui/widgets/ScrollView.h"
+#include "gui/widgets/WidgetMessages.h"
 
 namespace gui::widgets {
 
@@ -207,6 +209,10 @@ void CVerticalListContainer::ScrollToFocus() {
 void CVerticalListContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
   CElement* element = GetElement();
   if (element == nullptr) return;
+  if (std::optional<int32_t> key = VerticalNavigationKey(code)) {
+    OnKey(*key);
+    return;
+  }
   switch (code) {
     case MSG_RELINK_FOCUS_CHAIN: {
       if (CElement* parent = element->GetParent()) {
@@ -218,24 +224,6 @@ void CVerticalListContainer::OnMessage(uint32_t code, uint64_t, uint64_t) {
       element->MarkDirty();
       return;
     }
-    case MSG_NAV_UP:
-      OnKey(KEYCODE_UP);
-      return;
-    case MSG_NAV_DOWN:
-      OnKey(KEYCODE_DOWN);
-      return;
-    case MSG_NAV_PAGE_UP:
-      OnKey(KEYCODE_PAGE_UP);
-      return;
-    case MSG_NAV_PAGE_DOWN:
-      OnKey(KEYCODE_PAGE_DOWN);
-      return;
-    case MSG_NAV_HOME:
-      OnKey(KEYCODE_HOME);
-      return;
-    case MSG_NAV_END:
-      OnKey(KEYCODE_END);
-      return;
     case MSG_SCROLL_TO_FOCUS:
       ScrollToFocus();
       return;

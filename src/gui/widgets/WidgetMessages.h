@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "engine/input/KeyMap.h"
 #include "gui/elements/Messages.h"
 
 namespace gui::widgets {
@@ -30,5 +32,26 @@ enum ITEM_EVENT : int32_t {
 // refresh off while its panel is open, and on again when the panel closes.
 inline constexpr int32_t REFRESH_ARGUMENT_OFF = 3001;
 inline constexpr int32_t REFRESH_ARGUMENT_ON = 3002;
+
+// The key that a vertical list takes for a navigation request: up, down, a page either way, the
+// first or the last row; nothing for any other message.
+constexpr std::optional<int32_t> VerticalNavigationKey(uint32_t message) {
+  switch (message) {
+    case MSG_NAV_UP:
+      return KEYCODE_UP;
+    case MSG_NAV_DOWN:
+      return KEYCODE_DOWN;
+    case MSG_NAV_PAGE_UP:
+      return KEYCODE_PAGE_UP;
+    case MSG_NAV_PAGE_DOWN:
+      return KEYCODE_PAGE_DOWN;
+    case MSG_NAV_HOME:
+      return KEYCODE_HOME;
+    case MSG_NAV_END:
+      return KEYCODE_END;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace gui::widgets

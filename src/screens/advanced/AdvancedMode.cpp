@@ -27,6 +27,7 @@
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/advanced/HardwareMonitorPanel.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
@@ -34,8 +35,6 @@
 #include "screens/glue/EditorNotices.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/glue/SaveSetup.h"
-#include "screens/lumo/LumoMode.h"
-#include "screens/lumo/ModeSwitch.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -103,7 +102,7 @@ uint32_t FrameKind(int32_t nodeId) {
       return ITEM_ADVANCED_ROOT;
     case NODE_PAGE_FRAME:
     case NODE_PAGE_AREA:
-      return ITEM_ADVANCED_FRAME;
+      return ITEM_FORM_PAGE;
     case NODE_TAB_LIST:
       return ITEM_TAB_LIST;
     case NODE_VERSION_LINE:
@@ -121,7 +120,7 @@ uint32_t FrameKind(int32_t nodeId) {
     case NODE_FAQ_BUTTON:
       return ITEM_HOVER_BUTTON;
     case NODE_MONITOR_COLUMN:
-      return ITEM_MONITOR_COLUMN;
+      return ITEM_SENSOR_VIEW;
     case NODE_FAQ_NOTE_TEXT:
       return ITEM_CAPTION;
     default:
@@ -608,17 +607,20 @@ void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
 bool BuildSessionScreens() {
   BuildConfirmDialog();
   if (!BuildAdvancedMode()) return false;
-  BuildLumoMode();
+  if (auto buildLumoMode = InstalledModeScreens().buildLumoMode) buildLumoMode();
   BuildStartScreens();
   if (gFavoriteScreens.build != nullptr) gFavoriteScreens.build();
   return true;
 }
 
-bool ShowSessionScreens() { return ShowFirstSetupScreen(); }
+bool ShowSessionScreens() {
+  auto showFirst = InstalledModeScreens().showFirstScreen;
+  return showFirst != nullptr ? showFirst() : ShowAdvancedMode();
+}
 
 void OnSessionTick() {
   OnPageTick();
-  OnLumoRefresh();
+  if (auto lumoTick = InstalledModeScreens().lumoTick) lumoTick();
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "platform/Trace.h"
 #include "platform/uefi/Guids.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/SaveSetup.h"
-#include "screens/lumo/LumoMode.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
@@ -146,7 +146,7 @@ constexpr int32_t kOkAloneX = 480;
 
 uint32_t KindOf(int32_t nodeId) {
   if (nodeId == NODE_CONFIRM_ROOT) return ITEM_MESSAGE_BOX;
-  if (nodeId >= NODE_CONFIRM_TITLE && nodeId <= NODE_CONFIRM_CANCEL) return ITEM_CONFIRM_PART;
+  if (nodeId >= NODE_CONFIRM_TITLE && nodeId <= NODE_CONFIRM_CANCEL) return ITEM_PAGE_PART;
   return ITEM_KIND_NONE;
 }
 
@@ -224,7 +224,7 @@ void LoadOptimizedDefaults() {
   MarkScreensForRefresh();
   BackToTab();
   // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.
-  ReloadLumoModeSettings();
+  if (auto reload = InstalledModeScreens().reloadLumoSettings) reload();
 }
 
 // Runs one of the front page's screens, or goes back to the screen shown before the question.
@@ -396,6 +396,14 @@ void BuildConfirmDialog() {
 }
 
 PageNode* ConfirmDialogRoot() { return gRoot; }
+
+void ReleaseConfirmDialog() {
+  if (gRoot == nullptr) return;
+  if (Navigation().shownPage == gRoot) Navigation().shownPage = nullptr;
+  DestroyNodeWidgets(gRoot);
+  FreePageTree(gRoot);
+  gRoot = nullptr;
+}
 
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
   if (gRoot == nullptr || gRoot->item == nullptr || gRoot->item->kind != ITEM_MESSAGE_BOX) return;

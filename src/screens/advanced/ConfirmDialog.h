@@ -55,6 +55,9 @@ void InstallPasswordAnswers(const PasswordAnswers& answers);
 
 void BuildConfirmDialog();
 PageNode* ConfirmDialogRoot();
+// Lets the dialog's tree go; the next launch builds it again (host tests, whose firmware goes
+// between them).
+void ReleaseConfirmDialog();
 // Puts the texts (strings of the program's own package) and the code into the dialog and shows
 // it; nothing happens without the dialog.
 void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code);

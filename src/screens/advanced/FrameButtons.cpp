@@ -10,12 +10,10 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
-#include "screens/lumo/LumoMode.h"
-#include "screens/lumo/ModeSwitch.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/navigation/PageNavigation.h"
-#include "screens/vento/VentoControlPage.h"
 #include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
@@ -134,7 +132,9 @@ void OnFavoriteButton(PageItem*) {
   FocusTabOfForm(kFavoriteFormId);
 }
 
-void OnVentoButton(PageItem* item) { OpenVentoControlPage(item, nullptr); }
+void OnVentoButton(PageItem* item) {
+  if (auto open = InstalledModeScreens().openVento) open(item, nullptr);
+}
 
 void OnHotKeysButton(PageItem*) {
   HideTooltip();
@@ -145,7 +145,9 @@ void OnLastModifiedButton(PageItem*) {
   if (gScreens.lastModified != nullptr) gScreens.lastModified();
 }
 
-void OnLumoModeButtonRow(PageItem*) { SwitchSetupMode(); }
+void OnLumoModeButtonRow(PageItem*) {
+  if (auto switchMode = InstalledModeScreens().switchMode) switchMode();
+}
 
 void OnClock(PageItem*) {
   if (gScreens.dateTime != nullptr) gScreens.dateTime();
@@ -163,7 +165,8 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
   }
   // The pointer still resting on a button whose popup now covers the frame shows no tip.
   const PageNode* shown = Navigation().shownPage;
-  if (shown != AdvancedModeRoot() && shown != LumoModeRoot()) return;
+  auto lumoRoot = InstalledModeScreens().lumoModeRoot;
+  if (shown != AdvancedModeRoot() && (lumoRoot == nullptr || shown != lumoRoot())) return;
   switch (CaptionOf(item)) {
     case strings::STR_FRAME_HOT_KEYS:
       ShowTooltip(strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);
@@ -172,7 +175,8 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
       ShowTooltip(strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
       return;
     case strings::STR_FRAME_VENTO:
-      OpenVentoControlPage(item, static_cast<const uint32_t*>(argument));
+      if (auto open = InstalledModeScreens().openVento)
+        open(item, static_cast<const uint32_t*>(argument));
       return;
     case strings::STR_FRAME_FAVORITE:
       ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);

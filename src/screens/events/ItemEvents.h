@@ -6,25 +6,10 @@
 #include <cstdint>
 
 #include "forms/records/SetupControlRecord.h"
+#include "screens/model/ItemKinds.h"
 #include "screens/model/PageNode.h"
 
 namespace screens {
-
-// Item kinds of the screens that the events tell apart.
-enum SCREEN_ITEM_KIND : uint32_t {
-  ITEM_TAB = 0x10004,
-  ITEM_ADVANCED_FRAME = 0x10010,
-  ITEM_TAB_LIST = 0x1000F,
-  ITEM_CAPTION = 0x10013,
-  ITEM_ADVANCED_ROOT = 0x10014,
-  ITEM_BUTTON = 0x10015,
-  ITEM_BACK_BUTTON = 0x10018,
-  ITEM_MONITOR_COLUMN = 0x10019,
-  ITEM_HOVER_BUTTON = 0x10028,
-  ITEM_CONFIRM_PART = 0x10030,
-  ITEM_DRAG_LIST = 0x10053,    // a boot priority list: a drop reports the new order
-  ITEM_OPTION_PICK = 0x41002,  // a screen's own option list: a pick reports the index
-};
 
 void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument);
 

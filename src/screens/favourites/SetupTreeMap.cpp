@@ -47,10 +47,6 @@ using forms::SETUP_CONTROL_RECORD;
 using forms::SETUP_PAGE_RECORD;
 using namespace gui::widgets;
 
-constexpr uint32_t ITEM_TREE_MAP_ROOT = 0x1001C;
-// A kind of its own: the page buttons' text is the page's title, and the item text registry
-// holds one text per kind (0x41003 is the one-byte value of a toggle switch).
-constexpr uint32_t ITEM_TREE_MAP_PAGE = 0x41010;
 constexpr uint16_t kScanF3 = 0x0D;
 constexpr uint16_t kDynamicTemplate = 0xFFFF;
 constexpr int32_t kOpenArgument = 3;

@@ -18,6 +18,7 @@
 #include "screens/launch/FrontEnd.h"
 #include "screens/launch/SavedScreen.h"
 #include "screens/model/AttributeList.h"
+#include "screens/model/ItemKinds.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/model/ScreenRows.h"
@@ -47,14 +48,6 @@ enum BBS_MENU_KEY : uint32_t {
   KEY_ENTRIES = 0x16,
   KEY_ENTRY = 0x17,
 };
-enum BBS_MENU_ITEM : uint32_t {
-  ITEM_BBS_CAPTION = 0x10030,
-  ITEM_BBS_BACK = 0x10070,
-  ITEM_BBS_ROOT = 0x10071,
-  ITEM_BBS_LIST = 0x10072,
-  ITEM_BBS_ENTRY = 0x10073,
-};
-
 constexpr int32_t kEntryIcon = IMAGE_START_BBS_MENU;
 
 // An entry: its name (a string of the program's package, kept with it) and its boot-now index.
@@ -94,7 +87,7 @@ uint32_t KindOf(int32_t nodeId) {
       return ITEM_BBS_BACK;
     case NODE_TITLE:
     case NODE_HINT:
-      return ITEM_BBS_CAPTION;
+      return ITEM_PAGE_PART;
     case NODE_ENTRIES:
       return ITEM_BBS_LIST;
     default:

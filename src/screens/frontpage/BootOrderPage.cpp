@@ -20,6 +20,7 @@
 #include "screens/frontpage/FrontPageLook.h"
 #include "screens/lumo/BootDeviceClass.h"
 #include "screens/model/AttributeList.h"
+#include "screens/model/ItemKinds.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/model/ScreenRows.h"
@@ -58,15 +59,6 @@ enum BOOT_PAGE_KEY : uint32_t {
   KEY_ENTRY_OPTICAL = 0x1000A,
   KEY_ENTRY_FLOPPY = 0x1000B,
 };
-enum BOOT_PAGE_ITEM : uint32_t {
-  ITEM_BOOT_PAGE_CAPTION = 0x10030,
-  ITEM_BOOT_PAGE_ROOT = 0x10050,
-  ITEM_BOOT_PAGE_BACK = 0x10051,
-  ITEM_BOOT_PAGE_MENU = 0x10052,
-  ITEM_BOOT_PAGE_LIST = 0x10053,
-  ITEM_BOOT_PAGE_ENTRY = 0x10054,
-};
-
 // The pictures of the boot lists, by device class.
 constexpr int32_t kFloppyIcon = 1806;
 constexpr int32_t kDiskIcon = 1807;
@@ -144,11 +136,11 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TITLE:
     case NODE_MENU_ORDER:
     case NODE_HINT:
-      return ITEM_BOOT_PAGE_CAPTION;
+      return ITEM_PAGE_PART;
     case NODE_MENU:
       return ITEM_BOOT_PAGE_MENU;
     case NODE_ENTRIES:
-      return ITEM_BOOT_PAGE_LIST;
+      return ITEM_DRAG_LIST;
     default:
       return ITEM_KIND_NONE;
   }
@@ -213,7 +205,7 @@ bool BuildBootOrderScreen() {
     gBoot.entries->wantsEvents = 1;
     if (LayoutItemData* data = gBoot.entries->item->Layout()) data->onValue = OnEntriesDropped;
   }
-  RegisterItemText(ITEM_BOOT_PAGE_ENTRY, BootEntryText);
+  RegisterItemText(ITEM_BOOT_ENTRY, BootEntryText);
   BuildBootOrderEntries();
   return true;
 }
@@ -233,7 +225,7 @@ EFI_STATUS BuildBootOrderEntries() {
   for (uint16_t number : gBoot.listed) {
     auto* node = new PageNode{};
     auto* item = new PageItem{};
-    item->kind = ITEM_BOOT_PAGE_ENTRY;
+    item->kind = ITEM_BOOT_ENTRY;
     GiveLayoutData<BootEntryData>(*item)->optionNumber = number;
     node->item = item;
     node->layoutType = LAYOUT_TYPE_BUTTON;

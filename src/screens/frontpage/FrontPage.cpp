@@ -21,6 +21,7 @@
 #include "screens/frontpage/FrontPageLook.h"
 #include "screens/launch/FrontEnd.h"
 #include "screens/launch/SavedScreen.h"
+#include "screens/model/ItemKinds.h"
 #include "screens/model/NodeTree.h"
 #include "screens/model/ScreenBuilder.h"
 #include "screens/model/ScreenRows.h"
@@ -60,17 +61,6 @@ enum FRONT_PAGE_KEY : uint32_t {
   KEY_BBS_MENU = 0x109,
   KEY_HINT = 0x10A,
 };
-enum FRONT_PAGE_ITEM : uint32_t {
-  ITEM_FRONT_PAGE_LIST = 0x10031,
-  ITEM_FRONT_ENTER_SETUP = 0x10032,
-  ITEM_FRONT_CONTINUE = 0x10033,
-  ITEM_FRONT_SHELL = 0x10034,
-  ITEM_FRONT_BOOT_PAGE = 0x10035,
-  ITEM_FRONT_BBS_MENU = 0x10036,
-  ITEM_FRONT_PAGE_ROOT = 0x10037,
-  ITEM_FRONT_CAPTION = 0x10030,
-};
-
 // The shell the board ships in its firmware volume; a file of that name on a drive stands in.
 constexpr EFI_GUID kShellFile = {
     0xC57AD6B7, 0x0515, 0x40A8, {0x9D, 0x21, 0x55, 0x16, 0x52, 0x85, 0x4E, 0x37}};
@@ -166,7 +156,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_NOTICE:
     case NODE_TITLE:
     case NODE_HINT:
-      return ITEM_FRONT_CAPTION;
+      return ITEM_PAGE_PART;
     case NODE_ENTER_SETUP:
       return ITEM_FRONT_ENTER_SETUP;
     case NODE_CONTINUE:

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "LumoStrings.h"
-#include "engine/boot/SetupEntered.h"
 #include "engine/console/ConsoleScreen.h"
 #include "engine/graphics/GraphicsModes.h"
 #include "engine/hii/EngineStrings.h"
@@ -31,6 +30,7 @@
 #include "screens/launch/FrontEndMain.h"
 #include "screens/launch/PointerInput.h"
 #include "screens/model/DesignScale.h"
+#include "screens/session/SetupSession.h"
 
 namespace screens {
 
@@ -143,8 +143,6 @@ void ResumePointerAfterBoot() {
 EFI_STATUS SetGopMode1024(EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics) {
   return SetFirstModeOfSetupWidth(graphics);
 }
-
-void SignalSetupEntered() { ::SignalSetupEntered(); }
 
 EFI_STATUS RunFrontEnd() {
   auto* graphics =

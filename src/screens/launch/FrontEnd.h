@@ -15,10 +15,6 @@ namespace screens {
 extern uint8_t gSetupFrontEndRunning;
 
 EFI_STATUS RunGraphicalSetup();
-// Announces once per boot that setup is about to open: the engine's one signal, shared with the
-// boot menu (the setup-entered notification, the setup password and, while setup is being
-// entered, the 1024-wide graphics mode).
-void SignalSetupEntered();
 // NOT_FOUND without a graphics output or a pointer device (nothing is built then); otherwise
 // SUCCESS, or the setup session's failure to open.
 EFI_STATUS RunFrontEnd();

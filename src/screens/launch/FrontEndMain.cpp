@@ -21,7 +21,6 @@
 namespace screens {
 namespace {
 
-bool gReleaseTables = false;
 FlashUtilityLaunch gFlashUtility;
 LentPostDialogs gLentDialogs;
 
@@ -121,20 +120,14 @@ void InstallFlashUtilityLaunch(const FlashUtilityLaunch& launch) { gFlashUtility
 
 void InstallLentPostDialogs(const LentPostDialogs& dialogs) { gLentDialogs = dialogs; }
 
-void MarkSessionTablesForRelease() { gReleaseTables = true; }
-
-void ReleaseSessionTablesIfMarked() {
-  // Screens built on the tables live for the rest of the boot and are shown again at the next
-  // entry, so only a session that built none closes its forms and gives its tables back.
-  if (!gReleaseTables || SessionPrepared()) return;
-  forms::CloseSetupData();
-  gReleaseTables = false;
-}
-
 EFI_STATUS RunFrontEndMain() {
-  // The screen-sized bitmap is the front end's only while it runs.
+  // The screen-sized bitmap and the elements' drawn surfaces are the front end's only while it
+  // runs; the next visit draws them again.
   struct DisplayRelease {
-    ~DisplayRelease() { gui::CDisplay::Instance().Reset(); }
+    ~DisplayRelease() {
+      if (gui::CElement* root = gui::CMainWindow::Instance().screenRoot) root->ReleaseCache();
+      gui::CDisplay::Instance().Reset();
+    }
   } release;
   if (!BuildElementTree()) return EFI_OUT_OF_RESOURCES;
   LoadFontResources();

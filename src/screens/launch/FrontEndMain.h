@@ -29,10 +29,4 @@ void InstallLentPostDialogs(const LentPostDialogs& dialogs);
 // status at once, without entering the main loop.
 EFI_STATUS RunFrontEndMain();
 
-// The setup session marks the engine's parse tables for release when it prepared them; the
-// launch releases them once the front end is down, unless the session built its screens on them
-// (a later entry shows those screens again).
-void MarkSessionTablesForRelease();
-void ReleaseSessionTablesIfMarked();
-
 }  // namespace screens

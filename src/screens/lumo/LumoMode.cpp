@@ -34,6 +34,7 @@
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/ConfirmDialog.h"
 #include "screens/advanced/FrameButtons.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
 #include "screens/glue/HotKeys.h"
 #include "screens/lumo/BootDeviceClass.h"
@@ -117,14 +118,17 @@ uint32_t RowKind(int32_t nodeId) {
     case NODE_LUMO_ROOT:
       return ITEM_LUMO_ROOT;
     case NODE_LUMO_TEMPERATURE_GRAPH:
-      return ITEM_LUMO_GRAPH;
+      return ITEM_SENSOR_VIEW;
     case NODE_LUMO_BOOT_LIST:
-      return ITEM_BOOT_PRIORITY_LIST;
+      return ITEM_DRAG_LIST;
+    // The preset's text is the chosen preset's name; its arrows step through the presets.
     case NODE_LUMO_PRESET:
+      return ITEM_LUMO_PRESET;
     case NODE_LUMO_PRESET_PREVIOUS:
     case NODE_LUMO_PRESET_NEXT:
+      return ITEM_STEP_BUTTON;
     case NODE_LUMO_RAVO_COMBO:
-      return ITEM_MEMORY_PROFILE;
+      return ITEM_OPTION_PICK;
     case NODE_LUMO_SWITCH_ALL:
     case NODE_LUMO_BOOT_MENU:
     case NODE_LUMO_SAVE_EXIT:
@@ -392,7 +396,7 @@ void BuildBootPriorityList() {
     if (option == nullptr || (option->attributes & kHiddenBootOption) != 0) continue;
     auto* node = new PageNode{};
     auto* item = new PageItem{};
-    item->kind = ITEM_BOOT_PRIORITY_ENTRY;
+    item->kind = ITEM_BOOT_ENTRY;
     GiveLayoutData<BootEntryData>(*item)->optionNumber = number;
     node->item = item;
     node->layoutType = LAYOUT_TYPE_BUTTON;
@@ -413,11 +417,6 @@ void BuildBootPriorityList() {
 boardinfo::BOARD_MEMORY_PROFILE* MemoryProfiles() {
   return platform::LocateProtocol<boardinfo::BOARD_MEMORY_PROFILE>(
       boardinfo::BOARD_MEMORY_PROFILE_GUID);
-}
-
-std::u16string HiiText(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
 }
 
 // The index of "Disabled" among the options: after the profiles the modules offer.
@@ -441,10 +440,10 @@ void BuildProfileOptions() {
                       : boardinfo::MEMORY_PROFILES_NONE;
   lumo.profileTexts.clear();
   if ((lumo.profiles & boardinfo::MEMORY_PROFILE_1) != 0)
-    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_1));
+    lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_1));
   if ((lumo.profiles & boardinfo::MEMORY_PROFILE_2) != 0)
-    lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_2));
-  lumo.profileTexts.push_back(HiiText(strings::STR_LUMO_PROFILE_DISABLED));
+    lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_2));
+  lumo.profileTexts.push_back(OwnString(strings::STR_LUMO_PROFILE_DISABLED));
   PageNode* combo = lumo.root != nullptr ? FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO) : nullptr;
   if (combo == nullptr || combo->widget == nullptr) return;
   OPTION_LIST* list = MakeOptionList(static_cast<uint8_t>(lumo.profileTexts.size()), nullptr);
@@ -461,7 +460,7 @@ void BuildProfileOptions() {
 
 void SetProfileText(bool disabled) {
   boardinfo::BOARD_MEMORY_PROFILE* interface = MemoryProfiles();
-  const std::u16string disabledText = HiiText(strings::STR_LUMO_PROFILE_DISABLED);
+  const std::u16string disabledText = OwnString(strings::STR_LUMO_PROFILE_DISABLED);
   const std::u16string_view description =
       interface != nullptr ? ProfileDescription(*interface) : std::u16string_view();
   SetString(
@@ -800,7 +799,6 @@ bool BuildLumoMode() {
     lumo.bootList->dataKind = 0;
     if (LayoutItemData* data = lumo.bootList->item->Layout()) data->onValue = OnBootPriorityDrop;
   }
-  if (lumo.preset != nullptr) lumo.preset->item->kind = ITEM_LUMO_PRESET;
   for (uint32_t key : {KEY_LUMO_PRESET_PREVIOUS, KEY_LUMO_PRESET_NEXT})
     if (PageNode* arrow = FindNodeByKey(lumo.root, key)) arrow->wantsEvents = 1;
   for (uint32_t key :
@@ -819,9 +817,9 @@ bool BuildLumoMode() {
   }
   lumo.faqNote = FindNodeByKey(lumo.root, KEY_LUMO_FAQ_NOTE);
   BuildFanRows();
-  RegisterItemText(ITEM_BOOT_PRIORITY_ENTRY, BootEntryText);
+  RegisterItemText(ITEM_BOOT_ENTRY, BootEntryText);
   RegisterItemText(ITEM_LUMO_PRESET, PresetText);
-  RegisterItemText(ITEM_MEMORY_PROFILE, ProfileIndexText);
+  RegisterItemText(ITEM_OPTION_PICK, ProfileIndexText);
   if (PageNode* combo = FindNodeByKey(lumo.root, KEY_LUMO_RAVO_COMBO)) {
     combo->wantsEvents = 1;
     combo->valueType = VALUE_TYPE_OPTION;
@@ -922,6 +920,19 @@ bool ShowFirstSetupScreen() {
   const bool lumoFirst = setup.size() > kSetupStartInLumoMode && setup[kSetupStartInLumoMode] != 0;
   if (lumoFirst && ShowLumoMode()) return true;
   return ShowAdvancedMode();
+}
+
+void InstallLumoMode() {
+  ModeScreens screens;
+  screens.buildLumoMode = BuildLumoMode;
+  screens.showFirstScreen = ShowFirstSetupScreen;
+  screens.lumoTick = OnLumoRefresh;
+  screens.lumoModeRoot = LumoModeRoot;
+  screens.lumoModeShown = LumoModeIsShown;
+  screens.lumoFanCurve = ShowLumoFanCurve;
+  screens.switchMode = SwitchSetupMode;
+  screens.reloadLumoSettings = ReloadLumoModeSettings;
+  InstallModeScreens(screens);
 }
 
 }  // namespace screens

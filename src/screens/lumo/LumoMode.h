@@ -12,6 +12,8 @@
 
 namespace screens {
 
+// Lets the Advanced Mode build, show, tick and switch to the dashboard.
+void InstallLumoMode();
 bool BuildLumoMode();
 bool ShowLumoMode();
 // Back to the Advanced Mode: the dragged order into the cache, the chosen preset applied.

@@ -7,18 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "screens/model/ItemKinds.h"
 #include "screens/model/ScreenTable.h"
 
 namespace screens {
-
-enum LUMO_ITEM_KIND : uint32_t {
-  ITEM_LUMO_GRAPH = 0x10019,
-  ITEM_LUMO_ROOT = 0x1001A,
-  ITEM_BOOT_PRIORITY_LIST = 0x10053,
-  ITEM_BOOT_PRIORITY_ENTRY = 0x10054,
-  ITEM_LUMO_PRESET = 0x100B5,
-  ITEM_MEMORY_PROFILE = 0x41002,
-};
 
 enum LUMO_NODE : int32_t {
   NODE_LUMO_ROOT = 0xB000,

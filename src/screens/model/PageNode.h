@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Pool.h"
+#include "screens/model/ItemKinds.h"
 
 namespace gui {
 class CElement;
@@ -22,22 +23,6 @@ struct PageItem;
 
 inline constexpr uint32_t ITEM_SOURCE_FORM = 0x1000;
 inline constexpr uint32_t ITEM_SOURCE_LAYOUT = 0x1001;
-
-// Item kinds shared by the front end; the screens add their own.
-enum ITEM_KIND : uint32_t {
-  ITEM_KIND_NONE = 0,
-  ITEM_CONTROL_PROMPT = 0x10000,
-  ITEM_CONTROL_HELP = 0x10001,
-  ITEM_CONTROL_VALUE = 0x10002,
-  ITEM_CONTROL_SUBITEM = 0x10005,
-  ITEM_FORM_PAGE = 0x10010,
-  ITEM_FORM_ITEM_LIST = 0x10011,
-  ITEM_CONTROL_ROW = 0x10012,
-  ITEM_TREE_MAP_ENTRY = 0x41001,
-  ITEM_MESSAGE_BOX = 0x10100,
-  // Items whose records other trees share: a tree release leaves them alone.
-  ITEM_SHARED_RECORD = 0x10141,
-};
 
 // Pending refresh of a node, consumed by the refresh walk.
 enum REFRESH_LEVEL : uint8_t {

@@ -92,7 +92,7 @@ uint32_t KindOf(int32_t nodeId) {
       return ITEM_POPUP_LIST;
     case NODE_TITLE:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }
@@ -156,8 +156,7 @@ void OpenBootMenuPopup() {
     ShowGuiMessageBox(title.get(), text.get(), MESSAGE_BOX_OK, nullptr);
     return;
   }
-  ReleasePopupTree(gMenu.root);
-  gMenu.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gMenu.root, {kRows, kStyle, KindOf});
   if (gMenu.root == nullptr) return;
   gMenu.root->wantsEvents = 1;
   if (PopupListData* list = MakePopupList(FindPopupNode(gMenu.root, NODE_LIST), OnBootMenuListData))

@@ -273,8 +273,7 @@ void InstallDateTimeDialog() {
 void OpenDateTimeDialog() {
   gDialog.live = true;
   platform::RuntimeServices().GetTime(&gDialog.time, nullptr);
-  ReleasePopupTree(gDialog.root);
-  gDialog.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gDialog.root, {kRows, kStyle, KindOf});
   if (gDialog.root == nullptr) return;
   MarkPopupForBinding(gDialog.root);
   gDialog.root->wantsEvents = 1;

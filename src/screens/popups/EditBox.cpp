@@ -100,7 +100,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_PROMPT:
     case NODE_OK:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }
@@ -149,8 +149,7 @@ void SetCaption(int32_t nodeId, uint16_t id) {
 void Run(const char16_t* title, const char16_t* prompt, char16_t* text, uint64_t maximumLength) {
   gEdit.text = text;
   gEdit.maximumLength = maximumLength;
-  ReleasePopupTree(gEdit.root);
-  gEdit.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gEdit.root, {kRows, kStyle, KindOf});
   if (gEdit.root == nullptr) return;
   gEdit.root->wantsEvents = 1;
   // The program's own texts stay as they are; a caller's go into strings of their own.

@@ -113,8 +113,7 @@ void OnLanguageChosen(PopupListData&, uint16_t position) {
 }  // namespace
 
 void ShowLanguagePopup() {
-  ReleasePopupTree(gRoot);
-  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gRoot, {kRows, kStyle, KindOf});
   if (gRoot == nullptr) return;
   gRoot->wantsEvents = 1;
   PageNode* list = FindPopupNode(gRoot, NODE_LIST);

@@ -77,7 +77,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TITLE:
     case NODE_TEXT:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     case NODE_LIST:
       return ITEM_POPUP_LIST;
     default:
@@ -98,8 +98,7 @@ void FillLastModifiedList(PopupListData& list) {
 }  // namespace
 
 void ShowLastModifiedDialog() {
-  ReleasePopupTree(gRoot);
-  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gRoot, {kRows, kStyle, KindOf});
   if (gRoot == nullptr) return;
   gRoot->wantsEvents = 1;
   PageNode* cancel = FindPopupNode(gRoot, NODE_CANCEL);

@@ -140,7 +140,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_CONFIRM_LABEL:
     case NODE_OK:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }
@@ -358,8 +358,7 @@ void OpenPasswordDialog(PageItem& question) {
   InstallPasswordAnswers({ClearQuestion, ShowDialogAgain});
   const auto* control = question.Source<SETUP_CONTROL_RECORD>();
   if (question.source != ITEM_SOURCE_FORM || control == nullptr) return;
-  ReleasePopupTree(gDialog.root);
-  gDialog.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gDialog.root, {kRows, kStyle, KindOf});
   if (gDialog.root == nullptr) return;
   gDialog.question = &question;
   MarkPopupForBinding(gDialog.root);

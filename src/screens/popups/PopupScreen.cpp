@@ -1,5 +1,8 @@
 #include "screens/popups/PopupScreen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "gui/runtime/Application.h"
 #include "gui/widgets/BoundData.h"
 #include "gui/widgets/PopupPick.h"
@@ -108,6 +111,22 @@ void ReleasePopupTree(PageNode*& root) {
   DestroyNodeWidgets(root);
   FreePageTree(root);
   root = nullptr;
+}
+
+namespace {
+// The popups' roots, each a popup's own variable, as they were first built.
+std::vector<PageNode**> gPopupRoots;
+}  // namespace
+
+void RebuildPopupTree(PageNode*& root, const ScreenTables& tables) {
+  ReleasePopupTree(root);
+  root = BuildScreen(tables);
+  if (std::find(gPopupRoots.begin(), gPopupRoots.end(), &root) == gPopupRoots.end())
+    gPopupRoots.push_back(&root);
+}
+
+void ReleasePopupTrees() {
+  for (PageNode** root : gPopupRoots) ReleasePopupTree(*root);
 }
 
 void MarkPopupForBinding(PageNode* root) {

@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "screens/model/ItemKinds.h"
 #include "screens/model/PageNode.h"
+#include "screens/model/ScreenBuilder.h"
 
 namespace screens {
-
-enum POPUP_ITEM_KIND : uint32_t {
-  ITEM_POPUP_LIST = 0x1001E,  // a list of texts; a pick reports its position
-  ITEM_EDIT_BOX_FIELD = 0x1001F,
-  ITEM_DATE_TIME_YEAR = 0x10020,  // to 0x10025: year, month, day, hour, minute, second
-  ITEM_DATE_TIME_SECOND = 0x10025,
-  ITEM_LANGUAGE_LIST = 0x1002A,
-  ITEM_POPUP_PART = 0x10030,  // the labels and buttons of a popup
-  ITEM_POPUP_ROOT = ITEM_MESSAGE_BOX,
-  ITEM_PASSWORD_ROOT = 0x10140,
-  ITEM_PICKER_ROOT = 0x10160,
-};
 
 // The record of a popup's list: its texts, the row chosen at first, and who fills and hears it.
 struct PopupListData : LayoutItemData {
@@ -41,6 +31,11 @@ PopupListData* MakePopupList(PageNode* node, void (*fill)(PopupListData&));
 PageNode* FindPopupNode(PageNode* root, uint32_t nodeId);
 // Destroys the widgets of a rebuilt popup and frees its tree.
 void ReleasePopupTree(PageNode*& root);
+// A popup's tree built afresh from its tables in place of the one before; the tree stays until
+// the next opening.
+void RebuildPopupTree(PageNode*& root, const ScreenTables& tables);
+// Lets every popup's tree go (host tests, whose firmware goes between them).
+void ReleasePopupTrees();
 // Every node of a fresh tree binds its value, text and state when it is first shown.
 void MarkPopupForBinding(PageNode* root);
 

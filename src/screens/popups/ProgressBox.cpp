@@ -94,7 +94,7 @@ PageNode* gRoot = nullptr;
 uint16_t gPercentString = 0;
 
 uint32_t KindOf(int32_t nodeId) {
-  if (nodeId >= NODE_TITLE && nodeId <= NODE_PERCENT) return ITEM_CONFIRM_PART;
+  if (nodeId >= NODE_TITLE && nodeId <= NODE_PERCENT) return ITEM_PAGE_PART;
   return ITEM_KIND_NONE;
 }
 

@@ -93,7 +93,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TEXT:
     case NODE_OK:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     case NODE_LIST:
       return ITEM_POPUP_LIST;
     default:
@@ -145,8 +145,7 @@ void MarkParts(PageNode* root) {
 }  // namespace
 
 void OpenSaveResetDialog() {
-  ReleasePopupTree(gRoot);
-  gRoot = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gRoot, {kRows, kStyle, KindOf});
   if (gRoot == nullptr) return;
   MarkParts(gRoot);
   PageNode* ok = FindPopupNode(gRoot, NODE_OK);

@@ -102,7 +102,7 @@ uint32_t KindOf(int32_t nodeId) {
     case NODE_TEXT:
     case NODE_OK:
     case NODE_CANCEL:
-      return ITEM_POPUP_PART;
+      return ITEM_PAGE_PART;
     default:
       return ITEM_KIND_NONE;
   }
@@ -144,8 +144,7 @@ void SetCaption(int32_t nodeId, uint16_t id) {
 }
 
 bool BuildPicker(EFI_HII_HANDLE handle, uint16_t titleId, uint16_t textId) {
-  ReleasePopupTree(gPicker.root);
-  gPicker.root = BuildScreen({kRows, kStyle, KindOf});
+  RebuildPopupTree(gPicker.root, {kRows, kStyle, KindOf});
   if (gPicker.root == nullptr) return false;
   gPicker.root->wantsEvents = 1;
   MakePopupList(FindPopupNode(gPicker.root, NODE_LIST), FillPicker);

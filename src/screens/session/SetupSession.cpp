@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/boot/SetupEntered.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
 #include "engine/post/BoardSetupVariables.h"
@@ -16,8 +17,6 @@
 #include "forms/session/SetupData.h"
 #include "platform/PerBinding.h"
 #include "platform/Trace.h"
-#include "screens/launch/FrontEnd.h"
-#include "screens/launch/FrontEndMain.h"
 
 namespace screens {
 namespace {
@@ -25,6 +24,7 @@ namespace {
 constexpr size_t kLanguageCopyBytes = 20;
 
 platform::PerBinding<bool> gPrepared;
+platform::PerBinding<bool> gReleaseTables;
 platform::PerBinding<uint8_t> gHideSmallLogo;
 // The language the session began in: NUL-padded, empty until the first preparation.
 platform::PerBinding<std::array<char, kLanguageCopyBytes + 1>> gSessionLanguage;
@@ -56,7 +56,7 @@ void TakeEntrySnapshot() {
 
 EFI_STATUS PrepareSession() {
   gEnterSetupRequest = 0;
-  SignalSetupEntered();
+  ::SignalSetupEntered();
   // The forms, the drivers told that they open, the default caches and the edited values.
   EFI_STATUS status = forms::InitializeSetupData();
   platform::TraceHex("lumo: setup data initialized, status ", status);
@@ -126,6 +126,16 @@ void ForgetSetupSession() {
 }
 
 bool SessionPrepared() { return gPrepared.Get(); }
+
+void MarkSessionTablesForRelease() { gReleaseTables.Get() = true; }
+
+void ReleaseSessionTablesIfMarked() {
+  // Screens built on the tables live for the rest of the boot and are shown again at the next
+  // entry, so only a session that built none closes its forms and gives its tables back.
+  if (!gReleaseTables.Get() || SessionPrepared()) return;
+  forms::CloseSetupData();
+  gReleaseTables.Get() = false;
+}
 uint8_t HideSmallLogoSetting() { return gHideSmallLogo.Get(); }
 forms::VariableCacheArray& EntrySnapshot() { return gEntrySnapshot.Get(); }
 

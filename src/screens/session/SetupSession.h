@@ -36,6 +36,11 @@ void ExitSetupSession();
 void ForgetSetupSession();
 
 bool SessionPrepared();
+// The session marks the engine's parse tables for release when it prepared them; the launch
+// releases them once the front end is down, unless the session built its screens on them (a
+// later entry shows those screens again).
+void MarkSessionTablesForRelease();
+void ReleaseSessionTablesIfMarked();
 // `Setup` byte 453 as the session read it: non-zero drops the small logo of the frame.
 uint8_t HideSmallLogoSetting();
 // The values of every variable as they were when setup was first entered in this boot.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "screens/popups/InstallPopups.h"
 #include "screens/popups/MessageBox.h"
 #include "screens/storage/UsbStorage.h"
+#include "screens/tools/ToolLook.h"
 #include "screens/update/FileBrowser.h"
 #include "screens/update/FlashUtility.h"
 #include "screens/widgets/ItemValues.h"
@@ -52,24 +52,9 @@ constexpr uint16_t kScanF2 = 0x0C;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr uint32_t kControlPressed = 0x04 | 0x08;
 constexpr size_t kSetupHideSmallImage = 453;
-constexpr size_t kLineCharacters = 160;
 constexpr const char16_t* kProfileFilter = u".cmo";
 constexpr const char16_t* kProfileFilterUpper = u".CMO";
 constexpr char kBoardModel[] = "TAMSO K17VQ-E";
-
-constexpr uint32_t kGround = 0xFF15181D;
-constexpr uint32_t kBar = 0xFF1E2228;
-constexpr uint32_t kPanel = 0xFF1A1E24;
-constexpr uint32_t kRowFocus = 0xFF26303A;
-constexpr uint32_t kAccent = 0xFF1CECFE;
-constexpr uint32_t kText = 0xFFFFFFFF;
-constexpr uint32_t kQuietText = 0xFFA9B1BA;
-constexpr uint32_t kSeparator = 0xFF3A3F47;
-constexpr uint32_t kButton = 0xFF3A3D42;
-
-constexpr uint32_t RowColour(ROW_COLOUR colour) {
-  return ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
-}
 
 // The labels whose texts the page composes, each with an item kind of its own.
 enum OC_TEXT : uint32_t {
@@ -79,9 +64,8 @@ enum OC_TEXT : uint32_t {
   OC_TEXT_PATH,
   OC_TEXT_COUNT
 };
-constexpr uint32_t OcTextKind(uint32_t text) { return 0x52000 + text; }
-constexpr uint32_t kListKind = 0x52100;
-constexpr uint32_t kRootKind = 0x52200;
+static_assert(OC_TEXT_COUNT == kOcTextKinds);
+constexpr uint32_t OcTextKind(uint32_t text) { return uint32_t{ITEM_OC_TEXT_FIRST} + text; }
 
 enum OC_NODE : int32_t {
   N_ROOT = 1,
@@ -151,124 +135,107 @@ constexpr LayoutRow kOcRows[] = {
     Label(N_ROOT, N_FOLDER, K_FOLDER, STR_FLASH_FOLDER),
     Panel(N_ROOT, N_DRIVE_PANEL, K_DRIVE_PANEL),
     Panel(N_ROOT, N_FILE_PANEL, K_FILE_PANEL),
-    Row(LAYOUT_TYPE_LIST_BOX, N_DRIVE_PANEL, N_DRIVE_LIST, K_DRIVE_LIST),
-    Row(LAYOUT_TYPE_LIST_BOX, N_FILE_PANEL, N_FILE_LIST, K_FILE_LIST),
+    ListBox(N_DRIVE_PANEL, N_DRIVE_LIST, K_DRIVE_LIST),
+    ListBox(N_FILE_PANEL, N_FILE_LIST, K_FILE_LIST),
     Panel(N_ROOT, N_HELP_PANEL, K_HELP_PANEL),
     Box(N_HELP_PANEL, N_HELP_LINE, K_HELP_LINE),
     Label(N_HELP_PANEL, N_HELP, K_HELP, STR_FLASH_HELP),
     Label(N_HELP_PANEL, N_HELP_KEYS, K_HELP_KEYS, STR_OC_HELP_KEYS),
     Panel(N_ROOT, N_EXIT_PANEL, K_EXIT_PANEL),
-    Row(LAYOUT_TYPE_BUTTON, N_EXIT_PANEL, N_EXIT, K_EXIT, STR_FLASH_EXIT, VALUE_TYPE_STRING),
+    Button(N_EXIT_PANEL, N_EXIT, K_EXIT, STR_FLASH_EXIT),
 };
 static_assert(std::size(kOcRows) == 23);
 
-#define PLACE(key, x, y, w, h)                                                   \
-  AttrInt(key, ATTR_X, x), AttrInt(key, ATTR_Y, y), AttrInt(key, ATTR_WIDTH, w), \
-      AttrInt(key, ATTR_HEIGHT, h)
-#define TEXT(key, size, colour) \
-  AttrInt(key, ATTR_FONT_SIZE, size), AttrColor(key, ATTR_TEXT_COLOR, colour)
 #define FILL(key, colour) AttrColor(key, ATTR_BACKGROUND_COLOR, colour)
-#define LIST_LOOK(key)                                                                           \
-  AttrInt(key, ATTR_FONT_SIZE, 15), FILL(key, kPanel), AttrColor(key, ATTR_LIST_COLOR, kText),   \
-      AttrColor(key, ATTR_LIST_COLOR + 1, kPanel), AttrColor(key, ATTR_LIST_COLOR + 2, kAccent), \
-      AttrColor(key, ATTR_LIST_COLOR + 3, kPanel), AttrColor(key, ATTR_LIST_COLOR + 4, kAccent), \
-      AttrColor(key, ATTR_LIST_COLOR + 5, kPanel),                                               \
-      AttrColor(key, RowColour(ROW_NORMAL_BACKGROUND), kPanel),                                  \
-      AttrColor(key, RowColour(ROW_NORMAL_TEXT), kText),                                         \
-      AttrColor(key, RowColour(ROW_FOCUSED_TEXT), kAccent),                                      \
-      AttrColor(key, RowColour(ROW_FOCUSED_BACKGROUND), kRowFocus),                              \
-      AttrColor(key, RowColour(ROW_HOVERED_TEXT), kAccent),                                      \
-      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_TEXT), kAccent),                              \
-      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),                      \
-      AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, kPanel),                         \
-      AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_FOCUSED}, kPanel),                        \
-      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_NORMAL}, kSeparator),                   \
-      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_FOCUSED}, kSeparator)
+// The tools' list look, inside a quiet frame.
+#define LIST_LOOK(key)                                                                        \
+  TOOL_LIST_LOOK(key), AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, kToolPanel), \
+      AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_FOCUSED}, kToolPanel),                 \
+      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_NORMAL}, kToolLine),                 \
+      AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_FOCUSED}, kToolLine)
 
 constexpr LayoutAttributeRow kOcStyle[] = {
-    PLACE(K_ROOT, 0, 0, 1024, 768),
-    FILL(K_ROOT, kGround),
+    TOOL_PLACE(K_ROOT, 0, 0, 1024, 768),
+    FILL(K_ROOT, kToolGround),
     AttrEnd(K_ROOT),
-    PLACE(K_BACKGROUND, 0, 0, 1024, 768),
-    FILL(K_BACKGROUND, kGround),
+    TOOL_PLACE(K_BACKGROUND, 0, 0, 1024, 768),
+    FILL(K_BACKGROUND, kToolGround),
     AttrEnd(K_BACKGROUND),
-    PLACE(K_TITLE_ART, 0, 0, 1024, 64),
-    FILL(K_TITLE_ART, kBar),
+    TOOL_PLACE(K_TITLE_ART, 0, 0, 1024, 64),
+    FILL(K_TITLE_ART, kToolBar),
     AttrEnd(K_TITLE_ART),
-    PLACE(K_SMALL_IMAGE, 24, 20, 8, 24),
-    FILL(K_SMALL_IMAGE, kAccent),
+    TOOL_PLACE(K_SMALL_IMAGE, 24, 20, 8, 24),
+    FILL(K_SMALL_IMAGE, kToolAccent),
     AttrEnd(K_SMALL_IMAGE),
-    PLACE(K_INTRO, 44, 18, 960, 30),
-    TEXT(K_INTRO, 18, kAccent),
+    TOOL_PLACE(K_INTRO, 44, 18, 960, 30),
+    TOOL_TEXT(K_INTRO, 18, kToolAccent),
     AttrEnd(K_INTRO),
-    PLACE(K_DECORATION, 0, 64, 1024, 2),
-    FILL(K_DECORATION, kAccent),
+    TOOL_PLACE(K_DECORATION, 0, 64, 1024, 2),
+    FILL(K_DECORATION, kToolAccent),
     AttrEnd(K_DECORATION),
-    PLACE(K_FLASH, 40, 84, 300, 30),
-    TEXT(K_FLASH, 20, kText),
+    TOOL_PLACE(K_FLASH, 40, 84, 300, 30),
+    TOOL_TEXT(K_FLASH, 20, kToolText),
     AttrEnd(K_FLASH),
-    PLACE(K_MODEL, 40, 122, 470, 26),
-    TEXT(K_MODEL, 16, kQuietText),
+    TOOL_PLACE(K_MODEL, 40, 122, 470, 26),
+    TOOL_TEXT(K_MODEL, 16, kToolQuietText),
     AttrEnd(K_MODEL),
-    PLACE(K_VERSION, 40, 150, 470, 26),
-    TEXT(K_VERSION, 16, kQuietText),
+    TOOL_PLACE(K_VERSION, 40, 150, 470, 26),
+    TOOL_TEXT(K_VERSION, 16, kToolQuietText),
     AttrEnd(K_VERSION),
-    PLACE(K_DATE, 40, 178, 470, 26),
-    TEXT(K_DATE, 16, kQuietText),
+    TOOL_PLACE(K_DATE, 40, 178, 470, 26),
+    TOOL_TEXT(K_DATE, 16, kToolQuietText),
     AttrEnd(K_DATE),
-    PLACE(K_PATH, 40, 224, 944, 26),
-    TEXT(K_PATH, 15, kText),
+    TOOL_PLACE(K_PATH, 40, 224, 944, 26),
+    TOOL_TEXT(K_PATH, 15, kToolText),
     AttrEnd(K_PATH),
-    PLACE(K_DRIVE, 40, 258, 220, 24),
-    TEXT(K_DRIVE, 15, kQuietText),
+    TOOL_PLACE(K_DRIVE, 40, 258, 220, 24),
+    TOOL_TEXT(K_DRIVE, 15, kToolQuietText),
     AttrEnd(K_DRIVE),
-    PLACE(K_FOLDER, 290, 258, 300, 24),
-    TEXT(K_FOLDER, 15, kQuietText),
+    TOOL_PLACE(K_FOLDER, 290, 258, 300, 24),
+    TOOL_TEXT(K_FOLDER, 15, kToolQuietText),
     AttrEnd(K_FOLDER),
-    PLACE(K_DRIVE_PANEL, 40, 284, 230, 300),
-    FILL(K_DRIVE_PANEL, kPanel),
+    TOOL_PLACE(K_DRIVE_PANEL, 40, 284, 230, 300),
+    FILL(K_DRIVE_PANEL, kToolPanel),
     AttrEnd(K_DRIVE_PANEL),
-    PLACE(K_FILE_PANEL, 290, 284, 694, 300),
-    FILL(K_FILE_PANEL, kPanel),
+    TOOL_PLACE(K_FILE_PANEL, 290, 284, 694, 300),
+    FILL(K_FILE_PANEL, kToolPanel),
     AttrEnd(K_FILE_PANEL),
-    PLACE(K_DRIVE_LIST, 0, 0, 230, 300),
+    TOOL_PLACE(K_DRIVE_LIST, 0, 0, 230, 300),
     LIST_LOOK(K_DRIVE_LIST),
     AttrEnd(K_DRIVE_LIST),
-    PLACE(K_FILE_LIST, 0, 0, 694, 300),
+    TOOL_PLACE(K_FILE_LIST, 0, 0, 694, 300),
     LIST_LOOK(K_FILE_LIST),
     AttrEnd(K_FILE_LIST),
-    PLACE(K_HELP_PANEL, 40, 600, 780, 150),
+    TOOL_PLACE(K_HELP_PANEL, 40, 600, 780, 150),
     AttrEnd(K_HELP_PANEL),
-    PLACE(K_HELP_LINE, 0, 0, 780, 1),
-    FILL(K_HELP_LINE, kSeparator),
+    TOOL_PLACE(K_HELP_LINE, 0, 0, 780, 1),
+    FILL(K_HELP_LINE, kToolLine),
     AttrEnd(K_HELP_LINE),
-    PLACE(K_HELP, 0, 8, 200, 22),
-    TEXT(K_HELP, 15, kAccent),
+    TOOL_PLACE(K_HELP, 0, 8, 200, 22),
+    TOOL_TEXT(K_HELP, 15, kToolAccent),
     AttrEnd(K_HELP),
-    PLACE(K_HELP_KEYS, 0, 34, 780, 90),
-    TEXT(K_HELP_KEYS, 14, kQuietText),
+    TOOL_PLACE(K_HELP_KEYS, 0, 34, 780, 90),
+    TOOL_TEXT(K_HELP_KEYS, 14, kToolQuietText),
     AttrEnd(K_HELP_KEYS),
-    PLACE(K_EXIT_PANEL, 854, 708, 130, 40),
+    TOOL_PLACE(K_EXIT_PANEL, 854, 708, 130, 40),
     AttrEnd(K_EXIT_PANEL),
-    PLACE(K_EXIT, 0, 0, 130, 36),
+    TOOL_PLACE(K_EXIT, 0, 0, 130, 36),
     AttrInt(K_EXIT, ATTR_FONT_SIZE, 16),
-    AttrColor(K_EXIT, ATTR_TEXT_COLOR, kText),
-    FILL(K_EXIT, kButton),
-    AttrColor(K_EXIT, ATTR_FOCUS_TEXT_COLOR, kAccent),
-    AttrColor(K_EXIT, ATTR_HOVER_TEXT_COLOR, kAccent),
+    AttrColor(K_EXIT, ATTR_TEXT_COLOR, kToolText),
+    FILL(K_EXIT, kToolButton),
+    AttrColor(K_EXIT, ATTR_FOCUS_TEXT_COLOR, kToolAccent),
+    AttrColor(K_EXIT, ATTR_HOVER_TEXT_COLOR, kToolAccent),
     AttrEnd(K_EXIT),
     kAttributeTableEnd,
 };
 
-#undef PLACE
-#undef TEXT
 #undef FILL
 #undef LIST_LOOK
 
 uint32_t OcKind(int32_t nodeId) {
   switch (nodeId) {
     case N_ROOT:
-      return kRootKind;
+      return ITEM_OC_ROOT;
     case N_MODEL:
       return OcTextKind(OC_TEXT_MODEL);
     case N_VERSION:
@@ -279,7 +246,7 @@ uint32_t OcKind(int32_t nodeId) {
       return OcTextKind(OC_TEXT_PATH);
     case N_DRIVE_LIST:
     case N_FILE_LIST:
-      return kListKind;
+      return ITEM_OC_LIST;
     case N_EXIT:
       return ITEM_BUTTON;
     case N_INTRO:
@@ -303,20 +270,6 @@ struct OcPage {
   std::vector<std::u16string> fileRows;
 };
 OcPage gPage;
-
-std::u16string Format(const char16_t* format, ...) {
-  std::array<char16_t, kLineCharacters> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  FormatTextV(line.data(), line.size(), format, arguments);
-  va_end(arguments);
-  return std::u16string(line.data());
-}
-
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
 
 PageNode* Node(uint32_t key) { return FindNodeByKey(gPage.root, key); }
 
@@ -558,10 +511,10 @@ void InitOcProfileScreen() {
   SetPathLine();
   BuildOcProfilePage();
   const FIRMWARE_VERSION& running = RunningFirmwareVersion();
-  SetLabel(OC_TEXT_MODEL, Format(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
-  SetLabel(OC_TEXT_VERSION,
-           Format(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(), running.Major, running.Minor));
-  SetLabel(OC_TEXT_DATE, Format(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
+  SetLabel(OC_TEXT_MODEL, FormatLine(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
+  SetLabel(OC_TEXT_VERSION, FormatLine(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(),
+                                       running.Major, running.Minor));
+  SetLabel(OC_TEXT_DATE, FormatLine(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
   ListOcProfileFolder();
 }
 

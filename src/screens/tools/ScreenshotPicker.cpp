@@ -18,9 +18,6 @@ namespace {
 using namespace gui::widgets;
 using namespace strings;
 
-constexpr uint32_t kPickerRootKind = 0x51300;
-constexpr uint32_t kPickerListKind = 0x51301;
-
 enum PICKER_NODE : int32_t {
   P_ROOT = 1,
   P_VEIL,
@@ -40,14 +37,14 @@ enum PICKER_KEY : uint32_t {
 };
 
 constexpr LayoutRow kPickerRows[] = {
-    ToolPanel(0, P_ROOT, KEY_SHOT_ROOT),
-    ToolBox(P_ROOT, P_VEIL, PK_VEIL),
-    ToolBox(P_ROOT, P_BAND, PK_BAND),
-    ToolBox(P_ROOT, P_MARK, PK_MARK),
-    ToolLabel(P_ROOT, P_TITLE, PK_TITLE, STR_SCREENSHOT_PICK_DRIVE),
-    ToolBox(P_ROOT, P_LINE, PK_LINE),
-    ToolRow(LAYOUT_TYPE_LIST_BOX, P_ROOT, P_LIST, KEY_SHOT_LIST),
-    ToolButton(P_ROOT, P_CANCEL, KEY_SHOT_CANCEL, STR_BUTTON_CANCEL),
+    Panel(0, P_ROOT, KEY_SHOT_ROOT),
+    Box(P_ROOT, P_VEIL, PK_VEIL),
+    Box(P_ROOT, P_BAND, PK_BAND),
+    Box(P_ROOT, P_MARK, PK_MARK),
+    Label(P_ROOT, P_TITLE, PK_TITLE, STR_SCREENSHOT_PICK_DRIVE),
+    Box(P_ROOT, P_LINE, PK_LINE),
+    ListBox(P_ROOT, P_LIST, KEY_SHOT_LIST),
+    Button(P_ROOT, P_CANCEL, KEY_SHOT_CANCEL, STR_BUTTON_CANCEL),
 };
 static_assert(std::size(kPickerRows) == 8);
 
@@ -82,9 +79,9 @@ constexpr LayoutAttributeRow kPickerStyle[] = {
 uint32_t PickerKind(int32_t nodeId) {
   switch (nodeId) {
     case P_ROOT:
-      return kPickerRootKind;
+      return ITEM_SHOT_PICKER_ROOT;
     case P_LIST:
-      return kPickerListKind;
+      return ITEM_SHOT_PICKER_LIST;
     case P_CANCEL:
       return ITEM_BUTTON;
     case P_TITLE:

@@ -9,6 +9,7 @@
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/model/NodeTree.h"
+#include "screens/model/ScreenRows.h"
 #include "screens/model/ScreenTable.h"
 
 namespace screens {
@@ -25,25 +26,6 @@ inline constexpr uint32_t kToolButton = 0xFF3A3D42;
 inline constexpr uint32_t kToolBand = 0xFF2B2C2D;
 inline constexpr uint32_t kToolVeil = 0x46000000;
 
-constexpr LayoutRow ToolRow(int32_t layout, int32_t parent, int32_t id, uint32_t key,
-                            int32_t caption = 0, int32_t valueType = 0) {
-  return {nullptr, caption, valueType, layout, parent, id, key};
-}
-constexpr LayoutRow ToolLabel(int32_t parent, int32_t id, uint32_t key, int32_t caption = 0) {
-  return ToolRow(gui::widgets::LAYOUT_TYPE_LABEL, parent, id, key, caption,
-                 gui::widgets::VALUE_TYPE_STRING);
-}
-constexpr LayoutRow ToolBox(int32_t parent, int32_t id, uint32_t key) {
-  return ToolRow(gui::widgets::LAYOUT_TYPE_IMAGE_BOX, parent, id, key);
-}
-constexpr LayoutRow ToolPanel(int32_t parent, int32_t id, uint32_t key) {
-  return ToolRow(gui::widgets::LAYOUT_TYPE_PAGE_CONTAINER, parent, id, key);
-}
-constexpr LayoutRow ToolButton(int32_t parent, int32_t id, uint32_t key, int32_t caption) {
-  return ToolRow(gui::widgets::LAYOUT_TYPE_BUTTON, parent, id, key, caption,
-                 gui::widgets::VALUE_TYPE_STRING);
-}
-
 constexpr uint32_t ToolRowColour(gui::widgets::ROW_COLOUR colour) {
   return gui::widgets::ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
 }
@@ -54,6 +36,11 @@ constexpr uint32_t ToolRowColour(gui::widgets::ROW_COLOUR colour) {
 #define TOOL_TEXT(key, size, colour)                \
   AttrInt(key, gui::widgets::ATTR_FONT_SIZE, size), \
       AttrColor(key, gui::widgets::ATTR_TEXT_COLOR, colour)
+// The accent that text takes under the focus and under the pointer.
+#define TOOL_ACCENT_TEXT(key)                                           \
+  AttrColor(key, gui::widgets::ATTR_FOCUS_TEXT_COLOR, kToolAccent),     \
+      AttrColor(key, gui::widgets::ATTR_HOVER_TEXT_COLOR, kToolAccent), \
+      AttrColor(key, gui::widgets::ATTR_HOVER_FOCUS_TEXT_COLOR, kToolAccent)
 #define TOOL_BUTTON_LOOK(key)                                           \
   AttrInt(key, gui::widgets::ATTR_FONT_SIZE, 16),                       \
       AttrColor(key, gui::widgets::ATTR_TEXT_COLOR, kToolText),         \

@@ -34,10 +34,6 @@ constexpr uint32_t RowColour(ROW_COLOUR colour) {
   return ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
 }
 
-constexpr uint32_t kListKind = 0x51100;
-constexpr uint32_t kStorageRootKind = 0x51200;
-constexpr uint32_t kMethodRootKind = 0x51201;
-
 enum STORAGE_NODE : int32_t {
   N_ROOT = 1,
   N_BACKGROUND,
@@ -123,15 +119,15 @@ constexpr LayoutRow kStorageRows[] = {
     Label(N_ROOT, N_DRIVE, K_DRIVE, STR_FLASH_DRIVE),
     Label(N_ROOT, N_FOLDER, K_FOLDER, STR_FLASH_FOLDER),
     Panel(N_ROOT, N_INTERNET_PANEL, K_INTERNET_PANEL),
-    Row(LAYOUT_TYPE_BUTTON, N_INTERNET_PANEL, N_INTERNET, KEY_FLASH_INTERNET, 0, VALUE_TYPE_STRING),
+    Button(N_INTERNET_PANEL, N_INTERNET, KEY_FLASH_INTERNET),
     Box(N_ROOT, N_SEPARATOR, K_SEPARATOR),
     Panel(N_ROOT, N_STORAGE_PANEL, K_STORAGE_PANEL),
     Box(N_STORAGE_PANEL, N_STORAGE_MARK, K_STORAGE_MARK),
     Label(N_STORAGE_PANEL, N_STORAGE_HEADING, K_STORAGE_HEADING, STR_FLASH_STORAGE_HEADING),
     Panel(N_ROOT, N_DRIVE_PANEL, K_DRIVE_PANEL),
     Panel(N_ROOT, N_FILE_LIST_PANEL, K_FILE_LIST_PANEL),
-    Row(LAYOUT_TYPE_LIST_BOX, N_DRIVE_PANEL, N_DRIVE_LIST, KEY_FLASH_DRIVE_LIST),
-    Row(LAYOUT_TYPE_LIST_BOX, N_FILE_LIST_PANEL, N_FILE_LIST, KEY_FLASH_FILE_LIST),
+    ListBox(N_DRIVE_PANEL, N_DRIVE_LIST, KEY_FLASH_DRIVE_LIST),
+    ListBox(N_FILE_LIST_PANEL, N_FILE_LIST, KEY_FLASH_FILE_LIST),
     Panel(N_ROOT, N_FILE_PANEL, KEY_FLASH_FILE_PANEL),
     Label(N_FILE_PANEL, N_FILE, K_FILE, STR_FLASH_FILE),
     Box(N_FILE_PANEL, N_FILE_LINE, K_FILE_LINE),
@@ -145,8 +141,7 @@ constexpr LayoutRow kStorageRows[] = {
     Label(N_ROOT, N_STATUS, KEY_FLASH_STATUS),
     Row(LAYOUT_TYPE_VALUE_BAR, N_ROOT, N_PROGRESS, KEY_FLASH_PROGRESS),
     Panel(N_ROOT, N_EXIT_PANEL, K_EXIT_PANEL),
-    Row(LAYOUT_TYPE_BUTTON, N_EXIT_PANEL, N_EXIT, KEY_FLASH_EXIT, STR_FLASH_EXIT,
-        VALUE_TYPE_STRING),
+    Button(N_EXIT_PANEL, N_EXIT, KEY_FLASH_EXIT, STR_FLASH_EXIT),
 };
 static_assert(std::size(kStorageRows) == 37);
 
@@ -318,11 +313,9 @@ constexpr LayoutRow kMethodRows[] = {
     Label(M_ROOT, M_TEXT, MK_TEXT, STR_FLASH_METHOD_TEXT),
     Box(M_ROOT, M_LINE, MK_LINE),
     Panel(M_ROOT, M_BUTTONS, MK_BUTTONS),
-    Row(LAYOUT_TYPE_BUTTON, M_BUTTONS, M_STORAGE, KEY_METHOD_STORAGE, STR_FLASH_VIA_STORAGE,
-        VALUE_TYPE_STRING),
-    Row(LAYOUT_TYPE_BUTTON, M_BUTTONS, M_INTERNET, KEY_METHOD_INTERNET, STR_FLASH_VIA_INTERNET,
-        VALUE_TYPE_STRING),
-    Row(LAYOUT_TYPE_BUTTON, M_BUTTONS, M_NEXT, KEY_METHOD_NEXT, STR_FLASH_NEXT, VALUE_TYPE_STRING),
+    Button(M_BUTTONS, M_STORAGE, KEY_METHOD_STORAGE, STR_FLASH_VIA_STORAGE),
+    Button(M_BUTTONS, M_INTERNET, KEY_METHOD_INTERNET, STR_FLASH_VIA_INTERNET),
+    Button(M_BUTTONS, M_NEXT, KEY_METHOD_NEXT, STR_FLASH_NEXT),
 };
 static_assert(std::size(kMethodRows) == 11);
 
@@ -369,7 +362,7 @@ constexpr LayoutAttributeRow kMethodStyle[] = {
 uint32_t StorageKind(int32_t nodeId) {
   switch (nodeId) {
     case N_ROOT:
-      return kStorageRootKind;
+      return ITEM_FLASH_STORAGE_ROOT;
     case N_MODEL:
       return FlashTextKind(FLASH_TEXT_MODEL);
     case N_VERSION:
@@ -390,7 +383,7 @@ uint32_t StorageKind(int32_t nodeId) {
       return FlashTextKind(FLASH_TEXT_STATUS);
     case N_DRIVE_LIST:
     case N_FILE_LIST:
-      return kListKind;
+      return ITEM_FLASH_LIST;
     case N_EXIT:
       return ITEM_BUTTON;
     case N_TITLE:
@@ -410,7 +403,7 @@ uint32_t StorageKind(int32_t nodeId) {
 uint32_t MethodKind(int32_t nodeId) {
   switch (nodeId) {
     case M_ROOT:
-      return kMethodRootKind;
+      return ITEM_FLASH_METHOD_ROOT;
     case M_STORAGE:
     case M_INTERNET:
     case M_NEXT:

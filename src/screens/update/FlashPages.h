@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "screens/model/ItemKinds.h"
 #include "screens/model/PageNode.h"
 
 namespace screens {
@@ -38,7 +39,10 @@ enum FLASH_TEXT : uint32_t {
   FLASH_TEXT_STATUS,
   FLASH_TEXT_COUNT,
 };
-constexpr uint32_t FlashTextKind(FLASH_TEXT text) { return 0x51000 + text; }
+static_assert(FLASH_TEXT_COUNT == kFlashTextKinds);
+constexpr uint32_t FlashTextKind(FLASH_TEXT text) {
+  return uint32_t{ITEM_FLASH_TEXT_FIRST} + uint32_t{text};
+}
 
 struct FlashCallbacks {
   ItemCallback pageKey = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "screens/model/ItemKinds.h"
 #include "screens/model/PageNode.h"
 
 namespace screens {
@@ -42,16 +43,6 @@ inline constexpr size_t kFixedIpFieldCount = 16;
 constexpr uint32_t FixedIpFieldKey(size_t index) {
   return KEY_NETWORK_FIRST_OCTET + 2 * static_cast<uint32_t>(index);
 }
-
-// The item kinds through which the fields show and store the connection's values.
-enum NETWORK_ITEM_KIND : uint32_t {
-  ITEM_NETWORK_ACCOUNT = 0x10039,
-  ITEM_NETWORK_PASSWORD = 0x1003A,
-  ITEM_NETWORK_FIRST_OCTET = 0x1003B,  // to 0x1004A, in page order
-  ITEM_NETWORK_FILE_NAME = 0x51300,
-  ITEM_NETWORK_MESSAGE_FIRST = 0x51301,
-  ITEM_NETWORK_MESSAGE_SECOND = 0x51302,
-};
 
 // The page's node tree, its buttons wired to the connection's handlers.
 PageNode* BuildNetworkPage();

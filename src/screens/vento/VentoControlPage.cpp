@@ -23,8 +23,8 @@
 #include "platform/Pool.h"
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedMode.h"
+#include "screens/advanced/ModeScreens.h"
 #include "screens/glue/HotKeys.h"
-#include "screens/lumo/LumoMode.h"
 #include "screens/model/AttributeList.h"
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
@@ -103,7 +103,7 @@ void SetUsable(const PageNode* node, bool usable) {
   if (widget == nullptr) return;
   widget->SetState(usable ? gui::widgets::WIDGET_STATE_NORMAL
                           : gui::widgets::WIDGET_STATE_DISABLED);
-  if (node->item != nullptr && node->item->kind != ITEM_VENTO_CAPTION) widget->SetFocusable(usable);
+  if (node->item != nullptr && node->item->kind != ITEM_CAPTION) widget->SetFocusable(usable);
   widget->GetElement()->SetReceivesPointer(usable);
   widget->GetElement()->MarkDirty();
 }
@@ -292,7 +292,7 @@ void ApplyFanPage() {
   fans::ApplyFanSetting(fan->fanId, static_cast<uint32_t>(curve->profile), &manual,
                         static_cast<uint32_t>(curve->controlType), curve->fanOff);
   TraceFan("profile applied", fan->fanId, static_cast<uint32_t>(curve->profile));
-  ShowLumoFanCurve();
+  if (auto lumoFanCurve = InstalledModeScreens().lumoFanCurve) lumoFanCurve();
 }
 
 // The set a graph takes after its type changed or the fans were recalibrated: the fan's live
@@ -523,7 +523,9 @@ void OpenVentoControlPage(PageItem*, const uint32_t* value) {
 void OnVentoHotKey() {
   const PageNode* shown = Navigation().shownPage;
   const bool onAdvancedMode = AdvancedModeRoot() != nullptr && shown == AdvancedModeRoot();
-  if (onAdvancedMode || LumoModeIsShown()) OpenVentoControlPage(nullptr, nullptr);
+  auto lumoShown = InstalledModeScreens().lumoModeShown;
+  if (onAdvancedMode || (lumoShown != nullptr && lumoShown()))
+    OpenVentoControlPage(nullptr, nullptr);
 }
 
 void OnVentoControlButton(PageItem* item) { OpenVentoControlPage(item, nullptr); }
@@ -650,7 +652,7 @@ void OnOptimizeAll(PageItem*) {
   if (page.root == nullptr) return;
   platform::TraceHex("lumo: fan calibration asked, status ", fans::RequestFanCalibration());
   fans::LoadFanCurves();
-  ShowLumoFanCurve();
+  if (auto lumoFanCurve = InstalledModeScreens().lumoFanCurve) lumoFanCurve();
   ShowPage(page.root, nullptr);
   for (const fans::FanTableRow& row : fans::FanTable()) {
     PageNode* node = FindFanCurveNode(row.nameString);
@@ -686,6 +688,9 @@ void OnExitFanPage(PageItem*) {
 }
 
 void InstallVentoControl() {
+  ModeScreens screens;
+  screens.openVento = OpenVentoControlPage;
+  InstallModeScreens(screens);
   RegisterItemText(ITEM_VENTO_TYPE_SWITCH, SwitchText);
   SetHotKeyHandler(kScanF6, OnVentoHotKey);
 }

@@ -264,13 +264,13 @@ uint32_t VentoRowKind(int32_t nodeId) {
     case NODE_VENTO_TURBO:
     case NODE_VENTO_FULL_SPEED:
     case NODE_VENTO_MANUAL:
-      return ITEM_VENTO_BUTTON;
+      return ITEM_BUTTON;
     case NODE_VENTO_TYPE_SWITCH:
       return ITEM_VENTO_TYPE_SWITCH;
     case NODE_VENTO_TITLE:
     case NODE_VENTO_INTRO:
     case NODE_VENTO_FAN_OFF_LABEL:
-      return ITEM_VENTO_CAPTION;
+      return ITEM_CAPTION;
     default:
       return ITEM_KIND_NONE;
   }

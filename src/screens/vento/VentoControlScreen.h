@@ -7,19 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "screens/model/ItemKinds.h"
 #include "screens/model/ScreenTable.h"
 
 namespace screens {
-
-enum VENTO_ITEM_KIND : uint32_t {
-  ITEM_VENTO_ROOT = 0x1001B,
-  ITEM_VENTO_BUTTON = 0x10015,
-  ITEM_VENTO_CAPTION = 0x10013,
-  ITEM_VENTO_POINT = 0x10017,  // never takes the focus
-  ITEM_VENTO_FAN = 0x10027,
-  ITEM_VENTO_CURVE = 0x10038,
-  ITEM_VENTO_TYPE_SWITCH = 0x41003,
-};
 
 enum VENTO_NODE : int32_t {
   NODE_VENTO_ROOT = 40960,

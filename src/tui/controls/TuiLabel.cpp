@@ -103,19 +103,7 @@ EFI_STATUS TuiLabelCreate(TUI_OBJECT** object) {
 }
 
 EFI_STATUS TuiCreateControlOf(TUI_OBJECT** object, size_t size, const TUI_OBJECT_METHODS* methods) {
-  const bool allocated = object != nullptr && *object == nullptr;
-  EFI_STATUS status = TuiAllocateRecord(object, size);
-  if (EFI_ERROR(status)) return status;
-  status = TuiControlCreate(object);
-  if (EFI_ERROR(status)) {
-    if (allocated) {
-      platform::FreePoolMemory(*object);
-      *object = nullptr;
-    }
-    return status;
-  }
-  (*object)->methods = methods;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, size, TuiControlCreate, methods);
 }
 
 EFI_STATUS TuiLineSetFocus(TUI_CONTROL* control, uint8_t focus) {

@@ -50,17 +50,5 @@ const TUI_OBJECT_METHODS TUI_CLICK_AREA_METHODS = {
 };
 
 EFI_STATUS TuiClickAreaCreate(TUI_OBJECT** object) {
-  const bool allocated = object != nullptr && *object == nullptr;
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_CLICK_AREA));
-  if (EFI_ERROR(status)) return status;
-  status = TuiObjectCreate(object);
-  if (EFI_ERROR(status)) {
-    if (allocated) {
-      platform::FreePoolMemory(*object);
-      *object = nullptr;
-    }
-    return status;
-  }
-  (*object)->methods = &TUI_CLICK_AREA_METHODS;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(TUI_CLICK_AREA), TuiObjectCreate, &TUI_CLICK_AREA_METHODS);
 }

@@ -408,18 +408,9 @@ const TUI_FRAME_METHODS TUI_FRAME_METHODS_TABLE = {
 };
 
 EFI_STATUS TuiFrameCreate(TUI_OBJECT** object) {
-  const bool allocated = object != nullptr && *object == nullptr;
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(TUI_FRAME));
+  EFI_STATUS status =
+      TuiCreateDerived(object, sizeof(TUI_FRAME), TuiObjectCreate, &TUI_FRAME_METHODS_TABLE.object);
   if (EFI_ERROR(status)) return status;
-  status = TuiObjectCreate(object);
-  if (EFI_ERROR(status)) {
-    if (allocated) {
-      platform::FreePoolMemory(*object);
-      *object = nullptr;
-    }
-    return status;
-  }
-  (*object)->methods = &TUI_FRAME_METHODS_TABLE.object;
   AsFrame(*object)->selectedIndex = kNoSelection;
   return EFI_SUCCESS;
 }

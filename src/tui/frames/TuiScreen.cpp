@@ -383,19 +383,7 @@ EFI_STATUS ScreenHandleInput(TUI_OBJECT* object, TUI_INPUT_EVENT* event) {
 
 template <typename Record>
 EFI_STATUS CreateObject(TUI_OBJECT** object, const TUI_OBJECT_METHODS* methods) {
-  const bool allocated = object != nullptr && *object == nullptr;
-  EFI_STATUS status = TuiAllocateRecord(object, sizeof(Record));
-  if (EFI_ERROR(status)) return status;
-  status = TuiObjectCreate(object);
-  if (EFI_ERROR(status)) {
-    if (allocated) {
-      platform::FreePoolMemory(*object);
-      *object = nullptr;
-    }
-    return status;
-  }
-  (*object)->methods = methods;
-  return EFI_SUCCESS;
+  return TuiCreateDerived(object, sizeof(Record), TuiObjectCreate, methods);
 }
 
 }  // namespace

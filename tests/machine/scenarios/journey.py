@@ -1,5 +1,5 @@
 """The whole machine, as a user goes through it: one journey from the power-on through setup,
-a save, the setup password, a firmware update from the stick and the boot of Linux; and the power
+a fan curve drawn by hand, a save, the setup password, a firmware update from the stick and the boot of Linux; and the power
 failing while setup saves, after which the board still boots and setup still opens."""
 import struct
 import time
@@ -9,6 +9,10 @@ from machine import MachineTimeout, scenario
 
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 PASSWORDS_VENDOR = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+# The Vento variable: the CPU FAN's profile, and its manual curve's middle duty in type A.
+VENTO_CPU_FAN_PROFILE, VENTO_CPU_FAN_MIDDLE_DUTY = 1, 9
+MANUAL_PROFILE = 3
+SHIPPED_MIDDLE_DUTY = 45
 ADMINISTRATOR_PASSWORD = slice(40, 60)
 SETUP_MODE_OFFSET = 436
 ADVANCED_MODE = 0
@@ -30,6 +34,11 @@ SETUP_MODE_LIST = (634, 308)
 ADMINISTRATOR_PASSWORD_ROW = (260, 367)
 PASSWORD_OK = (560, 544)
 FLASH_UTILITY_ROW = (260, 157)
+# The Vento Control page: its Manual profile and Apply buttons, and the CPU FAN's middle curve
+# point as shipped (40 degrees, 45 percent), in the middle of the point.
+VENTO_MANUAL = (667, 593)
+VENTO_APPLY = (692, 676)
+VENTO_MIDDLE_POINT = (325 + 198 + 10, 244 + 135 + 10)
 # The password dialog's two fields of a new password, by design line.
 NEW_PASSWORD_LINE, CONFIRM_PASSWORD_LINE = 385, 435
 PASSWORD = "lumo"
@@ -114,15 +123,40 @@ def _drag_second_boot_entry_to_the_top(m):
     shot = m.screenshot()
     x, first = _at(shot, BOOT_ENTRY_X, FIRST_BOOT_ENTRY_Y)
     _, second = _at(shot, BOOT_ENTRY_X, FIRST_BOOT_ENTRY_Y + BOOT_ENTRY_STEP)
-    m.move(x, second)
-    time.sleep(0.3)
-    m.button_down()
-    time.sleep(0.3)
-    for y in range(second, first - BOOT_ENTRY_STEP // 2, -6):
-        m.move(x, y)
-        time.sleep(0.1)
-    m.button_up()
+    m.drag((x, second), (x, first - BOOT_ENTRY_STEP // 2), steps=(second - first) // 6 + 4)
     m.wait_for_trace(r"^lumo: boot priority reordered$", timeout=30)
+
+
+def _curve_point_at(s, x, y):
+    """A curve point's lit middle at (x, y) of the design."""
+    r, g, b = s.pixel(*_at(s, x, y))
+    return r < 0x60 and g > 0xC0 and b > 0xC0
+
+
+def _raise_the_cpu_fan_curve(m):
+    """F6 from Lumo Mode: the CPU FAN's manual curve, its middle point dragged up and applied."""
+    m.move(4, 4)
+    m.key("f6")
+    m.wait_for_trace(r"^lumo: Vento Control shown$", timeout=30)
+    time.sleep(1)
+    _click(m, *VENTO_MANUAL)
+    m.wait_for_trace(r"^lumo: fan 0E profile applied 03$", timeout=30)
+    m.move(4, 4)
+    # The page's fans keep turning: it never stands still, but the point shows where it is.
+    shot = m.wait_for_screen(lambda s: _curve_point_at(s, *VENTO_MIDDLE_POINT), timeout=30)
+    x, y = _at(shot, *VENTO_MIDDLE_POINT)
+    m.drag((x, y), (x, y - 40), steps=8)
+    m.wait_for_trace(r"^lumo: fan curve edited$", timeout=30)
+    m.move(4, 4)
+    m.wait_for_screen(lambda s: not _curve_point_at(s, *VENTO_MIDDLE_POINT), timeout=30)
+    time.sleep(0.5)
+    m.screenshot("journey-fan-curve")
+    _click(m, *VENTO_APPLY)
+    m.wait_for_trace(r"^board: fan 1 ", timeout=30)
+    m.wait_for_trace(r"^lumo: fan 0E profile applied 03$", timeout=30)
+    m.key("esc")
+    m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
+    m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == PANEL, timeout=30)
 
 
 def _choose_advanced_mode_to_start_with(m):
@@ -233,6 +267,7 @@ def a_journey_through_setup_a_password_an_update_and_linux_keeps_every_change(ru
         _drag_second_boot_entry_to_the_top(m)
         time.sleep(1)
         m.screenshot("journey-boot-priority")
+        _raise_the_cpu_fan_curve(m)
 
         # The Advanced Mode: its Boot page's Setup Mode becomes the Advanced Mode.
         m.open_advanced_mode()
@@ -280,6 +315,10 @@ def a_journey_through_setup_a_password_an_update_and_linux_keeps_every_change(ru
     assert numbers[:2] == [2, 1], f"BootOrder after the drag: {numbers}"
     setup = m.variable("Setup", SETUP_VENDOR)
     assert setup.data[SETUP_MODE_OFFSET] == ADVANCED_MODE, "Setup Mode was not kept"
+    vento = m.variable("Vento", SETUP_VENDOR)
+    assert vento.data[VENTO_CPU_FAN_PROFILE] == MANUAL_PROFILE, "the fan's Manual was not kept"
+    assert vento.data[VENTO_CPU_FAN_MIDDLE_DUTY] > SHIPPED_MIDDLE_DUTY, \
+        f"the raised curve point was not kept: {vento.data[VENTO_CPU_FAN_MIDDLE_DUTY]} percent"
     passwords = m.variable("VEDADASetup", PASSWORDS_VENDOR)
     assert any(passwords.data[ADMINISTRATOR_PASSWORD]), "no administrator password was kept"
     pictures = [p for p in m.usb_files() if p.upper().endswith(".BMP")]

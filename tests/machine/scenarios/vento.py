@@ -158,14 +158,7 @@ def a_dragged_point_enables_undo_and_apply_and_undo_puts_it_back(run):
                                    timeout=30, name="vento-manual")
         # The middle point, pressed and moved up in small steps.
         x, y = _at(screen, *MIDDLE_POINT)
-        m.move(x, y)
-        time.sleep(0.3)
-        m.button_down()
-        time.sleep(0.3)
-        for step in range(1, 9):
-            m.move(x, y - 5 * step)
-            time.sleep(0.1)
-        m.button_up()
+        m.drag((x, y), (x, y - 40), steps=8)
         m.wait_for_trace(r"^lumo: fan curve edited$", timeout=30)
         m.move(4, 4)
         m.wait_for_screen(lambda s: _undo_and_apply(s) and not _point_at(s, *MIDDLE_POINT),
@@ -267,14 +260,7 @@ def on_a_scaled_screen_the_page_fits_and_its_points_still_drag(run):
         screen = m.wait_for_screen(lambda s: _neither(s) and _point_at(s, *MIDDLE_POINT),
                                    timeout=30, name="vento-scaled-manual")
         x, y = _at(screen, *MIDDLE_POINT)
-        m.move(x, y)
-        time.sleep(0.3)
-        m.button_down()
-        time.sleep(0.3)
-        for step in range(1, 9):
-            m.move(x, y - 4 * step)
-            time.sleep(0.1)
-        m.button_up()
+        m.drag((x, y), (x, y - 32), steps=8)
         m.wait_for_trace(r"^lumo: fan curve edited$", timeout=30)
         m.move(4, 4)
         m.wait_for_screen(_undo_and_apply, timeout=30, name="vento-scaled-dragged")

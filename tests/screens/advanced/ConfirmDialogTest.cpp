@@ -14,6 +14,7 @@
 #include "screens/widgets/WidgetClasses.h"
 #include "tests/firmware/FakeGraphics.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
@@ -42,7 +43,7 @@ FrontPageScreens Screens() {
   return screens;
 }
 
-class ConfirmDialogTest : public forms::test::BoardCache {
+class ConfirmDialogTest : public test::FrontEndOnBoardCache {
  protected:
   // Runs the front end with `questions` as its session, then gives the tables back.
   void Run(bool (*questions)()) {
@@ -65,9 +66,6 @@ class ConfirmDialogTest : public forms::test::BoardCache {
     InstallFrontPageScreens({});
     InstallPasswordAnswers({});
   }
-
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 // The Boot page's question writes the order it was given and goes to the front page; Cancel

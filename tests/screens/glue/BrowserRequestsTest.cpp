@@ -14,15 +14,14 @@
 #include "screens/widgets/WidgetClasses.h"
 #include "tests/firmware/FakeGraphics.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
 namespace {
 
-class BrowserRequestsTest : public forms::test::BoardCache {
+class BrowserRequestsTest : public test::FrontEndOnBoardCache {
  protected:
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 // The whole-setup requests ask their question; the form-level ones on a page the front end does

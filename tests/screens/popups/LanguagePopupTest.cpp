@@ -25,15 +25,14 @@
 #include "screens/widgets/WidgetClasses.h"
 #include "tests/firmware/FakeGraphics.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
 namespace {
 
-class LanguagePopupTest : public forms::test::BoardCache {
+class LanguagePopupTest : public test::FrontEndOnBoardCache {
  protected:
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 PLATFORM_LANGUAGE_ENTRY Language(const char* code, std::u16string name) {

@@ -27,7 +27,9 @@
 #include "screens/widgets/NodeWidgets.h"
 #include "screens/widgets/WidgetClasses.h"
 #include "tests/firmware/FakeGraphics.h"
+#include "tests/firmware/FakeSecurityDrive.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
@@ -48,10 +50,8 @@ Bytes PasswordOp() {
   return op;
 }
 
-class PasswordDialogTest : public forms::test::BoardCache {
+class PasswordDialogTest : public test::FrontEndOnBoardCache {
  protected:
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 PageItem* gQuestion = nullptr;
@@ -127,43 +127,9 @@ TEST_F(PasswordDialogTest, ANewPasswordIsStoredAndThenAskedFor) {
   EXPECT_EQ(std::memcmp(stored.data(), expected.get(), stored.size()), 0);
 }
 
-// A drive whose user password is "ABC": Unlock takes only that, SetPassword keeps what it got.
-struct PasswordDrive {
-  HDD_SECURITY_PROTOCOL protocol{};
-  std::vector<std::string> unlocks;
-  std::vector<std::string> sets;
-  char16_t model[kHddModelCharacters] = {};
-  static PasswordDrive& Of(HDD_SECURITY_PROTOCOL* self) {
-    return *reinterpret_cast<PasswordDrive*>(self);
-  }
-  PasswordDrive() {
-    std::fill(std::begin(model), std::end(model), u' ');
-    protocol.busPrivate = model;
-    protocol.busKind = HDD_BUS_MODEL_ONLY;
-    protocol.GetStatus = GetStatus;
-    protocol.Unlock = Unlock;
-    protocol.SetPassword = SetPassword;
-  }
-  static EFI_STATUS EFIAPI GetStatus(HDD_SECURITY_PROTOCOL*, uint16_t* status) {
-    *status = HDD_SECURITY_SUPPORTED | HDD_SECURITY_ENABLED;
-    return EFI_SUCCESS;
-  }
-  static EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw) {
-    Of(self).unlocks.emplace_back(reinterpret_cast<const char*>(pw));
-    return type == HDD_USER_PASSWORD && Of(self).unlocks.back() == "ABC" ? EFI_SUCCESS
-                                                                         : EFI_DEVICE_ERROR;
-  }
-  static EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw,
-                                       uint64_t) {
-    Of(self).sets.push_back(std::to_string(type) + ":" + reinterpret_cast<const char*>(pw));
-    return EFI_SUCCESS;
-  }
-};
-static_assert(offsetof(PasswordDrive, protocol) == 0);
-
 constexpr uint32_t kHddSecurityVariable = 6;
 constexpr uint8_t kUserPasswordField = 16;
-PasswordDrive* gDrive = nullptr;
+fake::FakeSecurityDrive* gDrive = nullptr;
 
 // On the drive security page the current password is asked and checked by unlocking the drive;
 // the new one goes to the drive as its user password and never into the page's variable.
@@ -171,34 +137,9 @@ TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
   EFI_HANDLE pointerHandle = nullptr;
   ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
             EFI_SUCCESS);
-  PasswordDrive drive;
+  fake::FakeSecurityDrive drive;
   gDrive = &drive;
-  // PciRoot(0)/Pci(1F,2)/end: a drive the security records take.
-  std::vector<uint8_t> path = {ACPI_DEVICE_PATH,
-                               1,
-                               12,
-                               0,
-                               0xD0,
-                               0x41,
-                               0x03,
-                               0x0A,
-                               0,
-                               0,
-                               0,
-                               0,
-                               HARDWARE_DEVICE_PATH,
-                               1,
-                               6,
-                               0,
-                               2,
-                               0x1F,
-                               END_DEVICE_PATH_TYPE,
-                               END_ENTIRE_DEVICE_PATH_SUBTYPE,
-                               4,
-                               0};
-  EFI_HANDLE handle = nullptr;
-  firmware.Install(&handle, HDD_SECURITY_PROTOCOL_GUID, &drive.protocol);
-  firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, path.data());
+  drive.InstallOn(firmware);
   ASSERT_EQ(EnumerateHddSecurityDevices(), 1);
   ASSERT_EQ(forms::LoadVariableCache(nullptr), EFI_SUCCESS);
 
@@ -244,6 +185,7 @@ TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
   EXPECT_TRUE(currentShown);
   EXPECT_TRUE(unlocksBeforeOk.empty());
   EXPECT_EQ(drive.unlocks, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(drive.unlockTypes, std::vector<uint16_t>{HDD_USER_PASSWORD});
   EXPECT_EQ(drive.sets, std::vector<std::string>{"0:NEW1"});
   Bytes field(64, 0xEE);
   ASSERT_EQ(forms::GetVariableValue(kHddSecurityVariable, kUserPasswordField, field.size(),

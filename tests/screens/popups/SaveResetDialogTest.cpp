@@ -14,20 +14,19 @@
 #include "screens/widgets/WidgetClasses.h"
 #include "tests/firmware/FakeGraphics.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
+#include "tests/screens/launch/FrontEndOnBoardCache.h"
 #include "tests/screens/launch/RestingPointer.h"
 
 namespace screens {
 namespace {
 
-class SaveResetDialogTest : public forms::test::BoardCache {
+class SaveResetDialogTest : public test::FrontEndOnBoardCache {
  protected:
   SaveResetDialogTest() { firmware.system()->RuntimeServices->GetTime = FixedTime; }
   static EFI_STATUS EFIAPI FixedTime(EFI_TIME* time, EFI_TIME_CAPABILITIES*) {
     *time = EFI_TIME{2026, 12, 29, 10, 0, 0, 0, 0, 0, 0, 0};
     return EFI_SUCCESS;
   }
-  fake::FakeGraphics graphics{firmware, {{1024, 768}}};
-  test::RestingPointer pointer;
 };
 
 // The dialog's first frame: the band with Ok and Cancel painted on it.

@@ -22,6 +22,7 @@
 #include "platform/uefi/DevicePath.h"
 #include "screens/glue/HddPasswordItems.h"
 #include "tests/engine/text/TextScreenFixture.h"
+#include "tests/firmware/FakeSecurityDrive.h"
 #include "tests/forms/records/FormTablesFixture.h"
 #include "tests/tui/KeyQueue.h"
 #include "tui/TuiEditPopup.h"
@@ -229,72 +230,9 @@ TEST_F(TextControlsTest, AShortPasswordBoxKeepsItsTitleAboveTheMaskedEntry) {
   popup->methods->Destroy(popup, 1);
 }
 
-// A drive whose user password is "ABC": Unlock takes only that, SetPassword keeps the new one.
-struct PasswordDrive {
-  HDD_SECURITY_PROTOCOL protocol{};
-  std::string password = "ABC";
-  std::vector<std::string> unlocks;
-  std::vector<std::string> sets;
-  char16_t model[kHddModelCharacters] = {};
-  static PasswordDrive& Of(HDD_SECURITY_PROTOCOL* self) {
-    return *reinterpret_cast<PasswordDrive*>(self);
-  }
-  PasswordDrive() {
-    std::fill(std::begin(model), std::end(model), u' ');
-    protocol.busPrivate = model;
-    protocol.GetStatus = GetStatus;
-    protocol.Unlock = Unlock;
-    protocol.SetPassword = SetPassword;
-    protocol.GetPasswordStatus = GetPasswordStatus;
-  }
-  static EFI_STATUS EFIAPI GetStatus(HDD_SECURITY_PROTOCOL*, uint16_t* status) {
-    *status = HDD_SECURITY_SUPPORTED | HDD_SECURITY_ENABLED;
-    return EFI_SUCCESS;
-  }
-  static EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, uint16_t, uint8_t* pw) {
-    Of(self).unlocks.emplace_back(reinterpret_cast<const char*>(pw));
-    return Of(self).password == reinterpret_cast<const char*>(pw) ? EFI_SUCCESS : EFI_DEVICE_ERROR;
-  }
-  static EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL* self, uint16_t, uint8_t* pw,
-                                       uint64_t) {
-    Of(self).sets.emplace_back(reinterpret_cast<const char*>(pw));
-    return EFI_SUCCESS;
-  }
-  static EFI_STATUS EFIAPI GetPasswordStatus(HDD_SECURITY_PROTOCOL*, uint32_t* status) {
-    *status = 0;
-    return EFI_SUCCESS;
-  }
-};
-static_assert(offsetof(PasswordDrive, protocol) == 0);
-
 TEST_F(TextControlsTest, ADrivesPasswordNeedsTheCurrentOneAndGoesToTheDrive) {
-  PasswordDrive drive;
-  // PciRoot(0)/Pci(1F,2)/end: a drive the security records take.
-  std::vector<uint8_t> path = {ACPI_DEVICE_PATH,
-                               1,
-                               12,
-                               0,
-                               0xD0,
-                               0x41,
-                               0x03,
-                               0x0A,
-                               0,
-                               0,
-                               0,
-                               0,
-                               HARDWARE_DEVICE_PATH,
-                               1,
-                               6,
-                               0,
-                               2,
-                               0x1F,
-                               END_DEVICE_PATH_TYPE,
-                               END_ENTIRE_DEVICE_PATH_SUBTYPE,
-                               4,
-                               0};
-  EFI_HANDLE handle = nullptr;
-  firmware.Install(&handle, HDD_SECURITY_PROTOCOL_GUID, &drive.protocol);
-  firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, path.data());
+  fake::FakeSecurityDrive drive;
+  drive.InstallOn(firmware);
   ASSERT_EQ(EnumerateHddSecurityDevices(), 1);
   // The security page of that drive: security enabled, a user password set.
   Bytes page(kHddSecurityVariableSize, 0);
@@ -312,7 +250,8 @@ TEST_F(TextControlsTest, ADrivesPasswordNeedsTheCurrentOneAndGoesToTheDrive) {
 
   // The right one; the new password reaches the drive, upper-cased, and not the cache.
   Press(kPassword, kEnter, Join({Typed(u"abc"), Typed(u"new1"), Typed(u"new1")}));
-  EXPECT_EQ(drive.sets, std::vector<std::string>{"NEW1"});
+  // The question's field is the drive's master password.
+  EXPECT_EQ(drive.sets, std::vector<std::string>{"1:NEW1"});
 }
 
 TEST_F(TextControlsTest, AnEmptyNewPasswordWithoutAnOldOneIsRefused) {
