@@ -110,4 +110,8 @@ EFI_STATUS SetDateTimeValue(const SETUP_CONTROL_RECORD& control, const EFI_TIME&
   return SetVariableValue(control.variableIndex, offset, sizeof(clock), &clock);
 }
 
+bool IsDateTimeInVarStore(const SETUP_CONTROL_RECORD& control) {
+  return StorageOf(Opcode(control)) == kStorageVarStore;
+}
+
 }  // namespace forms

@@ -26,5 +26,7 @@ EFI_STATUS GetDateTimeValue(const SETUP_CONTROL_RECORD& control, EFI_TIME* time)
 // the lowest valid one (1 for month and day, 0 for the time fields); a day must exist in its
 // month. Clock and timer values go to the runtime services as they are.
 EFI_STATUS SetDateTimeValue(const SETUP_CONTROL_RECORD& control, const EFI_TIME& time);
+// True when the question's value lives in its var store rather than in a clock.
+bool IsDateTimeInVarStore(const SETUP_CONTROL_RECORD& control);
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/boot/DefaultOrders.h"
 #include "engine/boot/LegacyDevices.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr EFI_GUID kDefaultsVendor = {
     0x4599D26F, 0x1A11, 0x49B8, {0xB9, 0x1F, 0x85, 0x87, 0x45, 0xCF, 0xF8, 0x24}};
-constexpr EFI_GUID kDefaultBootOrderVendor = {
-    0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
-constexpr EFI_GUID kDefaultDriverOrderVendor = {
-    0xDE788BED, 0xB6E2, 0x4290, {0xBD, 0xC8, 0x2A, 0xBB, 0x65, 0xD6, 0x21, 0x78}};
-constexpr EFI_GUID kDefaultLegacyDevOrderVendor = {
-    0x3C4EAD08, 0x45AE, 0x4315, {0x8D, 0x15, 0xA6, 0x0E, 0xAA, 0x8C, 0xAF, 0x69}};
 
 // The two 40-byte password fields at the start of the password variable.
 constexpr UINTN kPasswordFieldsSize = 80;
@@ -98,7 +93,7 @@ void ApplyControlDefaults(VariableCacheArray& standard, VariableCacheArray& manu
 void TakeDefaultLegacyDevOrder() {
   UINTN size = 0;
   platform::PoolPtr<uint8_t> order =
-      ReadStored(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderVendor, &size);
+      ReadStored(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid, &size);
   VARIABLE_CACHE_ENTRY* entry = gStdDefaultsCache->entry(kLegacyDevOrderVariable);
   if (!order || entry == nullptr) return;
   const std::vector<uint8_t> matched = MatchDefaultLegacyDevOrder({order.get(), size});
@@ -178,8 +173,8 @@ EFI_STATUS BuildDefaultCaches() {
   language.data = ReadVariable(kLanguageVariable, &size);
   language.size = language.data == nullptr ? 0 : size;
 
-  TakeDefaultOrder(u"DefaultBootOrder", kDefaultBootOrderVendor, kBootOrderVariable);
-  TakeDefaultOrder(u"DefaultDriverOrder", kDefaultDriverOrderVendor, kDriverOrderVariable);
+  TakeDefaultOrder(u"DefaultBootOrder", kDefaultBootOrderGuid, kBootOrderVariable);
+  TakeDefaultOrder(u"DefaultDriverOrder", kDefaultDriverOrderGuid, kDriverOrderVariable);
   TakeDefaultLegacyDevOrder();
   RunHook(HOOK_DEFAULT_ORDERS_BUILT, nullptr);
   return status;

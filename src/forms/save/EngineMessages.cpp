@@ -27,6 +27,7 @@ constexpr MessageStrings kEngineMessages[] = {
     {strings::STR_TEXT_ERROR, strings::STR_PASSWORD_INVALID},
     {strings::STR_WARNING_TITLE, strings::STR_TEXT_CLEAR_OLD_PASSWORD},
     {strings::STR_TEXT_ERROR, strings::STR_TEXT_INVALID_INPUT_RANGE},
+    {strings::STR_TEXT_GENERAL_HELP_TITLE, strings::STR_TEXT_GENERAL_HELP},
 };
 static_assert(std::size(kEngineMessages) == kEngineMessageCount);
 

@@ -52,20 +52,21 @@ void OptionVariableName(LOAD_OPTION_KIND kind, uint16_t number, char16_t (&name)
   name[at] = 0;
 }
 
-// Stores the option's attributes into its variable; an option that cannot be read is skipped.
-void StoreOptionAttributes(LOAD_OPTION_KIND kind, const BOOT_OPTION& option) {
+// Stores the option's attributes into its variable; an option that cannot be read, or is too
+// short to hold them, is no load option of ours to mend and is skipped.
+EFI_STATUS StoreOptionAttributes(LOAD_OPTION_KIND kind, const BOOT_OPTION& option) {
   char16_t name[16];
   OptionVariableName(kind, option.number, name);
   UINTN size = 0;
   platform::PoolPtr<uint8_t> stored(
       static_cast<uint8_t*>(ReadVariableAlloc(name, &EFI_GLOBAL_VARIABLE_GUID, nullptr, &size)));
-  if (!stored || size < sizeof(uint32_t)) return;
+  if (!stored || size < sizeof(uint32_t)) return EFI_SUCCESS;
   uint32_t attributes = 0;
   std::memcpy(&attributes, stored.get(), sizeof(attributes));
-  if (attributes == option.attributes) return;
+  if (attributes == option.attributes) return EFI_SUCCESS;
   std::memcpy(stored.get(), &option.attributes, sizeof(option.attributes));
-  platform::RuntimeServices().SetVariable(name, &EFI_GLOBAL_VARIABLE_GUID, kLoadOptionAttributes,
-                                          size, stored.get());
+  return platform::RuntimeServices().SetVariable(name, &EFI_GLOBAL_VARIABLE_GUID,
+                                                 kLoadOptionAttributes, size, stored.get());
 }
 
 // The cached boot or driver order as storage takes it: the options it names become active, the
@@ -89,7 +90,12 @@ EFI_STATUS SaveOrder(uint32_t index, LOAD_OPTION_KIND kind) {
         kind == LOAD_OPTION_KIND_BOOT ? FindBootOption(number) : FindDriverOption(number);
     if (option != nullptr && !option->hidden()) option->attributes |= LOAD_OPTION_ACTIVE;
   }
-  for (const BOOT_OPTION& option : options) StoreOptionAttributes(kind, option);
+  // An option whose attributes could not be stored fails the save, after everything else.
+  EFI_STATUS result = EFI_SUCCESS;
+  for (const BOOT_OPTION& option : options) {
+    const EFI_STATUS status = StoreOptionAttributes(kind, option);
+    if (EFI_ERROR(status) && !EFI_ERROR(result)) result = status;
+  }
 
   std::vector<uint16_t> stored;
   size_t next = 0;
@@ -110,7 +116,8 @@ EFI_STATUS SaveOrder(uint32_t index, LOAD_OPTION_KIND kind) {
     if (!old || oldSize != stored.size() * 2 || std::memcmp(old.get(), stored.data(), oldSize) != 0)
       SignalBootOrderChanged();
   }
-  return WriteVariable(index, stored.data(), stored.size() * sizeof(uint16_t));
+  const EFI_STATUS status = WriteVariable(index, stored.data(), stored.size() * sizeof(uint16_t));
+  return EFI_ERROR(status) ? status : result;
 }
 
 }  // namespace

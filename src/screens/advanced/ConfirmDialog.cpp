@@ -6,6 +6,7 @@
 #include "forms/cache/VariableCache.h"
 #include "forms/defaults/UserDefaults.h"
 #include "forms/records/FormTables.h"
+#include "forms/save/EngineMessages.h"
 #include "forms/save/SaveActions.h"
 #include "forms/save/SaveState.h"
 #include "forms/special/SpecialActions.h"
@@ -417,64 +418,58 @@ void OpenConfirmDialog(uint16_t titleId, uint16_t textId, uint32_t code) {
   ShowPage(gRoot, ok != nullptr ? ok->item : nullptr);
 }
 
+namespace {
+
+// The engine's own title and question for the message, as its text message box shows them.
+void OpenEngineQuestion(forms::ENGINE_MESSAGE message, uint32_t code) {
+  const ENGINE_MESSAGE_RECORD record = forms::EngineMessage(message);
+  OpenConfirmDialog(record.title, record.text, code);
+}
+
+}  // namespace
+
 void OpenConfirmExit() {
-  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
-                    CONFIRM_EXIT_WITHOUT_SAVING);
+  OpenEngineQuestion(forms::MSG_EXIT_WITHOUT_SAVING, CONFIRM_EXIT_WITHOUT_SAVING);
 }
 
 void OpenConfirmSaveReset() {
-  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_RESET_TITLE, strings::STR_CONFIRM_SAVE_RESET_TEXT,
-                    CONFIRM_SAVE_AND_RESET);
+  OpenEngineQuestion(forms::MSG_SAVE_AND_RESET, CONFIRM_SAVE_AND_RESET);
 }
 
-void OpenConfirmSaveExit() {
-  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
-                    CONFIRM_SAVE_AND_EXIT);
-}
+void OpenConfirmSaveExit() { OpenEngineQuestion(forms::MSG_SAVE_AND_EXIT, CONFIRM_SAVE_AND_EXIT); }
 
-void OpenConfirmSaveValues() {
-  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_VALUES_TITLE, strings::STR_CONFIRM_SAVE_VALUES_TEXT,
-                    CONFIRM_SAVE_VALUES);
-}
+void OpenConfirmSaveValues() { OpenEngineQuestion(forms::MSG_SAVE_VALUES, CONFIRM_SAVE_VALUES); }
 
 void OpenConfirmLoadPrevious() {
-  OpenConfirmDialog(strings::STR_CONFIRM_PREVIOUS_TITLE, strings::STR_CONFIRM_PREVIOUS_TEXT,
-                    CONFIRM_LOAD_PREVIOUS);
+  OpenEngineQuestion(forms::MSG_LOAD_PREVIOUS_VALUES, CONFIRM_LOAD_PREVIOUS);
 }
 
 void OpenConfirmLoadDefaults() {
-  OpenConfirmDialog(strings::STR_CONFIRM_DEFAULTS_TITLE, strings::STR_CONFIRM_DEFAULTS_TEXT,
-                    CONFIRM_LOAD_OPTIMIZED);
+  OpenEngineQuestion(forms::MSG_LOAD_OPTIMIZED_DEFAULTS, CONFIRM_LOAD_OPTIMIZED);
 }
 
 void OpenConfirmSaveUserDefaults() {
-  OpenConfirmDialog(strings::STR_CONFIRM_USER_SAVE_TITLE, strings::STR_CONFIRM_SAVE_VALUES_TEXT,
-                    CONFIRM_SAVE_USER_DEFAULTS);
+  OpenEngineQuestion(forms::MSG_SAVE_USER_DEFAULTS, CONFIRM_SAVE_USER_DEFAULTS);
 }
 
 void OpenConfirmRestoreUserDefaults() {
-  OpenConfirmDialog(strings::STR_CONFIRM_USER_RESTORE_TITLE, strings::STR_CONFIRM_USER_RESTORE_TEXT,
-                    CONFIRM_RESTORE_USER_DEFAULTS);
+  OpenEngineQuestion(forms::MSG_RESTORE_USER_DEFAULTS, CONFIRM_RESTORE_USER_DEFAULTS);
 }
 
 void OpenConfirmReset() {
-  OpenConfirmDialog(strings::STR_CONFIRM_RESET_TITLE, strings::STR_CONFIRM_RESET_TEXT,
-                    CONFIRM_RESET_WITHOUT_SAVING);
+  OpenEngineQuestion(forms::MSG_RESET_WITHOUT_SAVING, CONFIRM_RESET_WITHOUT_SAVING);
 }
 
 void OpenConfirmSaveBootOrder() {
-  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
-                    CONFIRM_SAVE_BOOT_ORDER);
+  OpenEngineQuestion(forms::MSG_SAVE_AND_EXIT, CONFIRM_SAVE_BOOT_ORDER);
 }
 
 void OpenConfirmShowFrontPage() {
-  OpenConfirmDialog(strings::STR_CONFIRM_SAVE_EXIT_TITLE, strings::STR_CONFIRM_SAVE_EXIT_TEXT,
-                    CONFIRM_SHOW_FRONT_PAGE);
+  OpenEngineQuestion(forms::MSG_SAVE_AND_EXIT, CONFIRM_SHOW_FRONT_PAGE);
 }
 
 void OpenConfirmLeaveSetupPage() {
-  OpenConfirmDialog(strings::STR_CONFIRM_EXIT_TITLE, strings::STR_CONFIRM_EXIT_TEXT,
-                    CONFIRM_LEAVE_SETUP_PAGE);
+  OpenEngineQuestion(forms::MSG_EXIT_WITHOUT_SAVING, CONFIRM_LEAVE_SETUP_PAGE);
 }
 
 void InstallFrontPageScreens(const FrontPageScreens& screens) { gFrontPage = screens; }

@@ -1,13 +1,10 @@
 // The front end's save of every setup variable: the edited cache goes to storage variable by
-// variable, the boot and driver orders through their options. Until the save the values live
-// only in the form engine's caches.
+// variable, the boot and driver orders through their options as the form engine stores them.
+// Until the save the values live only in the form engine's caches.
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
-#include "engine/boot/BootOptions.h"
 #include "platform/uefi/Base.h"
 
 namespace screens {
@@ -24,11 +21,5 @@ void InstallSaveErrorReport(SaveErrorReport report);
 // written and the edits stay. When a write fails the other variables are still written, the
 // user is told, and the first failure is returned.
 EFI_STATUS SaveAllSetupVariables();
-
-// The order as it is to be stored, given the cached one: the options it names become active,
-// every other visible one inactive, and each disabled slot takes the next inactive visible
-// option in list order. Changes the options' attributes.
-std::vector<uint16_t> ResolveOptionOrder(std::vector<BOOT_OPTION>& options,
-                                         std::span<const uint16_t> cached, uint16_t disabled);
 
 }  // namespace screens

@@ -26,6 +26,7 @@
 #include "screens/popups/PopupScreen.h"
 #include "screens/popups/PopupStyle.h"
 #include "screens/widgets/NodeWidgets.h"
+#include "tui/controls/TuiTextQuestions.h"
 
 namespace screens {
 namespace {
@@ -63,8 +64,8 @@ enum PASSWORD_KEY : uint32_t {
 };
 
 // The engine's password variable and the hard-disk security page keep upper-case passwords.
-constexpr uint32_t kPasswordVariable = 5;
-constexpr uint32_t kHddSecurityVariable = 6;
+using forms::kHddSecurityVariable;
+using forms::kPasswordVariable;
 
 void OnPasswordOk(PageItem* item);
 void OnPasswordCancel(PageItem*) { ReturnToPage(); }
@@ -285,9 +286,8 @@ void OnPasswordOk(PageItem* item) {
     }
   } wipe{entries};
   if (UpperCaseStore(*control)) {
-    UpperCasePassword(entries.current);
-    UpperCasePassword(entries.fresh);
-    UpperCasePassword(entries.confirm);
+    for (std::u16string* text : {&entries.current, &entries.fresh, &entries.confirm})
+      ConvertToUpperCase(text->data(), text->size());
   }
   const uint8_t* op = forms::ifr::QuestionOpcode(*control);
   PasswordRules rules;

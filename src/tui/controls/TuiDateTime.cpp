@@ -11,9 +11,11 @@
 #include "engine/text/TextScreen.h"
 #include "forms/cache/DateTimeValue.h"
 #include "forms/cache/DayOfWeek.h"
+#include "forms/callbacks/QuestionCallback.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "platform/Pool.h"
+#include "platform/uefi/HiiConfig.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/controls/TuiLineControls.h"
 #include "tui/frames/TuiFrame.h"
@@ -69,6 +71,18 @@ EFI_TIME ReadNow(const TUI_CONTROL& c) {
 
 bool Store(const TUI_CONTROL& c, const EFI_TIME& time) {
   return !EFI_ERROR(forms::SetDateTimeValue(c.control, time));
+}
+
+// Stores typed digits as a change of the question: its old value is remembered, and the driver
+// of an interactive question kept in its var store is told. The callback may rebuild the page
+// and this control with it, so editing ends before it runs.
+void StoreTyped(TUI_CONTROL& c, const EFI_TIME& time) {
+  forms::RememberPreviousValue(&c.control);
+  Store(c, time);
+  c.state = 0;
+  const forms::SETUP_CONTROL_RECORD record = c.control;
+  if ((record.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0 && forms::IsDateTimeInVarStore(record))
+    forms::CallQuestionCallback(record, record.questionId, 0, EFI_BROWSER_ACTION_CHANGING);
 }
 
 // ---- Shared parts -----------------------------------------------------------------------------
@@ -521,8 +535,7 @@ void ApplyTimeFieldText(TUI_TIME* t) {
   if (!Editing(t->control) || t->time == nullptr) return;
   *TimeField(*t->time, Clock(&t->control).selectedField) =
       static_cast<uint8_t>(ParseNumber(gTimeTypedDigits, NUMBER_BASE_DECIMAL));
-  Store(t->control, *t->time);
-  t->control.state = 0;
+  StoreTyped(t->control, *t->time);
 }
 
 // Month and day wrap within their own range; a day the month lacks is repaired by the store's
@@ -593,6 +606,5 @@ void ApplyDateFieldText(TUI_DATE* d) {
       now.Year = static_cast<uint16_t>(typed);
       break;
   }
-  Store(d->control, now);
-  d->control.state = 0;
+  StoreTyped(d->control, now);
 }

@@ -11,7 +11,9 @@
 #include "engine/text/TextScreen.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/records/FormTables.h"
-#include "platform/PerBinding.h"
+#include "forms/save/EngineMessages.h"
+#include "forms/save/SaveActions.h"
+#include "forms/save/SaveState.h"
 #include "platform/Pool.h"
 #include "tui/TuiInputEvent.h"
 #include "tui/TuiWrappedText.h"
@@ -70,8 +72,6 @@ const LabelHeader kRootLabels[] = {
 // The scheme values a frame lends its background to while it is filled, and the tab bar's.
 constexpr size_t kBackgroundSlots[] = {1, 3, 5, 7, 8, 14};
 
-platform::PerBinding<const TEXT_SCREEN_COMMANDS*> gCommands;
-
 SETUP_CONTROL_RECORD EngineRecord(SETUP_CONTROL_KIND kind, const void* opcode) {
   SETUP_CONTROL_RECORD record{};
   record.hiiHandle = OwnHiiHandle();
@@ -107,10 +107,26 @@ EFI_STATUS FillTabBarFrame(TUI_FRAME* frame, const forms::SETUP_PAGE_RECORD* pag
   return TUI_FRAME_METHODS_TABLE.AddControl(frame, &record);
 }
 
-uint8_t RunCommand(uint8_t (*TEXT_SCREEN_COMMANDS::*command)()) {
-  const TEXT_SCREEN_COMMANDS* commands = gCommands.Get();
-  if (commands == nullptr || commands->*command == nullptr) return 0;
-  return (commands->*command)();
+// The general help: an Ok box whose key list is left-aligned.
+constexpr uint8_t kGeneralHelpBox = MESSAGE_BOX_OK | (TEXT_ALIGN_LEFT << kMessageBoxAlignShift);
+
+void ShowGeneralHelp() {
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(forms::MSG_GENERAL_HELP);
+  ShowMessageBox(&message, kGeneralHelpBox);
+}
+
+void LoadOptimizedDefaults() {
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(forms::MSG_LOAD_OPTIMIZED_DEFAULTS);
+  RunHookWithArgs(HOOK_LOAD_DEFAULTS_REQUEST, forms::LoadDefaultsRequest,
+                  &forms::gStdDefaultsCache.Get(), reinterpret_cast<uintptr_t>(&message));
+}
+
+// 1 when the values were saved and setup is to end.
+uint8_t SaveAndExit() {
+  const ENGINE_MESSAGE_RECORD message = forms::EngineMessage(forms::MSG_SAVE_AND_EXIT);
+  if (!forms::SaveChanges(&message)) return 0;
+  forms::gValuesSavedInSetup.Get() = true;
+  return 1;
 }
 
 }  // namespace
@@ -232,7 +248,7 @@ EFI_STATUS OnControlAreaClicked(void* context, TUI_OBJECT*, void*) {
   auto* screen = static_cast<TUI_SCREEN*>(context);
   if (screen == nullptr || screen->inputEvent == nullptr) return EFI_SUCCESS;
   if (screen->inputEvent->action.pointer.ButtonEvent != 1) return EFI_SUCCESS;
-  screen->exitRequested = RunCommand(&TEXT_SCREEN_COMMANDS::exitWithoutSaving);
+  screen->exitRequested = ConfirmExitWithoutSaving();
   return EFI_SUCCESS;
 }
 
@@ -256,16 +272,16 @@ EFI_STATUS OnKeyHelpClicked(void* context, TUI_OBJECT* sender, void*) {
   const bool root = screen->currentPage == forms::kRootPageId;
   switch (line) {
     case KEY_HELP_GENERAL_HELP:
-      if (!root) RunCommand(&TEXT_SCREEN_COMMANDS::showGeneralHelp);
+      if (!root) ShowGeneralHelp();
       break;
     case KEY_HELP_PREVIOUS_VALUES:
-      if (!root) RunCommand(&TEXT_SCREEN_COMMANDS::loadPreviousValues);
+      if (!root) forms::LoadPreviousValues(true, 0);
       break;
     case KEY_HELP_OPTIMIZED_DEFAULTS:
-      if (!root) RunCommand(&TEXT_SCREEN_COMMANDS::loadOptimizedDefaults);
+      if (!root) LoadOptimizedDefaults();
       break;
     case KEY_HELP_SAVE_EXIT:
-      screen->exitRequested = RunCommand(&TEXT_SCREEN_COMMANDS::saveAndExit);
+      screen->exitRequested = SaveAndExit();
       break;
     case KEY_HELP_EXIT:
       GoBackFromKeyHelp();
@@ -276,6 +292,4 @@ EFI_STATUS OnKeyHelpClicked(void* context, TUI_OBJECT* sender, void*) {
   return EFI_SUCCESS;
 }
 
-void SetTextScreenCommands(const TEXT_SCREEN_COMMANDS* commands) { gCommands.Get() = commands; }
-
-uint8_t ConfirmExitWithoutSaving() { return RunCommand(&TEXT_SCREEN_COMMANDS::exitWithoutSaving); }
+uint8_t ConfirmExitWithoutSaving() { return forms::ExitWithoutSaving() ? 1 : 0; }

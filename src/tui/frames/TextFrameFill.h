@@ -18,16 +18,5 @@ EFI_STATUS AddFrameLabel(TUI_FRAME* frame, const uint8_t* statementHeader, uint3
 EFI_STATUS OnControlAreaClicked(void* screen, TUI_OBJECT* area, void* cookie);
 EFI_STATUS OnKeyHelpClicked(void* screen, TUI_OBJECT* area, void* cookie);
 
-// The exit, save and defaults commands that the click handlers give. They belong to the save
-// and discard functions of the form engine, which name them here; a command not named does
-// nothing. Each returns nonzero when it ended with the change done (exit confirmed, saved).
-struct TEXT_SCREEN_COMMANDS {
-  uint8_t (*exitWithoutSaving)();
-  uint8_t (*saveAndExit)();
-  uint8_t (*loadPreviousValues)();
-  uint8_t (*loadOptimizedDefaults)();
-  uint8_t (*showGeneralHelp)();
-};
-void SetTextScreenCommands(const TEXT_SCREEN_COMMANDS* commands);
-// The exit-without-saving command; 1 when it ended with the changes discarded.
+// "Quit without saving?"; 1 when the user confirmed and the changes were discarded.
 uint8_t ConfirmExitWithoutSaving();

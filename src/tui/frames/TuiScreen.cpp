@@ -8,8 +8,10 @@
 #include "engine/post/TextScreenInfo.h"
 #include "engine/setupdata/SetupDataIndex.h"
 #include "engine/support/HiiString.h"
+#include "engine/text/TextScreen.h"
 #include "forms/cache/ConfigStringAccess.h"
 #include "forms/cache/PageInfo.h"
+#include "forms/conditions/QuestionChecks.h"
 #include "forms/ifr/IfrOpcode.h"
 #include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
@@ -169,8 +171,14 @@ bool IsEscape(TUI_INPUT_EVENT* event) {
 }
 
 // Back from a page below another: to the page it was entered from, else to its parent, with
-// the first selectable control selected on the way.
+// the first selectable control selected on the way. A page whose values fail a check keeps the
+// user on it; the check has shown its message.
 void LeaveBackwards(TUI_PAGE* page) {
+  if (forms::CheckInconsistentIf(page->header.pageId)) {
+    ForgetConsoleContents();
+    if (TUI_SCREEN* screen = TextScreen()) screen->redrawRequested = 1;
+    return;
+  }
   if (TUI_FRAME* list = FrameOfKind(page, FRAME_KIND_CONTROLS)) {
     for (uint32_t i = 0; i < list->controlCount; ++i) {
       if (SelectControl(list, i)) {

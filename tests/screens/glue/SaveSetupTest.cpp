@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/boot/BootOptions.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/Firmware.h"
 #include "tests/forms/cache/BoardCacheFixture.h"
@@ -16,7 +17,6 @@ using forms::test::kGlobalVendor;
 using forms::test::kSetupVendor;
 
 constexpr uint32_t kActive = 0x1;
-constexpr uint32_t kHidden = 0x8;
 constexpr uint16_t kDisabled = 0x0009;
 
 BOOT_OPTION Option(uint16_t number, uint32_t attributes) {
@@ -33,22 +33,6 @@ Bytes Order(std::initializer_list<uint16_t> numbers) {
     bytes.push_back(static_cast<uint8_t>(n >> 8));
   }
   return bytes;
-}
-
-TEST(ResolveOptionOrder, DisabledSlotsTakeTheInactiveVisibleOptionsInListOrder) {
-  std::vector<BOOT_OPTION> options = {Option(1, kActive), Option(2, kActive), Option(3, kHidden),
-                                      Option(4, 0), Option(5, 0)};
-  const uint16_t cached[] = {5, kDisabled, kDisabled};
-  EXPECT_EQ(ResolveOptionOrder(options, cached, kDisabled), (std::vector<uint16_t>{5, 1, 2}));
-  EXPECT_EQ(options[0].attributes, 0u);       // no longer named: inactive
-  EXPECT_EQ(options[2].attributes, kHidden);  // hidden options keep their bits
-  EXPECT_EQ(options[4].attributes, kActive);
-}
-
-TEST(ResolveOptionOrder, MoreDisabledSlotsThanOptionsKeepTheMarker) {
-  std::vector<BOOT_OPTION> options = {Option(1, 0)};
-  const uint16_t cached[] = {kDisabled, kDisabled};
-  EXPECT_EQ(ResolveOptionOrder(options, cached, kDisabled), (std::vector<uint16_t>{1, kDisabled}));
 }
 
 decltype(EFI_RUNTIME_SERVICES::SetVariable) gRealSetVariable = nullptr;

@@ -19,6 +19,7 @@
 #include "forms/parse/FormSetParser.h"
 #include "forms/records/FormTableBuilder.h"
 #include "forms/records/FormTables.h"
+#include "forms/save/SaveState.h"
 #include "platform/uefi/DevicePath.h"
 #include "screens/glue/HddPasswordItems.h"
 #include "tests/engine/text/TextScreenFixture.h"
@@ -30,7 +31,10 @@
 #include "tui/TuiMessageBox.h"
 #include "tui/controls/TuiOrderedList.h"
 #include "tui/controls/TuiTextQuestions.h"
+#include "tui/frames/TextFrameFill.h"
+#include "tui/frames/TuiClickArea.h"
 #include "tui/frames/TuiFrame.h"
+#include "tui/frames/TuiScreen.h"
 
 namespace {
 
@@ -329,6 +333,60 @@ TEST_F(TextControlsTest, TheResetButtonLoadsItsPageDefaultsAndTheActionAsksForAR
   EXPECT_FALSE(forms::gResetNeeded.Get());
   EXPECT_EQ(Press(kApply, kEnter), EFI_SUCCESS);
   EXPECT_TRUE(forms::gResetNeeded.Get());
+}
+
+// The key help's lines and the control area answer clicks with the whole-setup commands: save
+// and exit, and leaving without saving, each asked first.
+TEST_F(TextControlsTest, ClicksOnTheKeyHelpAndTheControlAreaSaveOrLeave) {
+  TUI_SCREEN screen{};
+  ASSERT_EQ(TuiInputEventCreate(&screen.inputEvent), EFI_SUCCESS);
+  screen.currentPage = 1;
+  TextScreen() = &screen;
+  TUI_OBJECT* keyHelp = nullptr;
+  ASSERT_EQ(TuiClickAreaCreate(&keyHelp), EFI_SUCCESS);
+  keyHelp->methods->Init(keyHelp, const_cast<TUI_CLICK_AREA_ROW*>(&TextClickAreaTable()[2]));
+  const auto click = [&](uint32_t row, uint32_t button, std::vector<KEY_CODE_RECORD> answer) {
+    KeyQueue::waiting.assign(answer.begin(), answer.end());
+    screen.inputEvent->action.pointer = {row, 70, button};
+    screen.exitRequested = 0xFF;
+  };
+  constexpr uint32_t kEnterButton = 4;
+  constexpr uint32_t kSaveExitLine = 16 + 7;
+  const Bytes before = firmware.GetVariable(u"Controls", kStoreVendor)->data;
+  uint8_t floor = 55;
+  const forms::SETUP_CONTROL_RECORD& record = Control(kFloor)->control;
+  ASSERT_EQ(forms::SetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), 1,
+                                    &floor),
+            EFI_SUCCESS);
+
+  click(kSaveExitLine, kEnterButton, {Scan(tui_test::kScanRight), kEnter});
+  OnKeyHelpClicked(&screen, keyHelp, nullptr);
+  EXPECT_EQ(screen.exitRequested, 0) << "declined: setup goes on";
+  EXPECT_EQ(firmware.GetVariable(u"Controls", kStoreVendor)->data, before);
+
+  click(kSaveExitLine, kEnterButton, {kEnter});
+  OnKeyHelpClicked(&screen, keyHelp, nullptr);
+  EXPECT_EQ(screen.exitRequested, 1);
+  EXPECT_TRUE(forms::gValuesSavedInSetup.Get());
+  EXPECT_NE(firmware.GetVariable(u"Controls", kStoreVendor)->data, before);
+  EXPECT_EQ(Messages(strings::STR_SAVE_AND_EXIT_PROMPT), 2u);
+
+  // Only a click of button event 1 in the control area asks to leave.
+  click(10, kEnterButton, {});
+  OnControlAreaClicked(&screen, nullptr, nullptr);
+  EXPECT_EQ(screen.exitRequested, 0xFF);
+  floor = 66;
+  forms::SetVariableValue(record.variableIndex, forms::ifr::GetVariableOffset(record), 1, &floor);
+  click(10, 1, {kEnter});
+  OnControlAreaClicked(&screen, nullptr, nullptr);
+  EXPECT_EQ(screen.exitRequested, 1);
+  EXPECT_EQ(Stored(kFloor, 1), Bytes{55}) << "the edit is dropped";
+  EXPECT_TRUE(KeyQueue::waiting.empty());
+
+  keyHelp->methods->Destroy(keyHelp, 1);
+  screen.inputEvent->methods->Destroy(screen.inputEvent, 1);
+  TextScreen() = nullptr;
+  forms::gValuesSavedInSetup.Get() = false;
 }
 
 TEST_F(TextControlsTest, ARefreshReadsOnlyItsQuestionAgainAndKeepsOtherEdits) {

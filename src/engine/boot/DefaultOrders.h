@@ -1,0 +1,12 @@
+// The factory boot, driver and legacy device orders, stored beside the live ones under vendor
+// GUIDs of their own: the defaults take them, and clearing the settings deletes them.
+#pragma once
+
+#include "platform/uefi/Base.h"
+
+inline constexpr EFI_GUID kDefaultBootOrderGuid = {
+    0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
+inline constexpr EFI_GUID kDefaultDriverOrderGuid = {
+    0xDE788BED, 0xB6E2, 0x4290, {0xBD, 0xC8, 0x2A, 0xBB, 0x65, 0xD6, 0x21, 0x78}};
+inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = {
+    0x3C4EAD08, 0x45AE, 0x4315, {0x8D, 0x15, 0xA6, 0x0E, 0xAA, 0x8C, 0xAF, 0x69}};
