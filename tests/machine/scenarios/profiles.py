@@ -1,6 +1,7 @@
 """O.C. profiles: the Tool page's "O.C. Profile" opens the profile page, F2 saves the settings
-to the USB stick under a typed name, Enter on the listed profile loads it back, Ctrl+F2 writes
-the settings list, and Esc asks before the page is left ("No" keeps it)."""
+to the USB stick under a typed name (also after F12 saved a picture of the page), Enter on the
+listed profile loads it back, Ctrl+F2 writes the settings list, and Esc asks before the page is
+left ("No" keeps it)."""
 from machine import MachineTimeout, scenario
 
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -60,6 +61,16 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         m.wait_for_trace(r"^lumo: o.c. profile page$", timeout=60)
         _settled(m)
         m.screenshot("profile-page")
+        # A picture of the page, saved to the stick, leaves the page its drives.
+        m.key("f12")
+        m.wait_for_trace(r"^lumo: screenshot drive picker shown$", timeout=30)
+        _settled(m)
+        m.key("ret")
+        m.wait_for_trace(r"^lumo: screenshot saved$", timeout=60)
+        _settled(m)
+        m.key("ret")
+        _settled(m)
+        m.screenshot("profile-page-after-a-picture")
         m.key("f2")
         m.wait_for_trace(r"^lumo: edit box shown$", timeout=30)
         _settled(m)
@@ -113,6 +124,7 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         m.screenshot("back-on-the-tool-page")
         m.power_off()
     files = m.usb_files()
+    assert len([p for p in files if p.upper().endswith(".BMP")]) == 1, files
     profiles = [p for p in files if p.upper().endswith(".CMO")]
     assert profiles == ["/a.CMO"] or [p.upper() for p in profiles] == ["/A.CMO"], files
     data = m.usb_file(profiles[0])
