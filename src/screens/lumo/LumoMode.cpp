@@ -251,11 +251,15 @@ CSensorGraph* TemperatureGraph() {
 }
 
 // The history grows from the right: the samples move one place to the left.
+uint16_t CpuTemperatureSample() {
+  return static_cast<uint16_t>(std::min<uint64_t>(
+      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
+}
+
 void AddTemperatureSample() {
   CSensorGraph* graph = TemperatureGraph();
   if (graph == nullptr || graph->samples.empty()) return;
-  const auto sample = static_cast<uint16_t>(std::min<uint64_t>(
-      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
+  const uint16_t sample = CpuTemperatureSample();
   std::rotate(graph->samples.begin(), graph->samples.begin() + 1, graph->samples.end());
   graph->samples.back() = sample;
   if (graph->sampleCount > 0 && graph->sampleCount <= graph->samples.size())
@@ -269,6 +273,10 @@ void PrepareTemperatureGraph() {
   graph->graphRecord.fill(0);
   std::memcpy(&graph->graphRecord[6], &kTemperatureGraphTop, sizeof(kTemperatureGraphTop));
   graph->imageSlots[0].package = IMAGE_PACKAGE_GUID;
+  // A history not begun yet starts level at the temperature now, rather than as a climb from
+  // zero at the graph's right edge.
+  if (std::all_of(graph->samples.begin(), graph->samples.end(), [](uint16_t v) { return v == 0; }))
+    std::fill(graph->samples.begin(), graph->samples.end(), CpuTemperatureSample());
 }
 
 // The graph of the fan panel draws the CPU FAN's curve in force, in its own pixels.
