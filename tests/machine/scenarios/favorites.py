@@ -129,11 +129,16 @@ def the_help_label_tells_what_the_focused_question_of_the_tree_does(run):
         instructions = _help_label(_open_tree_map(m, "tree-map-instructions"))
         # Down to the next question: its own help takes the place of the instructions.
         m.key("down")
-        question = m.wait_for_screen(lambda s: _help_label(s) != instructions, timeout=30,
-                                     name="tree-map-question-help")
+        m.wait_for_screen(lambda s: _help_label(s) != instructions, timeout=30)
+        first = _help_label(_settled(m))
+        m.screenshot("tree-map-question-help")
+        assert first != instructions
+        # And the next one's help takes the place of that.
         m.key("down")
-        m.wait_for_screen(lambda s: _help_label(s) not in (instructions, _help_label(question)),
-                          timeout=30, name="tree-map-next-question-help")
+        m.wait_for_screen(lambda s: _help_label(s) != first, timeout=30)
+        second = _help_label(_settled(m))
+        m.screenshot("tree-map-next-question-help")
+        assert second not in (instructions, first)
 
 
 @scenario(timeout=600)
