@@ -30,6 +30,13 @@ def _settled(m, timeout=30):
     return m.wait_for_screen(calm, timeout=timeout, interval=0.6)
 
 
+def _press(m, key, trace, timeout=30):
+    """A key, the trace line of what it brings, and the screen once it stands still."""
+    m.key(key)
+    m.wait_for_trace(trace, timeout=timeout)
+    _settled(m)
+
+
 def _open_tool_page(m):
     m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=90)
     m.key("delete")
@@ -62,12 +69,8 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         _settled(m)
         m.screenshot("profile-page")
         # A picture of the page, saved to the stick, leaves the page its drives.
-        m.key("f12")
-        m.wait_for_trace(r"^lumo: screenshot drive picker shown$", timeout=30)
-        _settled(m)
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: screenshot saved$", timeout=60)
-        _settled(m)
+        _press(m, "f12", r"^lumo: screenshot drive picker shown$")
+        _press(m, "ret", r"^lumo: screenshot saved$", timeout=60)
         m.key("ret")
         _settled(m)
         m.screenshot("profile-page-after-a-picture")
@@ -85,12 +88,8 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         _settled(m)
         m.screenshot("profile-listed")
         # Enter on the listed profile, then "Yes".
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: o.c. profile load asked$", timeout=30)
-        _settled(m)
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: o.c. profile loaded$", timeout=60)
-        _settled(m)
+        _press(m, "ret", r"^lumo: o.c. profile load asked$")
+        _press(m, "ret", r"^lumo: o.c. profile loaded$", timeout=60)
         m.screenshot("profile-loaded")
         m.key("ret")
         _settled(m)
