@@ -3,6 +3,7 @@
 #include "LumoStrings.h"
 #include "engine/hooks/HookDispatch.h"
 #include "engine/hooks/HookIds.h"
+#include "features/overclock/TunerMode.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/defaults/UserDefaults.h"
 #include "forms/records/FormTables.h"
@@ -215,6 +216,8 @@ void SaveValues() {
 
 void LoadPrevious() {
   forms::LoadPreviousValues(false, CONFIRM_LOAD_PREVIOUS);
+  // The overclocking flags now reloaded are no change of the user's on another page.
+  features::overclock::RememberOcSettings();
   MarkScreensForRefresh();
   BackToTab();
 }
@@ -222,6 +225,7 @@ void LoadPrevious() {
 void LoadOptimizedDefaults() {
   RunHookWithArgs(HOOK_LOAD_DEFAULTS_REQUEST, forms::LoadDefaultsRequest,
                   &forms::gStdDefaultsCache.Get(), 0);
+  features::overclock::RememberOcSettings();
   MarkScreensForRefresh();
   BackToTab();
   // Lumo Mode's dragged order and preset give way to the defaults, and its list shows them.

@@ -72,6 +72,7 @@ constexpr uint32_t kSeparator = 0xFF3A3F46;
 
 BoardInfoTextSource gSource = nullptr;
 size_t gCursor = 0;
+bool gEveryCellRead = false;
 // The value cell of each row, in the order of kRows.
 std::array<PageNode*, kRowCount> gValueNodes{};
 
@@ -134,13 +135,12 @@ void BuildHardwareMonitorPanel(PageNode* body) {
     y += kGroupGap;
   }
   gCursor = 0;
+  gEveryCellRead = false;
 }
 
-void OnHardwareMonitorTick(PageNode* body) {
-  if (body == nullptr) return;
-  if (gui::CApplication::Instance().leftDown != 0) return;  // not while a press is under way
-  if (gCursor >= kRowCount) gCursor = 0;
-  const size_t index = gCursor++;
+namespace {
+
+void ShowReading(size_t index) {
   std::u16string text;
   if (gSource == nullptr || !gSource(kRows[index].sensorId, text)) return;
   // The reading goes straight to its cell; the caption string keeps "N/A" for a sensor that has
@@ -149,6 +149,22 @@ void OnHardwareMonitorTick(PageNode* body) {
   if (cell == nullptr || cell->widget == nullptr) return;
   cell->widget->SetValueType(VALUE_TYPE_STRING);
   cell->widget->SetText(ValueBuffer::FromText(text));
+}
+
+}  // namespace
+
+void OnHardwareMonitorTick(PageNode* body) {
+  if (body == nullptr) return;
+  if (gui::CApplication::Instance().leftDown != 0) return;  // not while a press is under way
+  // The first tick reads every sensor, so that no cell waits a whole round behind "N/A"; after
+  // it one sensor is read a tick, in turn.
+  if (!gEveryCellRead) {
+    for (size_t index = 0; index < kRowCount; ++index) ShowReading(index);
+    gEveryCellRead = true;
+    return;
+  }
+  if (gCursor >= kRowCount) gCursor = 0;
+  ShowReading(gCursor++);
 }
 
 }  // namespace screens

@@ -282,6 +282,12 @@ void OnItemEvent(uint64_t userData, int32_t* eventCode, int32_t* argument) {
         data->notify(item, argument);
       return;
     case ITEM_EVENT_ROW_FOCUS:
+      // The tree map's entries tell their screen, which shows the question's help.
+      if (LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
+          data != nullptr && item->kind == ITEM_TREE_MAP_ENTRY && data->notify != nullptr) {
+        data->notify(item, argument);
+        return;
+      }
       if (item != nullptr && item->kind == ITEM_CONTROL_ROW && gScreens.rowFocus != nullptr)
         gScreens.rowFocus(item, argument == nullptr || *argument != ITEM_EVENT_ROW_FOCUS);
       return;

@@ -50,6 +50,9 @@ using namespace gui::widgets;
 constexpr uint16_t kScanF3 = 0x0D;
 constexpr uint16_t kDynamicTemplate = 0xFFFF;
 constexpr int32_t kOpenArgument = 3;
+// A tree entry that takes the focus reports this: its question's help goes into the help label.
+constexpr int32_t kHelpArgument = 3;
+constexpr uint16_t kNoHelp = 0xFFFF;
 // Forms whose submenus the tree shows as plain entries: their pages are lists the user does not
 // pick single questions from.
 constexpr uint16_t kUnexpandedForms[] = {10025, 10022, 10023, 10024, 10039,
@@ -162,6 +165,9 @@ T* NewLayoutItem(PageItem*& item, uint32_t kind) {
 }
 
 void OnTreeEntryActivated(PageItem* item) { OnTreeEntryEvent(item, 0); }
+void OnTreeEntryNotice(PageItem* item, void* argument) {
+  if (argument != nullptr) OnTreeEntryEvent(item, *static_cast<const int32_t*>(argument));
+}
 void OnShortcutValue(PageItem* item, void* argument) {
   OnShortcutEvent(item, argument != nullptr ? *static_cast<const int32_t*>(argument) : 0);
 }
@@ -174,6 +180,7 @@ PageNode* NewEntryNode(SETUP_CONTROL_RECORD* control, uint16_t formId, bool expa
   data->formId = formId;
   data->expandable = expandable ? 1 : 0;
   data->activate = OnTreeEntryActivated;
+  data->notify = OnTreeEntryNotice;
   return NewNode(item, LAYOUT_TYPE_TREE_NODE_CONTAINER,
                  expandable ? TREE_KEY_SUBMENU_ENTRY : TREE_KEY_ENTRY);
 }
@@ -402,6 +409,29 @@ void SetExpandLook(bool expanded) {
   }
 }
 
+// The help label tells how the tree map is used until the user moves to a question; then it
+// tells what the focused question does (or again how the map is used, for a question without
+// help).
+void SetHelpLabel(EFI_HII_HANDLE handle, uint16_t textId) {
+  PageNode* label = gMap.root != nullptr ? FindNodeByKey(gMap.root, TREE_KEY_HELP) : nullptr;
+  if (label == nullptr || label->widget == nullptr) return;
+  platform::PoolPtr<char16_t> text(HiiGetString(handle, textId, nullptr));
+  label->widget->SetValueType(VALUE_TYPE_STRING);
+  label->widget->SetText(
+      ValueBuffer::FromText(text ? std::u16string_view(text.get()) : std::u16string_view()));
+  if (gui::CElement* element = NodeElement(label)) element->MarkDirty();
+}
+
+void ShowTreeMapInstructions() { SetHelpLabel(OwnHiiHandle(), strings::STR_TREE_MAP_HELP); }
+
+void ShowEntryHelp(const SETUP_CONTROL_RECORD& control) {
+  if (control.help == 0 || control.help == kNoHelp) {
+    ShowTreeMapInstructions();
+    return;
+  }
+  SetHelpLabel(control.hiiHandle, control.help);
+}
+
 }  // namespace
 
 PageNode* SetupTreeMapRoot() { return gMap.root; }
@@ -526,6 +556,7 @@ void ShowTreeBranch(uint16_t formId) {
   }
   if (gui::CElement* first = gui::CElement::NextFocusable(element->GetFirstChild()))
     gui::CApplication::Instance().SetFocus(first);
+  ShowTreeMapInstructions();
   platform::TraceHex("lumo: tree map branch shown, form ", formId);
 }
 
@@ -579,7 +610,14 @@ bool RemoveFavorite(PageItem* item) {
   return true;
 }
 
-void OnTreeEntryEvent(PageItem* item, int32_t) { AddFavorite(item); }
+void OnTreeEntryEvent(PageItem* item, int32_t argument) {
+  if (argument != kHelpArgument) {
+    AddFavorite(item);
+    return;
+  }
+  const auto* data = item != nullptr ? static_cast<TreeMapEntryData*>(item->Layout()) : nullptr;
+  if (data != nullptr && data->control != nullptr) ShowEntryHelp(*data->control);
+}
 
 void OnShortcutEvent(PageItem* item, int32_t argument) {
   if (argument != kOpenArgument) {

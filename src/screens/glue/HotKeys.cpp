@@ -98,6 +98,8 @@ void InstallSaveResetOpener(void (*open)()) {
   gOpenSaveReset = open != nullptr ? open : OpenConfirmSaveReset;
 }
 
+void OpenSaveResetQuestion() { gOpenSaveReset(); }
+
 void SetHotKeyHandler(uint16_t scanCode, void (*handler)()) {
   for (HOT_KEY_ROW& row : gRegistered) {
     if (row.handler != nullptr && row.scanCode != scanCode) continue;

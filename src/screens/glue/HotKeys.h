@@ -28,5 +28,7 @@ void InstallHotKeyListener(bool (*modalRunning)());
 
 // F10's dialog; the plain save-and-reset question until the popups install theirs.
 void InstallSaveResetOpener(void (*open)());
+// Opens F10's dialog as installed.
+void OpenSaveResetQuestion();
 
 }  // namespace screens

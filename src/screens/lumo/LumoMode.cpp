@@ -62,9 +62,12 @@ constexpr size_t kSetupHideStorageList = 245;
 constexpr size_t kSetupStartInLumoMode = 436;
 constexpr uint16_t kHiddenBootOption = 1u << 3;
 constexpr uint16_t kUnusedBootSlot = 0xFFFF;
-// The temperature history: one sample a refresh, the top of the graph at 100 degrees.
+// The temperature history: one sample a round of the sensors, the top of the graph at 100
+// degrees.
 constexpr uint16_t kTemperatureGraphTop = 100;
 constexpr uint32_t kSlowFanRpm = 1000;
+constexpr uint8_t kSixFramesATurn = 0;
+constexpr uint8_t kTenFramesATurn = 1;
 
 constexpr uint16_t kPresetTexts[] = {
     strings::STR_LUMO_PRESET_POWER_SAVING, strings::STR_LUMO_PRESET_NORMAL,
@@ -83,6 +86,12 @@ constexpr LumoSensorRow kSensorRows[] = {
     {boardinfo::TEXT_BOARD_TEMPERATURE, strings::STR_LUMO_BOARD_TEMPERATURE_VALUE},
     {boardinfo::TEXT_CPU_TEMPERATURE, strings::STR_LUMO_CPU_TEMPERATURE_VALUE},
 };
+// The fans, the voltage and the board temperature are read one a refresh, in turn; the CPU
+// temperature, its history and the fans' icons follow once a round.
+constexpr size_t kSensorsReadInTurn = 4;
+constexpr size_t kCpuTemperatureRow = 4;
+static_assert(kSensorsReadInTurn <= kCpuTemperatureRow &&
+              kCpuTemperatureRow < std::size(kSensorRows));
 constexpr uint32_t kSensorValueKeys[] = {KEY_LUMO_FAN_SPEED, KEY_LUMO_FAN_SPEED,
                                          KEY_LUMO_VOLTAGE_VALUE, KEY_LUMO_BOARD_TEMPERATURE_VALUE,
                                          KEY_LUMO_TEMPERATURE_VALUE};
@@ -99,6 +108,7 @@ struct LumoState {
   uint8_t shownPreset = kPresetNotChosen;
   std::vector<uint16_t> newBootOrder;  // empty: nothing dragged since the last copy
   uint32_t fanSpeeds[fans::kFanCount] = {};
+  size_t sensorCursor = 0;
   bool bootListAlone = false;
   // The memory profile choice: the options the modules offer and the one shown.
   std::vector<std::u16string> profileTexts;
@@ -215,25 +225,27 @@ void FillBoardStrings() {
                  LumoLineValueKey(kLumoDimmLines + port));
 }
 
-void ReadSensors() {
+void ShowSensor(size_t row, const boardinfo::BoardText& text) {
   LumoState& lumo = gLumo.Get();
-  for (size_t row = 0; row < std::size(kSensorRows); ++row) {
-    const boardinfo::BoardText& text = boardinfo::SnapshotBoardText(kSensorRows[row].textItem);
-    if (!text.present) continue;
-    if (row < fans::kFanCount) lumo.fanSpeeds[row] = static_cast<uint32_t>(text.raw);
-    const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text.text);
-    SetString(kSensorRows[row].valueString, parts.value);
-    if (lumo.root == nullptr) continue;
-    // Fan rows share their keys: the row's own value label is found by its string.
-    ForEachNode(lumo.root, [&](PageNode* node) {
-      if (node->itemKey != kSensorValueKeys[row] || node->item == nullptr) return;
-      const LayoutItemData* data = node->item->Layout();
-      if (data != nullptr && data->value == kSensorRows[row].valueString) {
-        ColourNode(node, ValueColour(parts.valueColour));
-        node->RaiseRefresh(REFRESH_VALUE);
-      }
-    });
-  }
+  if (!text.present) return;
+  if (row < fans::kFanCount) lumo.fanSpeeds[row] = static_cast<uint32_t>(text.raw);
+  const boardinfo::BoardTextParts parts = boardinfo::SplitBoardText(text.text);
+  SetString(kSensorRows[row].valueString, parts.value);
+  if (lumo.root == nullptr) return;
+  // Fan rows share their keys: the row's own value label is found by its string.
+  ForEachNode(lumo.root, [&](PageNode* node) {
+    if (node->itemKey != kSensorValueKeys[row] || node->item == nullptr) return;
+    const LayoutItemData* data = node->item->Layout();
+    if (data != nullptr && data->value == kSensorRows[row].valueString) {
+      ColourNode(node, ValueColour(parts.valueColour));
+      node->RaiseRefresh(REFRESH_VALUE);
+    }
+  });
+}
+
+void ReadSensors() {
+  for (size_t row = 0; row < std::size(kSensorRows); ++row)
+    ShowSensor(row, boardinfo::SnapshotBoardText(kSensorRows[row].textItem));
 }
 
 CSensorGraph* TemperatureGraph() {
@@ -243,11 +255,15 @@ CSensorGraph* TemperatureGraph() {
 }
 
 // The history grows from the right: the samples move one place to the left.
+uint16_t CpuTemperatureSample() {
+  return static_cast<uint16_t>(std::min<uint64_t>(
+      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
+}
+
 void AddTemperatureSample() {
   CSensorGraph* graph = TemperatureGraph();
   if (graph == nullptr || graph->samples.empty()) return;
-  const auto sample = static_cast<uint16_t>(std::min<uint64_t>(
-      boardinfo::GetBoardSensorValue(boardinfo::VALUE_CPU_TEMPERATURE), kTemperatureGraphTop));
+  const uint16_t sample = CpuTemperatureSample();
   std::rotate(graph->samples.begin(), graph->samples.begin() + 1, graph->samples.end());
   graph->samples.back() = sample;
   if (graph->sampleCount > 0 && graph->sampleCount <= graph->samples.size())
@@ -261,6 +277,10 @@ void PrepareTemperatureGraph() {
   graph->graphRecord.fill(0);
   std::memcpy(&graph->graphRecord[6], &kTemperatureGraphTop, sizeof(kTemperatureGraphTop));
   graph->imageSlots[0].package = IMAGE_PACKAGE_GUID;
+  // A history not begun yet starts level at the temperature now, rather than as a climb from
+  // zero at the graph's right edge.
+  if (std::all_of(graph->samples.begin(), graph->samples.end(), [](uint16_t v) { return v == 0; }))
+    std::fill(graph->samples.begin(), graph->samples.end(), CpuTemperatureSample());
 }
 
 // The graph of the fan panel draws the CPU FAN's curve in force, in its own pixels.
@@ -299,7 +319,8 @@ void UpdateFanIcons(bool animate) {
     if (rpm != 0 && animate) {
       image->fixedImageId = IMAGE_FAN_BLADES;
       image->rotate = 1;
-      image->SetSpeedMode(rpm < kSlowFanRpm ? 5 : 0);
+      // A slow fan turns in ten steps, a fast one in six.
+      image->SetSpeedMode(rpm < kSlowFanRpm ? kTenFramesATurn : kSixFramesATurn);
       if (image->running == 0) image->SetRunning(true);
     } else {
       image->fixedImageId = rpm == 0 ? IMAGE_FAN_STILL : IMAGE_FAN_BLADES;
@@ -723,7 +744,8 @@ void OnTuningPrevious(PageItem*) {
 void OnLumoSaveExitButton(PageItem*) {
   SyncLumoBootOrder();
   if (gLumo->chosenPreset != kPresetNotChosen) overclock::SetSetupByte(gLumo->chosenPreset);
-  OpenConfirmSaveReset();
+  // The same review of the changes as on the Advanced Mode.
+  OpenSaveResetQuestion();
 }
 
 void OnLumoAdvancedButton(PageItem*) { LeaveLumoMode(); }
@@ -890,11 +912,17 @@ void ShowLumoFanCurve() {
 
 void OnLumoRefresh() {
   if (!LumoModeIsShown()) return;
-  boardinfo::RefreshBoardTextSnapshot();
-  ReadSensors();
-  AddTemperatureSample();
-  UpdateFanIcons(true);
-  RefreshNodeTree(gLumo->root);
+  LumoState& lumo = gLumo.Get();
+  const size_t row = lumo.sensorCursor;
+  lumo.sensorCursor = (row + 1) % kSensorsReadInTurn;
+  ShowSensor(row, boardinfo::GetBoardInfoText(kSensorRows[row].textItem));
+  if (row + 1 == kSensorsReadInTurn) {
+    UpdateFanIcons(true);
+    AddTemperatureSample();
+    ShowSensor(kCpuTemperatureRow,
+               boardinfo::GetBoardInfoText(kSensorRows[kCpuTemperatureRow].textItem));
+  }
+  RefreshNodeTree(lumo.root);
 }
 
 void SyncLumoBootOrder() {

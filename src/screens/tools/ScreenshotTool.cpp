@@ -43,10 +43,17 @@ struct ScreenshotTool {
   PageNode* savedPage = nullptr;
   PageItem* savedFocus = nullptr;
   bool busy = false;
+  // The profile page and the update utility read the same drive list while they are open; F12
+  // on them rebuilds it but leaves it to them to empty.
+  bool listHeldElsewhere = false;
   PageNode* picker = nullptr;
   std::vector<std::u16string> rows;  // the list's texts while it shows them
 };
 ScreenshotTool gTool;
+
+void ReleaseVolumes() {
+  if (!gTool.listHeldElsewhere) FreeUsbVolumes();
+}
 
 // Message boxes return to the page they find current; ours is the one F12 was pressed on.
 void ShowSavedPage() {
@@ -171,9 +178,10 @@ void OnPrintScreen() {
   gTool.savedPage = nav.currentFormRoot != nullptr ? nav.currentFormRoot : nav.shownPage;
   gTool.savedFocus = nav.currentItem;
   platform::Trace("lumo: screenshot requested\n");
+  gTool.listHeldElsewhere = Volumes().HandleCount != 0;
 
   if (EFI_ERROR(EnumerateUsbVolumes()) || Volumes().UsbCount == 0) {
-    FreeUsbVolumes();
+    ReleaseVolumes();
     platform::Trace("lumo: screenshot without a drive\n");
     gTool.busy = true;
     Inform(strings::STR_SCREENSHOT_FAILED, OwnString(strings::STR_SCREENSHOT_NO_DRIVE).c_str());
@@ -183,7 +191,7 @@ void OnPrintScreen() {
   }
   // The picture is the screen as it was, before the picker covers it.
   if (!TakeCapture()) {
-    FreeUsbVolumes();
+    ReleaseVolumes();
     Inform(strings::STR_SCREENSHOT_FAILED, OwnString(strings::STR_SCREENSHOT_NO_ROOM).c_str());
     ShowSavedPage();
     return;
@@ -209,7 +217,7 @@ int32_t SaveScreenshotToDrive(int32_t request) {
   ClosePicker();
   WriteToVolume(handle);
   gTool.capture = {};
-  FreeUsbVolumes();
+  ReleaseVolumes();
   ShowSavedPage();
   return 0;
 }

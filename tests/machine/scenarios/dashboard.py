@@ -115,7 +115,9 @@ def _boot_order_after_a_drag(run, load_defaults):
             m.key("ret")
             m.wait_for_trace(r"^lumo: Lumo Mode shown$", timeout=30)
             time.sleep(1)
+        # F10 opens the same review of the changes as on the Advanced Mode.
         m.key("f10")
+        m.wait_for_trace(r"^lumo: save and reset dialog shown$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == DIALOG_BAND,
                           timeout=30, name="save-and-reset")
         m.key("ret")

@@ -112,6 +112,35 @@ def the_tree_map_adds_removes_and_opens_favourites(run):
         m.screenshot("favourite-opened")
 
 
+# The help label under the favourites' list, on the design.
+HELP_LABEL = (657, 516, 1006, 616)
+
+
+def _help_label(screen):
+    x0, y0, x1, y1 = (int(v * screen.width / 1024) if i % 2 == 0 else
+                      int(v * screen.height / 768) for i, v in enumerate(HELP_LABEL))
+    return [screen.pixel(x, y) for y in range(y0, y1, 2) for x in range(x0, x1, 3)]
+
+
+@scenario(timeout=600)
+def the_help_label_tells_what_the_focused_question_of_the_tree_does(run):
+    with run.machine() as m:
+        _enter_advanced_mode(m)
+        instructions = _help_label(_open_tree_map(m, "tree-map-instructions"))
+        # Down to the next question: its own help takes the place of the instructions.
+        m.key("down")
+        m.wait_for_screen(lambda s: _help_label(s) != instructions, timeout=30)
+        first = _help_label(_settled(m))
+        m.screenshot("tree-map-question-help")
+        assert first != instructions
+        # And the next one's help takes the place of that.
+        m.key("down")
+        m.wait_for_screen(lambda s: _help_label(s) != first, timeout=30)
+        second = _help_label(_settled(m))
+        m.screenshot("tree-map-next-question-help")
+        assert second not in (instructions, first)
+
+
 @scenario(timeout=600)
 def submenus_expand_in_the_tree_and_their_questions_can_be_added(run):
     with run.machine() as m:

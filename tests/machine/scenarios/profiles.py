@@ -1,6 +1,7 @@
 """O.C. profiles: the Tool page's "O.C. Profile" opens the profile page, F2 saves the settings
-to the USB stick under a typed name, Enter on the listed profile loads it back, Ctrl+F2 writes
-the settings list, and Esc asks before the page is left ("No" keeps it)."""
+to the USB stick under a typed name (also after F12 saved a picture of the page), Enter on the
+listed profile loads it back, Ctrl+F2 writes the settings list, and Esc asks before the page is
+left ("No" keeps it)."""
 from machine import MachineTimeout, scenario
 
 SETUP_VENDOR = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -27,6 +28,13 @@ def _settled(m, timeout=30):
         return same
 
     return m.wait_for_screen(calm, timeout=timeout, interval=0.6)
+
+
+def _press(m, key, trace, timeout=30):
+    """A key, the trace line of what it brings, and the screen once it stands still."""
+    m.key(key)
+    m.wait_for_trace(trace, timeout=timeout)
+    _settled(m)
 
 
 def _open_tool_page(m):
@@ -60,6 +68,12 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         m.wait_for_trace(r"^lumo: o.c. profile page$", timeout=60)
         _settled(m)
         m.screenshot("profile-page")
+        # A picture of the page, saved to the stick, leaves the page its drives.
+        _press(m, "f12", r"^lumo: screenshot drive picker shown$")
+        _press(m, "ret", r"^lumo: screenshot saved$", timeout=60)
+        m.key("ret")
+        _settled(m)
+        m.screenshot("profile-page-after-a-picture")
         m.key("f2")
         m.wait_for_trace(r"^lumo: edit box shown$", timeout=30)
         _settled(m)
@@ -74,12 +88,8 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         _settled(m)
         m.screenshot("profile-listed")
         # Enter on the listed profile, then "Yes".
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: o.c. profile load asked$", timeout=30)
-        _settled(m)
-        m.key("ret")
-        m.wait_for_trace(r"^lumo: o.c. profile loaded$", timeout=60)
-        _settled(m)
+        _press(m, "ret", r"^lumo: o.c. profile load asked$")
+        _press(m, "ret", r"^lumo: o.c. profile loaded$", timeout=60)
         m.screenshot("profile-loaded")
         m.key("ret")
         _settled(m)
@@ -113,6 +123,7 @@ def the_profile_page_saves_a_profile_to_the_stick_and_loads_it_back(run):
         m.screenshot("back-on-the-tool-page")
         m.power_off()
     files = m.usb_files()
+    assert len([p for p in files if p.upper().endswith(".BMP")]) == 1, files
     profiles = [p for p in files if p.upper().endswith(".CMO")]
     assert profiles == ["/a.CMO"] or [p.upper() for p in profiles] == ["/A.CMO"], files
     data = m.usb_file(profiles[0])
