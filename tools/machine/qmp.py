@@ -20,6 +20,9 @@ class Qmp:
             self._sock.connect(str(path))
             self._file = self._sock.makefile("rb")
             greeting = self._read()
+            # An event queued before this client arrived can come ahead of the greeting.
+            while "event" in greeting:
+                greeting = self._read()
             if "QMP" not in greeting:
                 raise QmpError(f"unexpected greeting {greeting!r}")
             self.execute("qmp_capabilities")
