@@ -127,11 +127,13 @@ TEST_F(PasswordDialogTest, ANewPasswordIsStoredAndThenAskedFor) {
   EXPECT_EQ(std::memcmp(stored.data(), expected.get(), stored.size()), 0);
 }
 
-// A drive whose user password is "ABC": Unlock takes only that, SetPassword keeps what it got.
+// A drive whose user password is "ABC": Unlock takes only that, SetPassword keeps what it got
+// and refuses it when told to.
 struct PasswordDrive {
   HDD_SECURITY_PROTOCOL protocol{};
   std::vector<std::string> unlocks;
   std::vector<std::string> sets;
+  bool refusesNewPasswords = false;
   char16_t model[kHddModelCharacters] = {};
   static PasswordDrive& Of(HDD_SECURITY_PROTOCOL* self) {
     return *reinterpret_cast<PasswordDrive*>(self);
@@ -156,7 +158,7 @@ struct PasswordDrive {
   static EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pw,
                                        uint64_t) {
     Of(self).sets.push_back(std::to_string(type) + ":" + reinterpret_cast<const char*>(pw));
-    return EFI_SUCCESS;
+    return Of(self).refusesNewPasswords ? EFI_DEVICE_ERROR : EFI_SUCCESS;
   }
 };
 static_assert(offsetof(PasswordDrive, protocol) == 0);
@@ -165,13 +167,17 @@ constexpr uint32_t kHddSecurityVariable = 6;
 constexpr uint8_t kUserPasswordField = 16;
 PasswordDrive* gDrive = nullptr;
 
+class DrivePasswordTest : public PasswordDialogTest, public testing::WithParamInterface<bool> {};
+
 // On the drive security page the current password is asked and checked by unlocking the drive;
-// the new one goes to the drive as its user password and never into the page's variable.
-TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
+// the new one goes to the drive as its user password and never into the page's variable. When
+// the drive refuses it, the dialog says so and nothing reports it stored.
+TEST_P(DrivePasswordTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
   EFI_HANDLE pointerHandle = nullptr;
   ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
             EFI_SUCCESS);
   PasswordDrive drive;
+  drive.refusesNewPasswords = GetParam();
   gDrive = &drive;
   // PciRoot(0)/Pci(1F,2)/end: a drive the security records take.
   std::vector<uint8_t> path = {ACPI_DEVICE_PATH,
@@ -250,9 +256,16 @@ TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
                                     field.data(), false),
             EFI_SUCCESS);
   EXPECT_EQ(field, Bytes(64, 0)) << "the drive's password reached the page's variable";
+  const bool stored = firmware.trace().find("lumo: password stored") != std::string::npos;
+  const bool refused =
+      firmware.trace().find("lumo: the drive refused the new password") != std::string::npos;
+  EXPECT_EQ(stored, !drive.refusesNewPasswords);
+  EXPECT_EQ(refused, drive.refusesNewPasswords);
   ResetHddSecurity();
   gDrive = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(TakenOrRefused, DrivePasswordTest, testing::Bool());
 
 }  // namespace
 }  // namespace screens
