@@ -22,11 +22,10 @@ namespace screens {
 namespace {
 
 constexpr uint16_t kFavoriteFormId = 10003;
-// The tooltip's box and its place below the pointer, on the 1024 x 768 design.
+// The tooltip's box and its place below its button, on the 1024 x 768 design.
 constexpr int32_t kTipWidth = 115;
 constexpr int32_t kTipHeight = 25;
-constexpr int32_t kTipBelowPointer = 32;
-constexpr int32_t kTipRoomBelow = 57;
+constexpr int32_t kTipBelowButton = 4;
 constexpr int32_t kTipRightMargin = 125;
 constexpr uint32_t kPointerEntered = 0;
 
@@ -42,18 +41,16 @@ int32_t Scaled(int32_t design, bool horizontal) {
   return static_cast<int32_t>(static_cast<float>(design) * scale);
 }
 
-// Where the tooltip goes: below the pointer, moved left near the right edge; null when it would
-// leave the content area and `mustFit` is set.
-bool PlaceTooltip(gui::CElement& tip, bool mustFit) {
-  gui::CDisplay& display = gui::CDisplay::Instance();
-  const gui::CElement* pointer = display.pointerSprite;
-  const gui::CElement* content = display.Root();
-  if (pointer == nullptr || content == nullptr) return false;
-  int32_t x = pointer->GetAbsoluteX();
-  const int32_t y = pointer->GetAbsoluteY() + Scaled(kTipBelowPointer, false);
+// Where the tooltip goes: below its button, moved left near the right edge; false when it would
+// leave the content area and `mustFit` is set. The button, not the pointer sprite, is the anchor:
+// the sprite is drawn where the pointer was, which after a jump of the pointer is somewhere else.
+bool PlaceTooltip(gui::CElement& tip, const gui::CElement& button, bool mustFit) {
+  const gui::CElement* content = gui::CDisplay::Instance().Root();
+  if (content == nullptr) return false;
+  int32_t x = button.GetAbsoluteX();
+  const int32_t y = button.GetAbsoluteY() + button.GetHeight() + Scaled(kTipBelowButton, false);
   const bool fitsRight = x + Scaled(kTipWidth, true) < content->GetWidth();
-  const bool fitsBelow =
-      pointer->GetAbsoluteY() + Scaled(kTipRoomBelow, false) < content->GetHeight();
+  const bool fitsBelow = y + Scaled(kTipHeight, false) < content->GetHeight();
   if (mustFit && (!fitsRight || !fitsBelow)) return false;
   if (!fitsRight || !fitsBelow) x = content->GetWidth() - Scaled(kTipRightMargin, true);
   tip.SetX(x);
@@ -63,10 +60,11 @@ bool PlaceTooltip(gui::CElement& tip, bool mustFit) {
   return true;
 }
 
-void ShowTooltip(uint16_t textId, bool mustFit) {
+void ShowTooltip(const PageItem* button, uint16_t textId, bool mustFit) {
   gui::CElement* tip = gui::CDisplay::Instance().tooltip;
   if (tip == nullptr) return;
-  if (PlaceTooltip(*tip, mustFit)) {
+  const gui::CElement* anchor = NodeElement(FindNodeByItem(button, Navigation().shownPage));
+  if (anchor != nullptr && PlaceTooltip(*tip, *anchor, mustFit)) {
     platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), textId, nullptr));
     if (auto* tooltip = static_cast<gui::CTooltip*>(tip->GetController()))
       tooltip->SetText(text ? std::u16string_view(text.get()) : std::u16string_view());
@@ -166,16 +164,16 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
   if (shown != AdvancedModeRoot() && shown != LumoModeRoot()) return;
   switch (CaptionOf(item)) {
     case strings::STR_FRAME_HOT_KEYS:
-      ShowTooltip(strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);
+      ShowTooltip(item, strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);
       return;
     case strings::STR_LANGUAGE_NAME:
-      ShowTooltip(strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
+      ShowTooltip(item, strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
       return;
     case strings::STR_FRAME_VENTO:
       OpenVentoControlPage(item, static_cast<const uint32_t*>(argument));
       return;
     case strings::STR_FRAME_FAVORITE:
-      ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
+      ShowTooltip(item, strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
       return;
     case strings::STR_FRAME_FAQ:
       ShowFaqNote(true);
