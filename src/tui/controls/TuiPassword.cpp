@@ -95,6 +95,7 @@ void Report(TUI_OBJECT* object, const char16_t* text) {
     record->text = nullptr;
     if (EFI_ERROR(stored)) {
       ShowInvalidPassword();
+      c.state = 0;
       return;
     }
   }
