@@ -14,18 +14,27 @@ namespace {
 
 constexpr uint32_t kWidth = 120;
 constexpr uint32_t kHeight = 90;
-constexpr uint32_t kStartX = 860;
-constexpr uint32_t kStartY = 620;
-constexpr uint32_t kBackground = 0xFFDDE6F0;
-constexpr uint32_t kEdge = 0xFF506070;
-constexpr uint32_t kMarker = 0xFFD03030;
-constexpr uint32_t kEditBar = 0xFF30A050;
+// Where the window first lies on the 1024 x 768 design: in the empty foot of the Advanced Mode's
+// Hardware Monitor column, clear of the bottom bar. Other screens get the same place, scaled.
+constexpr uint32_t kDesignWidth = 1024;
+constexpr uint32_t kDesignHeight = 768;
+constexpr uint32_t kStartX = 874;
+constexpr uint32_t kStartY = 568;
+// The picture in the setup screens' dark theme: a pad with a faint dot grid, the pointer's
+// place marked in the accent colour, and an accent bar along the bottom while a text is edited.
+constexpr uint32_t kBackground = 0xFF1A1E24;
+constexpr uint32_t kGridDot = 0xFF343A42;
+constexpr uint32_t kEdge = 0xFF3A3F46;
+constexpr uint32_t kMarker = 0xFF1CECFE;
+constexpr uint32_t kEditBar = 0xFF1CECFE;
+constexpr uint32_t kGridStep = 10;
 constexpr int32_t kMarkerArm = 6;
-constexpr uint32_t kEditBarHeight = 6;
+constexpr uint32_t kEditBarHeight = 4;
 
 struct CursorService {
   CURSOR_SERVICE_PROTOCOL protocol;
   bool started = false;
+  bool placed = false;  // moved by the user, or put in its place on the screen
   uint32_t x = kStartX;
   uint32_t y = kStartY;
   uint32_t inputMode = CURSOR_INPUT_OFF;
@@ -45,7 +54,11 @@ void Draw(CursorService& s) {
     for (uint32_t column = 0; column < kWidth; ++column) {
       const bool edge = row == 0 || column == 0 || row == kHeight - 1 || column == kWidth - 1;
       const bool bar = s.inputMode != CURSOR_INPUT_OFF && row >= kHeight - 1 - kEditBarHeight;
-      s.picture[row * kWidth + column] = edge ? kEdge : bar ? kEditBar : kBackground;
+      const bool dot = row % kGridStep == kGridStep / 2 && column % kGridStep == kGridStep / 2;
+      s.picture[row * kWidth + column] = edge  ? kEdge
+                                         : bar ? kEditBar
+                                         : dot ? kGridDot
+                                               : kBackground;
     }
   if (s.markerX < 0) return;
   for (int32_t d = -kMarkerArm; d <= kMarkerArm; ++d) {
@@ -103,6 +116,7 @@ EFI_STATUS EFIAPI GetSize(CURSOR_SERVICE_PROTOCOL*, uint32_t* width, uint32_t* h
 
 EFI_STATUS EFIAPI MoveTo(CURSOR_SERVICE_PROTOCOL* self, uint32_t, uint32_t y, uint32_t x) {
   CursorService& s = Of(self);
+  s.placed = true;
   s.x = x;
   s.y = y;
   s.markerX = s.markerY = -1;
@@ -140,9 +154,23 @@ EFI_STATUS EFIAPI Stop(CURSOR_SERVICE_PROTOCOL* self) {
   return EFI_SUCCESS;
 }
 
+// The first place scaled to the screen, so that a smaller mode still shows the whole window.
+void PlaceOnScreen(CursorService& s) {
+  if (s.placed || s.output == nullptr || s.output->Mode == nullptr ||
+      s.output->Mode->Info == nullptr)
+    return;
+  const uint32_t width = s.output->Mode->Info->HorizontalResolution;
+  const uint32_t height = s.output->Mode->Info->VerticalResolution;
+  if (width < kWidth || height < kHeight) return;
+  s.x = std::min(kStartX * width / kDesignWidth, width - kWidth);
+  s.y = std::min(kStartY * height / kDesignHeight, height - kHeight);
+  s.placed = true;
+}
+
 EFI_STATUS EFIAPI SetGraphicsOutput(CURSOR_SERVICE_PROTOCOL* self,
                                     EFI_GRAPHICS_OUTPUT_PROTOCOL* output, uint32_t) {
   Of(self).output = output;
+  PlaceOnScreen(Of(self));
   return EFI_SUCCESS;
 }
 

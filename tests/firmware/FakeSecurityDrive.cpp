@@ -31,7 +31,7 @@ EFI_STATUS EFIAPI Unlock(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* pa
 EFI_STATUS EFIAPI SetPassword(HDD_SECURITY_PROTOCOL* self, uint16_t type, uint8_t* password,
                               uint64_t) {
   Of(self).sets.push_back(std::to_string(type) + ":" + reinterpret_cast<const char*>(password));
-  return EFI_SUCCESS;
+  return Of(self).refusesNewPasswords ? EFI_DEVICE_ERROR : EFI_SUCCESS;
 }
 
 EFI_STATUS EFIAPI GetPasswordStatus(HDD_SECURITY_PROTOCOL*, uint32_t* status) {

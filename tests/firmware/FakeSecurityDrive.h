@@ -1,5 +1,6 @@
 // A drive with ATA security on a disk controller: security enabled, a user password set. It
-// keeps every password it was asked to unlock with and every one it was given to keep.
+// keeps every password it was asked to unlock with and every one it was given to keep, and can
+// be told to refuse new ones.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ struct FakeSecurityDrive {
   std::vector<uint16_t> unlockTypes;  // user or master, of each unlock
   // "type:password" of each new password set.
   std::vector<std::string> sets;
+  // Refuses every new password (still noting it in `sets`).
+  bool refusesNewPasswords = false;
   char16_t model[kHddModelCharacters] = {};
 
   FakeSecurityDrive();

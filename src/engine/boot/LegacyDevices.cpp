@@ -205,10 +205,9 @@ void DeviceName(const BbsTable& table, uint16_t bbsIndex,
   size_t length = 0;
   while (name[length] != u'\0') ++length;
   while (length > 0 && name[length - 1] == u' ') name[--length] = u'\0';
+  // The size text brings its own blanks around it: "SATA Disk (1024MB) ".
   constexpr size_t kWithSize = kNameCharacters - 1;
-  AppendText(name, kWithSize, u" ");
   AppendText(name, kWithSize, size.get());
-  AppendText(name, kWithSize, u" ");
 }
 
 std::vector<uint8_t> ReadBytes(const char16_t* name, const EFI_GUID& vendor, uint32_t* attributes,

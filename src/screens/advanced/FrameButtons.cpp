@@ -1,12 +1,8 @@
 #include "screens/advanced/FrameButtons.h"
 
 #include "LumoStrings.h"
-#include "engine/support/HiiString.h"
-#include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
-#include "gui/elements/Tooltip.h"
-#include "platform/Pool.h"
 #include "screens/advanced/AdvancedMode.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
@@ -14,18 +10,13 @@
 #include "screens/model/DesignScale.h"
 #include "screens/model/NodeTree.h"
 #include "screens/navigation/PageNavigation.h"
+#include "screens/widgets/ButtonTooltip.h"
 #include "screens/widgets/NodeWidgets.h"
 
 namespace screens {
 namespace {
 
 constexpr uint16_t kFavoriteFormId = 10003;
-// The tooltip's box and its place below the pointer, on the 1024 x 768 design.
-constexpr int32_t kTipWidth = 115;
-constexpr int32_t kTipHeight = 25;
-constexpr int32_t kTipBelowPointer = 32;
-constexpr int32_t kTipRoomBelow = 57;
-constexpr int32_t kTipRightMargin = 125;
 constexpr uint32_t kPointerEntered = 0;
 
 FrameButtonScreens gScreens;
@@ -33,51 +24,6 @@ FrameButtonScreens gScreens;
 uint16_t CaptionOf(const PageItem* item) {
   const LayoutItemData* data = item != nullptr ? item->Layout() : nullptr;
   return data != nullptr ? static_cast<uint16_t>(data->value) : 0;
-}
-
-int32_t Scaled(int32_t design, bool horizontal) {
-  const float scale = horizontal ? Geometry().horizontal : Geometry().vertical;
-  return static_cast<int32_t>(static_cast<float>(design) * scale);
-}
-
-// Where the tooltip goes: below the pointer, moved left near the right edge; null when it would
-// leave the content area and `mustFit` is set.
-bool PlaceTooltip(gui::CElement& tip, bool mustFit) {
-  gui::CDisplay& display = gui::CDisplay::Instance();
-  const gui::CElement* pointer = display.pointerSprite;
-  const gui::CElement* content = display.Root();
-  if (pointer == nullptr || content == nullptr) return false;
-  int32_t x = pointer->GetAbsoluteX();
-  const int32_t y = pointer->GetAbsoluteY() + Scaled(kTipBelowPointer, false);
-  const bool fitsRight = x + Scaled(kTipWidth, true) < content->GetWidth();
-  const bool fitsBelow =
-      pointer->GetAbsoluteY() + Scaled(kTipRoomBelow, false) < content->GetHeight();
-  if (mustFit && (!fitsRight || !fitsBelow)) return false;
-  if (!fitsRight || !fitsBelow) x = content->GetWidth() - Scaled(kTipRightMargin, true);
-  tip.SetX(x);
-  tip.SetY(y);
-  tip.SetWidth(Scaled(kTipWidth, true));
-  tip.SetHeight(Scaled(kTipHeight, false));
-  return true;
-}
-
-void ShowTooltip(uint16_t textId, bool mustFit) {
-  gui::CElement* tip = gui::CDisplay::Instance().tooltip;
-  if (tip == nullptr) return;
-  if (PlaceTooltip(*tip, mustFit)) {
-    platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), textId, nullptr));
-    if (auto* tooltip = static_cast<gui::CTooltip*>(tip->GetController()))
-      tooltip->SetText(text ? std::u16string_view(text.get()) : std::u16string_view());
-    tip->SetVisible(true);
-  }
-  tip->BringToFront();
-}
-
-void HideTooltip() {
-  gui::CElement* tip = gui::CDisplay::Instance().tooltip;
-  if (tip == nullptr) return;
-  tip->SendToBack();
-  tip->MarkDirty();
 }
 
 gui::CElement* FaqNote() {
@@ -119,7 +65,7 @@ void InstallFrameButtonScreens(const FrameButtonScreens& screens) {
 }
 
 void OnLanguageButton(PageItem* item) {
-  HideTooltip();
+  HideButtonTooltip();
   if (gScreens.languagePopup != nullptr) gScreens.languagePopup(item);
 }
 
@@ -137,7 +83,7 @@ void OnVentoButton(PageItem* item) {
 }
 
 void OnHotKeysButton(PageItem*) {
-  HideTooltip();
+  HideButtonTooltip();
   OpenGeneralHelp();
 }
 
@@ -159,7 +105,7 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
   const bool entered =
       argument != nullptr && *static_cast<const uint32_t*>(argument) == kPointerEntered;
   if (!entered) {
-    HideTooltip();
+    HideButtonTooltip();
     if (CaptionOf(item) == strings::STR_FRAME_FAQ) ShowFaqNote(false);
     return;
   }
@@ -169,17 +115,17 @@ void OnFrameButtonHover(PageItem* item, void* argument) {
   if (shown != AdvancedModeRoot() && (lumoRoot == nullptr || shown != lumoRoot())) return;
   switch (CaptionOf(item)) {
     case strings::STR_FRAME_HOT_KEYS:
-      ShowTooltip(strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);
+      ShowButtonTooltip(item, strings::STR_FRAME_HOT_KEYS_TIP, /*mustFit*/ false);
       return;
     case strings::STR_LANGUAGE_NAME:
-      ShowTooltip(strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
+      ShowButtonTooltip(item, strings::STR_FRAME_LANGUAGE_TIP, /*mustFit*/ true);
       return;
     case strings::STR_FRAME_VENTO:
       if (auto open = InstalledModeScreens().openVento)
         open(item, static_cast<const uint32_t*>(argument));
       return;
     case strings::STR_FRAME_FAVORITE:
-      ShowTooltip(strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
+      ShowButtonTooltip(item, strings::STR_FRAME_FAVORITE_TIP, /*mustFit*/ true);
       return;
     case strings::STR_FRAME_FAQ:
       ShowFaqNote(true);

@@ -102,6 +102,17 @@ PageNode* TextNode(PageNode* body, uint16_t stringId, uint32_t key, int32_t x, i
   return node;
 }
 
+// Every sensor is read once before the panel's first frame, so that its cells open with
+// readings; the ticks then renew one cell at a time.
+void TakeFirstReadings() {
+  if (gSource == nullptr) return;
+  for (const HardwareMonitorRow& row : kRows) {
+    std::u16string text;
+    if (gSource(row.sensorId, text))
+      SetHiiStringF(EngineHiiHandle(), row.value, u"%s", text.c_str());
+  }
+}
+
 }  // namespace
 
 void InstallBoardInfoTextSource(BoardInfoTextSource source) { gSource = source; }
@@ -134,6 +145,7 @@ void BuildHardwareMonitorPanel(PageNode* body) {
     }
     y += kGroupGap;
   }
+  TakeFirstReadings();
   gCursor = 0;
   gEveryCellRead = false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/boot/BootNowEntries.h"
+#include "engine/boot/BootOptions.h"
 #include "engine/hii/FormSetStrings.h"
 #include "engine/hii/PlatformLanguages.h"
 #include "engine/support/FormatText.h"
@@ -123,6 +124,13 @@ SETUP_PAGE_RECORD* DriverFormsPage(uint32_t n) {
   return nullptr;
 }
 
+uint32_t VisibleBootOptionCount() {
+  uint32_t visible = 0;
+  for (const BOOT_OPTION& option : gBootOptions)
+    if (!option.hidden()) ++visible;
+  return visible;
+}
+
 // The caption (and for a driver's forms the target and help) of entry `entry`; false when the
 // entry has nothing to show.
 bool CaptionEntry(SETUP_CONTROL_RECORD& copy, uint32_t listKind, uint16_t entry) {
@@ -140,8 +148,10 @@ bool CaptionEntry(SETUP_CONTROL_RECORD& copy, uint32_t listKind, uint16_t entry)
       return copy.prompt != 0;
     }
     case kBootNowList: {
-      // A one-of slot of the boot order keeps its numbered caption.
-      if (forms::ControlKind(copy) != forms::SETUP_CONTROL_KIND::SUBMENU) return true;
+      // A one-of slot of the boot order keeps its numbered caption. Hidden options are never
+      // offered and sit behind all others in the order, so the slots stop where they begin.
+      if (forms::ControlKind(copy) != forms::SETUP_CONTROL_KIND::SUBMENU)
+        return entry < VisibleBootOptionCount();
       const char16_t* name = GetBootNowEntryName(entry, 0, 0);
       if (name == nullptr) return false;
       copy.prompt = CaptionFor(copy.hiiHandle, name);

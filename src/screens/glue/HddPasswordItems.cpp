@@ -49,9 +49,9 @@ EFI_STATUS CheckHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, cons
 
 EFI_STATUS SetHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, const char16_t* text) {
   if (control.variableIndex != forms::kHddSecurityVariable) return EFI_INVALID_PARAMETER;
-  SetHddPassword(CurrentHddDrive(), text != nullptr ? text : u"",
-                 IsMasterPassword(control) ? kMasterPassword : kUserPassword);
-  return EFI_SUCCESS;
+  const uint8_t done = SetHddPassword(CurrentHddDrive(), text != nullptr ? text : u"",
+                                      IsMasterPassword(control) ? kMasterPassword : kUserPassword);
+  return done != 0 ? EFI_SUCCESS : EFI_DEVICE_ERROR;
 }
 
 }  // namespace screens

@@ -18,8 +18,9 @@ EFI_STATUS CheckHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, cons
 
 // For a question of the hard-disk security page: the text becomes the shown drive's user
 // password (the question at offset 16) or master password, an empty text clears it. SUCCESS
-// whatever the drive answered, as the drive reports its own refusal. INVALID_PARAMETER for any
-// other question.
+// when the drive took it, DEVICE_ERROR when it refused (or is locked or gone), so that no caller
+// keeps a password the drive does not have. INVALID_PARAMETER for any other question, which the
+// caller then stores itself.
 EFI_STATUS SetHddPasswordItem(const forms::SETUP_CONTROL_RECORD& control, const char16_t* text);
 
 }  // namespace screens

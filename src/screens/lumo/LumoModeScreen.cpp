@@ -312,9 +312,10 @@ constexpr auto kBoxes = std::to_array<Box>({
     Container(KEY_LUMO_TEMPERATURE_GRAPH, 12, 36, 146, 60),
     Text(KEY_LUMO_TEMPERATURE_VALUE, 14, 100, 146, 26, 20, kText),
     Container(KEY_LUMO_PANEL_VOLTAGE, 546, 76, 170, 132, kPanel),
-    Text(KEY_LUMO_SENSOR_CAPTION, 14, 10, 150, 18, 13, kQuiet),
+    // The captions' size keeps "Motherboard Temperature" on its one line of the panel.
+    Text(KEY_LUMO_SENSOR_CAPTION, 14, 10, 154, 18, 11, kQuiet),
     Text(KEY_LUMO_VOLTAGE_VALUE, 14, 30, 150, 28, 20, kText),
-    Text(KEY_LUMO_BOARD_TEMPERATURE_CAPTION, 14, 70, 150, 18, 13, kQuiet),
+    Text(KEY_LUMO_BOARD_TEMPERATURE_CAPTION, 14, 70, 154, 18, 11, kQuiet),
     Text(KEY_LUMO_BOARD_TEMPERATURE_VALUE, 14, 90, 150, 28, 20, kText),
     // Second row: memory and its profile beside the storage ports.
     Container(KEY_LUMO_PANEL_DRAM, 16, 218, 340, 134, kPanel),
@@ -349,9 +350,10 @@ constexpr auto kBoxes = std::to_array<Box>({
     BootMenuButton(),
     Container(KEY_LUMO_BOTTOM_BAR, 0, 708, 1024, 60, kBar),
     BarButton(KEY_LUMO_FAQ, 16, 14, 190, 32),
-    Action(KEY_LUMO_DEFAULT, 414, 14, 190, 32, 14),
-    Action(KEY_LUMO_SAVE_EXIT, 614, 14, 190, 32, 14),
-    Action(KEY_LUMO_ADVANCED, 814, 14, 194, 32, 14),
+    // Sized for the longest of their translations, which otherwise reach the buttons' edges.
+    Action(KEY_LUMO_DEFAULT, 414, 14, 190, 32, 13),
+    Action(KEY_LUMO_SAVE_EXIT, 614, 14, 190, 32, 13),
+    Action(KEY_LUMO_ADVANCED, 814, 14, 194, 32, 13),
     Picture(KEY_LUMO_CORNER_LOWER, 0, 688, 370, 80, gui::ART_CORNER_LOWER_LEFT),
     Picture(KEY_LUMO_CORNER_UPPER, 654, 0, 370, 80, gui::ART_CORNER_UPPER_RIGHT),
     Container(KEY_LUMO_FAQ_NOTE, 16, 600, 300, 100, kFaqNote),
@@ -362,12 +364,16 @@ constexpr auto kBoxes = std::to_array<Box>({
 // The lines of the DRAM (0 to 3) and storage (4 to 10) panels.
 constexpr Box LineLabel(uint32_t line) {
   const int32_t row = static_cast<int32_t>(line < kLumoDimmLines ? line : line - kLumoDimmLines);
-  return Text(LumoLineLabelKey(line), 14, kLineTop + kLineHeight * row, 96, 20, 13, kQuiet);
+  return Text(LumoLineLabelKey(line), 14, kLineTop + kLineHeight * row,
+              line < kLumoDimmLines ? 72 : 96, 20, 13, kQuiet);
 }
 constexpr Box LineValue(uint32_t line) {
   const int32_t row = static_cast<int32_t>(line < kLumoDimmLines ? line : line - kLumoDimmLines);
-  const int32_t width = line < kLumoDimmLines ? 226 : 236;
-  return Text(LumoLineValueKey(line), 108, kLineTop + kLineHeight * row, width, 20, 13, kText);
+  // A module's name and speed take most of the DRAM panel: its values start closer to their
+  // short labels than the storage ports' do.
+  const bool dimm = line < kLumoDimmLines;
+  return Text(LumoLineValueKey(line), dimm ? 88 : 108, kLineTop + kLineHeight * row,
+              dimm ? 246 : 236, 20, 13, kText);
 }
 
 constexpr size_t kAttributesPerBox = 24;

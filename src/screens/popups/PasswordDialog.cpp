@@ -246,12 +246,13 @@ bool Store(const SETUP_CONTROL_RECORD& control, const std::vector<uint8_t>& valu
 }
 
 // A drive's password goes to the drive, never into the page's variable or to a callback (which
-// sees the field empty); the page then shows the drive's new state.
+// sees the field empty); the page then shows the drive's new state. A refused password leaves
+// no change behind.
 bool StoreOnDrive(const SETUP_CONTROL_RECORD& control, const std::u16string& text) {
+  if (EFI_ERROR(SetHddPasswordItem(control, text.c_str()))) return false;
   const std::vector<uint8_t> empty(WidthOf(control) + sizeof(char16_t), 0);
   forms::RememberChangingValue(control, empty.data());
   forms::RememberPreviousValue(&control);
-  if (EFI_ERROR(SetHddPasswordItem(control, text.c_str()))) return false;
   RefreshHddSecurityPage();
   if ((control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0)
     forms::CallQuestionCallback(control, control.questionId, 0, 0);
@@ -304,8 +305,13 @@ void OnPasswordOk(PageItem* item) {
   }
   switch (DecidePassword(entries, rules, matches)) {
     case PASSWORD_ACCEPTED:
-      if (!(drive ? StoreOnDrive(*control, entries.fresh)
-                  : Store(*control, KeptForm(*control, entries.fresh)))) {
+      if (drive && !StoreOnDrive(*control, entries.fresh)) {
+        platform::Trace("lumo: the drive refused the new password\n");
+        OpenConfirmDialog(strings::STR_ENTRY_ERROR_TITLE, strings::STR_PASSWORD_INVALID,
+                          CONFIRM_REOPEN_PASSWORD);
+        return;
+      }
+      if (!drive && !Store(*control, KeptForm(*control, entries.fresh))) {
         if (Ask(strings::STR_ENTRY_ERROR_TITLE, strings::STR_SAVE_FAILED_TEXT))
           ShowDialogAgain();
         else

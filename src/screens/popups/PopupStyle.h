@@ -52,11 +52,13 @@ constexpr StyleRows<6> ButtonLook(uint32_t key) {
           AttrColor(key, gui::widgets::ATTR_HOVER_TEXT_COLOR, kPopupAccent),
           AttrColor(key, gui::widgets::ATTR_HOVER_FOCUS_TEXT_COLOR, kPopupAccent)};
 }
-// A list on the band: a quiet frame, rows lit in the accent colour.
-constexpr StyleRows<5> ListLook(uint32_t key) {
+// A list: a quiet frame around its ground, rows lit in the accent colour. On the band the
+// ground is the fields' dark one; a list standing over a page takes the band's.
+constexpr StyleRows<6> ListLook(uint32_t key, uint32_t ground = kPopupField) {
   return {AttrColor(key, gui::widgets::ATTR_BORDER_COLOR + 0, kPopupRule),
+          AttrColor(key, gui::widgets::ATTR_FILL_COLOR + 0, ground),
           AttrColor(key, kListRowColour + 0, kPopupText),
-          AttrColor(key, kListRowColour + 1, kPopupBand),
+          AttrColor(key, kListRowColour + 1, ground),
           AttrColor(key, kListRowColour + 2, kPopupAccent),
           AttrColor(key, kListRowColour + 3, kPopupButton)};
 }

@@ -10,10 +10,8 @@
 #include "features/boardinfo/BoardInfo.h"
 #include "features/fans/FanCalibrationRequest.h"
 #include "features/fans/FanControl.h"
-#include "gui/elements/Display.h"
 #include "gui/elements/Element.h"
 #include "gui/elements/MainWindow.h"
-#include "gui/elements/Tooltip.h"
 #include "gui/runtime/Application.h"
 #include "gui/widgets/CheckBox.h"
 #include "gui/widgets/FanCurveContainer.h"
@@ -32,6 +30,7 @@
 #include "screens/navigation/PageNavigation.h"
 #include "screens/vento/VentoControlScreen.h"
 #include "screens/vento/VentoCurves.h"
+#include "screens/widgets/ButtonTooltip.h"
 #include "screens/widgets/ItemValues.h"
 #include "screens/widgets/NodeWidgets.h"
 
@@ -52,11 +51,6 @@ constexpr uint16_t kScanF6 = 0x10;
 constexpr uint32_t kPointerEntered = 0;
 constexpr uint32_t kPointerLeft = 1;
 constexpr uint32_t kControlsDisabled = 1;
-// The tooltip's box below the pointer, and the room it needs there.
-constexpr int32_t kTipWidth = 115;
-constexpr int32_t kTipHeight = 25;
-constexpr int32_t kTipBelowPointer = 32;
-constexpr int32_t kTipRoomBelow = 57;
 
 // A fan button's record: the fan's name (its caption), id and place in the fan table.
 struct FanButtonData : LayoutItemData {
@@ -304,48 +298,6 @@ void StoreLiveSet(CFanCurveContainer& curve, size_t fanIndex) {
 
 size_t FanIndexOf(uint32_t fanId) { return fanId == fans::kChassisFanId ? 1 : 0; }
 
-// --- The tooltip of the openers.
-
-int32_t Scaled(int32_t design, bool horizontal) {
-  const float scale = horizontal ? Geometry().horizontal : Geometry().vertical;
-  return static_cast<int32_t>(static_cast<float>(design) * scale);
-}
-
-// The pointer's own place, not its sprite's: the sprite follows only after the pointer's event
-// was handled, and the tooltip is placed while it is.
-void ShowOpenerTooltip() {
-  gui::CDisplay& display = gui::CDisplay::Instance();
-  gui::CElement* tip = display.tooltip;
-  const gui::CElement* screen = display.Root();
-  if (tip == nullptr) return;
-  if (screen != nullptr) {
-    const gui::CApplication& app = gui::CApplication::Instance();
-    const auto x = static_cast<int32_t>(app.pointerX);
-    const auto y = static_cast<int32_t>(app.pointerY);
-    // Near the right or the bottom edge the tooltip keeps its last place and text.
-    if (x + Scaled(kTipWidth, true) < screen->GetWidth() &&
-        y + Scaled(kTipRoomBelow, false) < screen->GetHeight()) {
-      tip->SetX(x);
-      tip->SetY(y + Scaled(kTipBelowPointer, false));
-      tip->SetWidth(Scaled(kTipWidth, true));
-      tip->SetHeight(Scaled(kTipHeight, false));
-      tip->SetVisible(true);
-      platform::PoolPtr<char16_t> text(
-          HiiGetString(OwnHiiHandle(), strings::STR_VENTO_TIP, nullptr));
-      if (auto* tooltip = static_cast<gui::CTooltip*>(tip->GetController()))
-        tooltip->SetText(text ? std::u16string_view(text.get()) : std::u16string_view());
-    }
-  }
-  tip->BringToFront();
-}
-
-void HideOpenerTooltip() {
-  gui::CElement* tip = gui::CDisplay::Instance().tooltip;
-  if (tip == nullptr) return;
-  tip->SendToBack();
-  tip->MarkDirty();
-}
-
 // --- Building.
 
 void OnLeave(PageItem* item) { OnExitFanPage(item); }
@@ -491,10 +443,11 @@ void BuildVentoPage() {
   for (size_t fan = 0; fan < count; ++fan) AddFanCurve(area, fan);
 }
 
-void OpenVentoControlPage(PageItem*, const uint32_t* value) {
+void OpenVentoControlPage(PageItem* opener, const uint32_t* value) {
   if (value != nullptr) {
-    if (*value == kPointerEntered) ShowOpenerTooltip();
-    if (*value == kPointerLeft) HideOpenerTooltip();
+    // Near the right or the bottom edge the tooltip keeps its last place and text.
+    if (*value == kPointerEntered) ShowButtonTooltip(opener, strings::STR_VENTO_TIP, true);
+    if (*value == kPointerLeft) HideButtonTooltip();
     return;
   }
   ReleaseVentoPage();
@@ -673,7 +626,7 @@ void OnExitFanPage(PageItem*) {
   PageNode* back = page.cameFrom;
   if (back == nullptr) back = AdvancedModeRoot();
   if (back == nullptr) return;
-  HideOpenerTooltip();
+  HideButtonTooltip();
   NavigationState& nav = Navigation();
   nav.currentFormRoot = page.cameFromFormRoot != nullptr ? page.cameFromFormRoot : back;
   nav.currentItem = page.cameFromItem;

@@ -88,9 +88,14 @@ void Report(TUI_OBJECT* object, const char16_t* text) {
     record->text = text;
     forms::RememberChangingValue(c.control, text);
     forms::RememberPreviousValue(&c.control);
-    object->notify(object->notifyContext, object, record);
+    const EFI_STATUS stored = object->notify(object->notifyContext, object, record);
     // The text is wiped when the change ends: the shared record keeps no pointer to it.
     record->text = nullptr;
+    if (EFI_ERROR(stored)) {
+      ShowInvalidPassword();
+      c.state = 0;
+      return;
+    }
   }
   RefreshHddSecurityPage();
   if ((c.control.flags & forms::SETUP_CONTROL_INTERACTIVE) != 0) {

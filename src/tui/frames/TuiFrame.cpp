@@ -675,7 +675,10 @@ EFI_STATUS OnPasswordChanged(void*, TUI_OBJECT* sender, void* cookie) {
   if (record->variableIndex >= forms::VariableCount()) return EFI_SUCCESS;
   const TUI_CONTROL& control = *AsControl(sender);
   const char16_t* text = record->text != nullptr ? record->text : u"";
-  if (screens::SetHddPasswordItem(control.control, text) != EFI_SUCCESS && record->width != 0) {
+  // A password the drive refused is kept nowhere: the page's variable never holds the drive's.
+  const EFI_STATUS drive = screens::SetHddPasswordItem(control.control, text);
+  if (drive != EFI_SUCCESS && drive != EFI_INVALID_PARAMETER) return drive;
+  if (drive == EFI_INVALID_PARAMETER && record->width != 0) {
     platform::PoolPtr<uint8_t> field = platform::MakePoolArray<uint8_t>(record->width);
     if (field) {
       std::memset(field.get(), 0, record->width);

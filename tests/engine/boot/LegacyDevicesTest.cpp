@@ -11,7 +11,9 @@
 #include "engine/boot/LoadOption.h"
 #include "engine/services/BoardHooks.h"
 #include "forms/save/OrderSave.h"
+#include "platform/uefi/BlockIo.h"
 #include "platform/uefi/Guids.h"
+#include "tests/engine/boot/LoadOptionBytes.h"
 #include "tests/firmware/FakeFirmware.h"
 
 namespace {
@@ -179,6 +181,36 @@ TEST_F(LegacyDevices, TheRebuildFollowsBootOrderAndDropsOptionsWithoutAGroup) {
   EXPECT_TRUE(FindBootOption(4)->legacyDevices.empty());
   // Each device is named, with "Unknown" for what it lacks.
   EXPECT_NE(FindBootOption(1)->legacyDevices[0].name[0], u'\0');
+}
+
+// A hard disk's name ends in its size, set off by one blank.
+TEST_F(LegacyDevices, ADisksNameEndsInItsSize) {
+  InstallBios();
+  AddBbs(1, BBS_TYPE_HARDDISK);
+  Store({1}, Group(BBS_TYPE_HARDDISK, {2}));
+  Bytes path;
+  boot_test::AppendNode(path, HARDWARE_DEVICE_PATH, 1, {0x1F, 0x02});
+  boot_test::AppendNode(path, MESSAGING_DEVICE_PATH, 18, {0, 0, 0xFF, 0xFF, 0, 0});  // SATA
+  boot_test::AppendEnd(path);
+  EFI_BLOCK_IO_MEDIA media{};
+  media.MediaPresent = true;
+  media.BlockSize = 512;
+  media.LastBlock = 2'097'151;
+  EFI_BLOCK_IO_PROTOCOL io{};
+  io.Media = &media;
+  EFI_HANDLE handle = nullptr;
+  firmware.Install(&handle, EFI_DEVICE_PATH_PROTOCOL_GUID, path.data());
+  firmware.Install(&handle, EFI_BLOCK_IO_PROTOCOL_GUID, &io);
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  bios.table[2].IBV1 = static_cast<uint32_t>(value);
+  bios.table[2].IBV2 = static_cast<uint32_t>(uint64_t{value} >> 32);
+
+  RebuildLegacyDevOrder();
+  ASSERT_EQ(FindBootOption(1)->legacyDevices.size(), 1u);
+  const std::u16string name(FindBootOption(1)->legacyDevices[0].name);
+  ASSERT_GT(name.size(), 10u);
+  EXPECT_EQ(name.substr(name.size() - 10), u" (1024MB) ");
+  EXPECT_EQ(name.find(u"  "), std::u16string::npos) << "a double blank in the name";
 }
 
 TEST_F(LegacyDevices, TheGroupEditedIsTheNthVisibleBbsOption) {

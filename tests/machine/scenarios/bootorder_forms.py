@@ -91,10 +91,11 @@ def _save_and_reset(m):
 
 
 # Design places of the Boot page: the first priority slot, the USB stick in its open list, and
-# the Delete Boot Option selector.
+# the Delete Boot Option selector, right below the three slots (the board's hidden option takes
+# none).
 FIRST_SLOT = (634, 369)
 USB_STICK_IN_LIST = (559, 422)
-DELETE_SELECTOR = (634, 487)
+DELETE_SELECTOR = (634, 457)
 
 
 @scenario(timeout=600)

@@ -60,14 +60,20 @@ def _added(m):
                                 timeout=30).group(1), 16)
 
 
-def _white_box(screen):
-    """Whether a white box of at least 60 x 16 pixels is on the screen: the tooltip."""
+def _white_box(screen, area=(0, 0, 1024, 768)):
+    """Whether a white box of at least 60 x 16 pixels lies in the design area: the tooltip."""
     white = (0xFF, 0xFF, 0xFF)
-    for y in range(0, screen.height - 16, 8):
-        for x in range(0, screen.width - 60, 20):
+    x0, y0 = _design(screen, *area[:2])
+    x1, y1 = _design(screen, *area[2:])
+    for y in range(y0, min(y1, screen.height) - 16, 8):
+        for x in range(x0, min(x1, screen.width) - 60, 20):
             if all(screen.pixel(x + dx, y + dy) == white for dx in (0, 30, 60) for dy in (0, 16)):
                 return True
     return False
+
+
+# Below the MyFavorite(F3) button of the frame's top bar.
+BELOW_FAVORITE_BUTTON = (600, 70, 780, 125)
 
 
 def _stored_favorites(m):
@@ -145,10 +151,13 @@ def the_help_label_tells_what_the_focused_question_of_the_tree_does(run):
 def submenus_expand_in_the_tree_and_their_questions_can_be_added(run):
     with run.machine() as m:
         _enter_advanced_mode(m)
-        # The frame's button tells what it does while the pointer rests on it.
+        # The frame's button tells what it does while the pointer rests on it, right below the
+        # button, also when the pointer jumped there from far away.
         screen = m.screenshot()
+        m.move(*_design(screen, 100, 500))
+        _settled(m)
         m.move(*_design(screen, 682, 57))
-        m.wait_for_screen(_white_box, timeout=30)
+        m.wait_for_screen(lambda s: _white_box(s, BELOW_FAVORITE_BUTTON), timeout=30)
         _settled(m)
         m.screenshot("favorite-button-tip")
         screen = _open_tree_map(m)

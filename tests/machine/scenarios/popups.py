@@ -103,6 +103,7 @@ def f10_reviews_the_changes_and_ok_keeps_them_with_a_logged_line(run):
 CLOCK = (130, 57)
 LANGUAGE_BUTTON = (562, 57)
 LANGUAGE_LIST = (650, 100)
+POPUP_BAND = (0x2B, 0x2C, 0x2D)
 LAST_MODIFIED_BUTTON = (75, 719)
 LAST_MODIFIED_LINES = ((266, 318, 520, 330), (266, 340, 520, 352))
 # The date and time dialog: the seconds box, the year box and Save.
@@ -135,8 +136,8 @@ def a_picked_language_changes_every_text_at_once_and_survives_a_reset(run):
         english = _region(m.screenshot("english"), BOTTOM_BAR)
         _click_design(m, *LANGUAGE_BUTTON)
         m.wait_for_trace(r"^lumo: language popup shown$", timeout=30)
-        # The popup's list lies below the button, dark over the tab row.
-        shown = m.wait_for_screen(lambda s: sum(_design_pixel(s, *LANGUAGE_LIST)) < 30,
+        # The popup's list lies below the button, in the popups' grey over the tab row.
+        shown = m.wait_for_screen(lambda s: _design_pixel(s, *LANGUAGE_LIST) == POPUP_BAND,
                                   timeout=30, name="language-popup")
         # The list starts on the language in use: Down moves to the next one, Enter takes it.
         m.key("down")
@@ -146,7 +147,7 @@ def a_picked_language_changes_every_text_at_once_and_survives_a_reset(run):
         changed = m.wait_for_screen(lambda s: _region(s, BOTTOM_BAR) != english, timeout=30,
                                     name="language-changed")
         # The popup has gone and the page takes keys again.
-        m.wait_for_screen(lambda s: sum(_design_pixel(s, *LANGUAGE_LIST)) >= 30, timeout=30)
+        m.wait_for_screen(lambda s: _design_pixel(s, *LANGUAGE_LIST) != POPUP_BAND, timeout=30)
     language = m.variable("PlatformLang")
     assert language is not None, "no PlatformLang after the pick"
     code = bytes(language.data).rstrip(b"\0")

@@ -87,8 +87,8 @@ def pointer_follows_the_tablet_and_turns_into_a_hand_over_active_boxes(run):
 
 
 FRAME = (0xF0, 0x80, 0x40)
-CURSOR_PICTURE = (0xDD, 0xE6, 0xF0)
-CURSOR_MARKER = (0xD0, 0x30, 0x30)
+CURSOR_PICTURE = (0x1A, 0x1E, 0x24)
+CURSOR_MARKER = (0x1C, 0xEC, 0xFE)
 
 
 @scenario
@@ -96,24 +96,24 @@ def cursor_window_shows_the_service_picture_and_is_dragged_by_its_title(run):
     with run.machine(volume="lumo-pointer-probe.fv") as m:
         m.wait_for_trace(r"^board: cursor service, status 0$", timeout=60)
         m.wait_for_trace(r"^pointer probe: running$", timeout=60)
-        # The board's service window lies at (860, 620), 120 x 90: the frame puts an 18-pixel
+        # The board's service window lies at (874, 568), 120 x 90: the frame puts an 18-pixel
         # title bar above it and a 2-pixel border around it.
         m.click(760, 240)
         m.wait_for_trace(r"^pointer probe: cursor toggle 0$", timeout=30)
         m.move(600, 700)
-        m.wait_for_screen(lambda s: s.pixel(870, 606) == FRAME and s.pixel(900, 660) == CURSOR_PICTURE
-                          and s.pixel(859, 660) == FRAME, timeout=30, name="cursor-window")
+        m.wait_for_screen(lambda s: s.pixel(884, 556) == FRAME and s.pixel(914, 610) == CURSOR_PICTURE
+                          and s.pixel(873, 610) == FRAME, timeout=30, name="cursor-window")
 
         # Inside the picture the service sees the pointer and marks it.
-        m.move(920, 670)
-        m.wait_for_screen(lambda s: s.pixel(915, 670) == CURSOR_MARKER
-                          and s.pixel(920, 665) == CURSOR_MARKER, timeout=30, name="cursor-marker")
+        m.move(934, 618)
+        m.wait_for_screen(lambda s: s.pixel(929, 618) == CURSOR_MARKER
+                          and s.pixel(934, 613) == CURSOR_MARKER, timeout=30, name="cursor-marker")
 
         # Dragged by its title and dropped, the window moves and the service's window with it.
         # The press waits for the pointer to be seen over the title: a move and a press that
         # reach the machine in one tablet report are a press without the hover before it.
-        m.move(870, 610)
-        m.wait_for_screen(lambda s: _arrow_at(s, 870, 610), timeout=30, name="over-title")
+        m.move(884, 558)
+        m.wait_for_screen(lambda s: _arrow_at(s, 884, 558), timeout=30, name="over-title")
         m.button_down()
         m.move(700, 500)
         m.move(500, 400)
@@ -121,5 +121,5 @@ def cursor_window_shows_the_service_picture_and_is_dragged_by_its_title(run):
         m.wait_for_trace(r"^board cursor: moved to x 1EA$", timeout=30)   # 490
         m.wait_for_trace(r"^board cursor: moved to y 19A$", timeout=5)    # 410
         m.move(300, 600)
-        m.wait_for_screen(lambda s: s.pixel(500, 396) == FRAME and s.pixel(870, 606) == PAGE,
+        m.wait_for_screen(lambda s: s.pixel(500, 396) == FRAME and s.pixel(884, 558) == PAGE,
                           timeout=30, name="cursor-window-moved")

@@ -28,10 +28,11 @@ FAN_OFF_BOX = (774, 604)
 LUMO_VENTO = (634, 473)
 LUMO_PANEL = (0x1A, 0x1E, 0x24)
 OPTIMIZE_ALL = (197, 254)
-# The frame's "Vento Control(F6)" button, and where its tooltip goes below the pointer.
+# The frame's "Vento Control(F6)" button, and where its tooltip goes below it; the same below
+# the Lumo Mode's fan panel button.
 FRAME_VENTO = (822, 57)
-TIP_BOX = (826, 92, 100, 18)
-LUMO_TIP_BOX = (638, 508, 100, 18)
+TIP_BOX = (760, 80, 90, 14)
+LUMO_TIP_BOX = (566, 492, 90, 14)
 CURVE_ORIGIN = (325, 244)
 # The CPU FAN's shipped manual curve puts its middle point at 40 degrees and 45 percent: graph
 # pixel (198, 135), and the point's middle 10 pixels further in.
@@ -130,7 +131,7 @@ def f6_opens_the_cpu_fan_and_a_profile_is_programmed_at_once_and_saved(run):
         m.key("esc")
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(s.width // 2, s.height // 2) == PAGE_AREA, timeout=30)
-        # The frame's button explains itself below the pointer.
+        # The frame's button explains itself below the button.
         plain = _region(m.screenshot(), *TIP_BOX)
         m.move(*_at(screen, *FRAME_VENTO))
         m.wait_for_screen(lambda s: _region(s, *TIP_BOX) != plain, timeout=30,
@@ -217,7 +218,7 @@ def lumo_mode_opens_the_page_with_f6_and_its_button_and_gets_it_back(run):
         m.key("esc")
         m.wait_for_trace(r"^lumo: Vento Control left$", timeout=30)
         m.wait_for_screen(lambda s: s.pixel(*_at(s, 1000, 300)) == LUMO_PANEL, timeout=30)
-        # The fan panel's button explains itself below the pointer too.
+        # The fan panel's button explains itself below it too.
         plain = _region(m.screenshot(), *LUMO_TIP_BOX)
         screen = m.screenshot()
         m.move(*_at(screen, *LUMO_VENTO))

@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "LumoStrings.h"
+#include "engine/support/HiiString.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/model/NodeTree.h"
 #include "tests/firmware/FakeFirmware.h"
+#include "tests/firmware/FakeHii.h"
 
 namespace screens {
 namespace {
+
+void FreePanel(PageNode& body) {
+  while (PageNode* cell = body.firstChild) {
+    RemoveChildNode(&body, cell);
+    FreePageTree(cell);
+  }
+}
 
 TEST(HardwareMonitorPanel, TheLastCellOfAnOddGroupTakesTheWholeLine) {
   fake::FakeFirmware firmware;
@@ -29,10 +41,32 @@ TEST(HardwareMonitorPanel, TheLastCellOfAnOddGroupTakesTheWholeLine) {
   EXPECT_EQ(wide, 3);
   EXPECT_EQ(values, narrow);
   EXPECT_EQ(wideValues, wide);
-  while (PageNode* cell = body.firstChild) {
-    RemoveChildNode(&body, cell);
-    FreePageTree(cell);
-  }
+  FreePanel(body);
+}
+
+// Sensor 5 (the core voltage) reads; sensor 12 (the memory's capacity) has nothing to say.
+bool Readings(uint32_t sensor, std::u16string& text) {
+  if (sensor == 12) return false;
+  text = sensor == 5 ? u"1.250 V" : u"x";
+  return true;
+}
+
+// The panel opens with readings, not with the "N/A" its strings hold until a sensor is read.
+TEST(HardwareMonitorPanel, EverySensorIsReadBeforeTheFirstFrame) {
+  fake::FakeFirmware firmware;
+  fake::FakeHii hii{firmware};
+  std::vector<std::optional<std::u16string>> texts(strings::STR_MONITOR_VALUE_3V3 + 1, u"N/A");
+  SetEngineHiiHandle(hii.AddStrings({{"en-US", texts}}));
+  InstallBoardInfoTextSource(Readings);
+  PageNode body;
+  BuildHardwareMonitorPanel(&body);
+  InstallBoardInfoTextSource(nullptr);
+  EXPECT_EQ(hii.StringAt(EngineHiiHandle(), "en-US", strings::STR_MONITOR_VALUE_CORE_VOLTAGE),
+            u"1.250 V");
+  EXPECT_EQ(hii.StringAt(EngineHiiHandle(), "en-US", strings::STR_MONITOR_VALUE_MEM_CAPACITY),
+            u"N/A");
+  SetEngineHiiHandle(nullptr);
+  FreePanel(body);
 }
 
 }  // namespace

@@ -131,13 +131,17 @@ constexpr uint32_t kHddSecurityVariable = 6;
 constexpr uint8_t kUserPasswordField = 16;
 fake::FakeSecurityDrive* gDrive = nullptr;
 
+class DrivePasswordTest : public PasswordDialogTest, public testing::WithParamInterface<bool> {};
+
 // On the drive security page the current password is asked and checked by unlocking the drive;
-// the new one goes to the drive as its user password and never into the page's variable.
-TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
+// the new one goes to the drive as its user password and never into the page's variable. When
+// the drive refuses it, the dialog says so and nothing reports it stored.
+TEST_P(DrivePasswordTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
   EFI_HANDLE pointerHandle = nullptr;
   ASSERT_EQ(firmware.Install(&pointerHandle, POINTER_DEVICE_PROTOCOL_GUID, &pointer.protocol),
             EFI_SUCCESS);
   fake::FakeSecurityDrive drive;
+  drive.refusesNewPasswords = GetParam();
   gDrive = &drive;
   drive.InstallOn(firmware);
   ASSERT_EQ(EnumerateHddSecurityDevices(), 1);
@@ -192,9 +196,16 @@ TEST_F(PasswordDialogTest, ADrivePasswordIsCheckedAndSetByTheDrive) {
                                     field.data(), false),
             EFI_SUCCESS);
   EXPECT_EQ(field, Bytes(64, 0)) << "the drive's password reached the page's variable";
+  const bool stored = firmware.trace().find("lumo: password stored") != std::string::npos;
+  const bool refused =
+      firmware.trace().find("lumo: the drive refused the new password") != std::string::npos;
+  EXPECT_EQ(stored, !drive.refusesNewPasswords);
+  EXPECT_EQ(refused, drive.refusesNewPasswords);
   ResetHddSecurity();
   gDrive = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(TakenOrRefused, DrivePasswordTest, testing::Bool());
 
 }  // namespace
 }  // namespace screens

@@ -432,6 +432,23 @@ TEST_F(TextControlsTest, OnlyTheDriveSecurityPageHoldsDrivePasswords) {
   EXPECT_EQ(screens::CheckHddPasswordItem(user, nullptr, false), EFI_INVALID_PARAMETER);
   // No drive to unlock: the check with a text is refused.
   EXPECT_EQ(screens::CheckHddPasswordItem(master, u"abc", true), EFI_INVALID_PARAMETER);
+  // Nor is there one to take a new password: the change fails and the page's variable keeps
+  // nothing of the text.
+  TUI_CONTROL& control = *Control(kPassword);
+  const forms::SETUP_CONTROL_RECORD own = control.control;
+  control.control = master;
+  NOTIFY_PASSWORD_RECORD record = PasswordChangedRecord();
+  record.variableIndex = forms::kHddSecurityVariable;
+  record.offset = 16;
+  record.width = 64;
+  record.text = u"SECRET";
+  EXPECT_TRUE(EFI_ERROR(OnPasswordChanged(nullptr, &control.object, &record)));
+  control.control = own;
+  Bytes field(64, 0xEE);
+  ASSERT_EQ(
+      forms::GetVariableValue(forms::kHddSecurityVariable, 16, field.size(), field.data(), false),
+      EFI_SUCCESS);
+  EXPECT_EQ(field, Bytes(64, 0));
 }
 
 }  // namespace
