@@ -26,9 +26,4 @@ PASSWORD_DECISION DecidePassword(const PasswordEntries& entries, const PasswordR
   return confirmed ? PASSWORD_ACCEPTED : PASSWORD_INVALID;
 }
 
-void UpperCasePassword(std::u16string& text) {
-  for (char16_t& c : text)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-}
-
 }  // namespace screens

@@ -42,7 +42,4 @@ bool PasswordIsSet(std::span<const uint8_t> stored, bool encodedStore);
 PASSWORD_DECISION DecidePassword(const PasswordEntries& entries, const PasswordRules& rules,
                                  bool currentMatches);
 
-// a..z to A..Z in place; the setup password store compares and keeps passwords in upper case.
-void UpperCasePassword(std::u16string& text);
-
 }  // namespace screens

@@ -6,6 +6,7 @@
 #include "LumoStrings.h"
 #include "engine/security/HddSecurity.h"
 #include "engine/security/Passwords.h"
+#include "engine/support/WideString.h"
 #include "forms/cache/ControlValueSize.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionCallback.h"
@@ -285,9 +286,8 @@ void OnPasswordOk(PageItem* item) {
     }
   } wipe{entries};
   if (UpperCaseStore(*control)) {
-    UpperCasePassword(entries.current);
-    UpperCasePassword(entries.fresh);
-    UpperCasePassword(entries.confirm);
+    for (std::u16string* text : {&entries.current, &entries.fresh, &entries.confirm})
+      ConvertToUpperCase(text->data(), text->size());
   }
   const uint8_t* op = forms::ifr::QuestionOpcode(*control);
   PasswordRules rules;

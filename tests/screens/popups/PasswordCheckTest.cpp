@@ -47,14 +47,5 @@ TEST(PasswordCheckTest, TheEntriesDecide) {
         << std::string(c.entries.fresh.begin(), c.entries.fresh.end());
 }
 
-TEST(PasswordCheckTest, UpperCaseMakesEntriesThatDifferInCaseEqual) {
-  std::u16string fresh = u"Secret1";
-  std::u16string confirm = u"sECRET1";
-  UpperCasePassword(fresh);
-  UpperCasePassword(confirm);
-  EXPECT_EQ(fresh, confirm);
-  EXPECT_EQ(fresh, u"SECRET1");
-}
-
 }  // namespace
 }  // namespace screens
