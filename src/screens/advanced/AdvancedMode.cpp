@@ -17,6 +17,7 @@
 #include "gui/elements/Element.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/UpdateQueue.h"
+#include "gui/widgets/KeyInputReady.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/ValueText.h"
@@ -476,6 +477,20 @@ void OnRowFocus(PageItem* row, bool gained) {
     platform::TraceHex("lumo: row focused, question ", control->keyA);
 }
 
+// Option lists and texts are not refreshed while the page takes no keys (it slides, or a combo
+// box's list is open): the list would be bound anew under the user's hands. They wait for their
+// next round; the other controls keep their pace.
+bool WaitsForKeyInput(const SETUP_CONTROL_RECORD& control) {
+  switch (forms::ControlKind(control)) {
+    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::STRING:
+      return gKeyInputReady == 0;
+    default:
+      return false;
+  }
+}
+
 void OnPageTick() {
   NavigationState& nav = Navigation();
   if (nav.shownPage != gAdvanced.root) return;
@@ -488,6 +503,7 @@ void OnPageTick() {
     if (--item->refreshCountdown != 0) return;
     const auto* control = item->Source<SETUP_CONTROL_RECORD>();
     item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
+    if (WaitsForKeyInput(*control)) return;
     node->RaiseRefresh(REFRESH_TEXT);
     changed = true;
   });
