@@ -15,6 +15,7 @@
 #include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
 #include "gui/elements/Element.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/UpdateQueue.h"
 #include "gui/widgets/KeyInputReady.h"
@@ -259,6 +260,7 @@ void PrependSubmenuArrow(PageNode* row, SETUP_CONTROL_RECORD* control) {
   PageNode* arrow =
       NewNode(NewControlItem(ITEM_KIND_NONE, control), LAYOUT_TYPE_IMAGE_BOX, KEY_SUBMENU_ARROW);
   arrow->fixedInPlace = 1;
+  arrow->disabledImage = gui::ART_FRAME_SUBMENU_ARROW_DISABLED;
   arrow->parent = row;
   arrow->nextSibling = row->firstChild;
   if (row->firstChild != nullptr) row->firstChild->previousSibling = arrow;
