@@ -19,6 +19,7 @@
 #include "engine/support/HiiString.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
+#include "engine/support/WideString.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/records/FormTables.h"
 #include "platform/Firmware.h"
@@ -183,6 +184,13 @@ void WipeText(char16_t* text, size_t characters) {
   for (size_t i = 0; i < characters; ++i) wipe[i] = 0;
 }
 
+// The drive's form of typed text: at most 32 characters, upper-cased, one byte each, so the
+// buffer always ends in a zero.
+void DrivePassword(const char16_t* text, uint8_t (&password)[kHddPasswordBytes]) {
+  for (size_t i = 0; i < kHddPasswordCharacters && text[i] != u'\0'; ++i)
+    password[i] = static_cast<uint8_t>(UpperCaseLetter(text[i]));
+}
+
 }  // namespace
 
 uint16_t EnumerateHddSecurityDevices() {
@@ -237,13 +245,8 @@ EFI_STATUS UnlockHddWithPassword(const char16_t* text, HDD_SECURITY_DEVICE& devi
                                  uint8_t userFlag) {
   if (text == nullptr || device.interface == nullptr || device.interface->Unlock == nullptr)
     return EFI_ACCESS_DENIED;
-  // At most 32 characters, so the buffer always ends in a zero.
   uint8_t password[kHddPasswordBytes] = {};
-  for (size_t i = 0; i < kHddPasswordCharacters && text[i] != u'\0'; ++i) {
-    char16_t c = text[i];
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    password[i] = static_cast<uint8_t>(c);
-  }
+  DrivePassword(text, password);
   const uint16_t type = userFlag == 1 ? HDD_USER_PASSWORD : HDD_MASTER_PASSWORD;
   const EFI_STATUS status = device.interface->Unlock(device.interface, type, password);
   if (EFI_ERROR(status)) {
@@ -406,11 +409,7 @@ uint8_t SetHddPassword(uint32_t drive, const char16_t* text, uint8_t firstFieldF
   EFI_STATUS result = EFI_UNSUPPORTED;
   if (text != nullptr && text[0] != u'\0') {
     uint8_t password[kHddPasswordBytes] = {};
-    for (size_t i = 0; i < kHddPasswordCharacters && text[i] != u'\0'; ++i) {
-      char16_t c = text[i];
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-      password[i] = static_cast<uint8_t>(c);
-    }
+    DrivePassword(text, password);
     if (security->SetPassword != nullptr)
       result = security->SetPassword(security, type, password, 0);
     std::memset(password, 0, sizeof password);

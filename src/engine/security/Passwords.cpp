@@ -16,6 +16,7 @@
 #include "engine/support/HiiString.h"
 #include "engine/support/ProtocolEvent.h"
 #include "engine/support/StatusCode.h"
+#include "engine/support/WideString.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/conditions/ConditionState.h"
@@ -102,11 +103,6 @@ void Wipe(void* data, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) cell[i] = 0;
 }
 
-void UpperCase(char16_t* text, size_t characters) {
-  for (size_t i = 0; i < characters; ++i)
-    if (text[i] >= u'a' && text[i] <= u'z') text[i] = static_cast<char16_t>(text[i] - 0x20);
-}
-
 bool AllZero(const uint8_t* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
 }
@@ -118,7 +114,7 @@ uint32_t Match(char16_t (&typed)[kPasswordCharacters + 1]) {
   if (stored.size() != kPasswordVariableSize) return 0;
   char16_t encoded[kPasswordCharacters] = {};
   std::copy_n(typed, kPasswordCharacters, encoded);
-  UpperCase(typed, kPasswordCharacters);
+  ConvertToUpperCase(typed, kPasswordCharacters);
   RunHookWithArgs(HOOK_ENCODE_PASSWORD, EncodePassword, encoded, kPasswordFieldBytes);
   auto equals = [&](size_t field) {
     const uint8_t* at = stored.data() + field;
@@ -141,7 +137,7 @@ void RestoreText(SCREEN_BUFFER* saved) {
 void EncodePassword(void* buffer, uint64_t bytes) {
   auto* text = static_cast<char16_t*>(buffer);
   const uint64_t characters = bytes / sizeof(char16_t);
-  UpperCase(text, characters);
+  ConvertToUpperCase(text, characters);
   for (uint64_t k = 1; k <= characters; ++k)
     text[k - 1] =
         static_cast<char16_t>(text[k - 1] ^ static_cast<uint16_t>(k * build::kPasswordEncodingKey));

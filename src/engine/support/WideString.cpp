@@ -12,6 +12,11 @@ char16_t* AppendString(char16_t* destination, const char16_t* source) {
   return destination;
 }
 
+void ConvertToUpperCase(char16_t* text, size_t count) {
+  if (text == nullptr) return;
+  for (size_t i = 0; i < count; ++i) text[i] = UpperCaseLetter(text[i]);
+}
+
 int32_t CompareStringN(const char16_t* first, const char16_t* second, UINTN count) {
   for (UINTN i = 0; i < count; ++i) {
     if (first[i] != second[i]) return static_cast<int32_t>(first[i]) - second[i];

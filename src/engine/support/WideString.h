@@ -8,6 +8,15 @@
 // Appends `source` to `destination`, whose buffer the caller has made large enough.
 char16_t* AppendString(char16_t* destination, const char16_t* source);
 
+// "a" to "z" as "A" to "Z"; every other character, accented letters too, as it is. Passwords
+// are kept and compared in this case.
+constexpr char16_t UpperCaseLetter(char16_t c) {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+// UpperCaseLetter over the first `count` characters of `text`, in place (nothing for null).
+void ConvertToUpperCase(char16_t* text, size_t count);
+
 // Compares at most `count` characters: 0 when they are equal (or both texts end within them),
 // else the difference of the first unequal pair taken as unsigned 16-bit values.
 int32_t CompareStringN(const char16_t* first, const char16_t* second, UINTN count);

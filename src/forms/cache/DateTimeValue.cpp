@@ -1,5 +1,6 @@
 #include "forms/cache/DateTimeValue.h"
 
+#include "forms/cache/Calendar.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/ifr/OpcodeFields.h"
 #include "platform/Firmware.h"
@@ -20,14 +21,6 @@ const uint8_t* Opcode(const SETUP_CONTROL_RECORD& control) {
 
 uint8_t StorageOf(const uint8_t* op) {
   return op == nullptr ? kStorageClock : op[kDateTimeFlags] & kStorageMask;
-}
-
-bool IsLeapYear(uint16_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-uint8_t DaysInMonth(uint16_t year, uint8_t month) {
-  constexpr uint8_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[month - 1];
 }
 
 // The wanted value when it lies in [low, high], else the current one when that does, else low.

@@ -1,5 +1,7 @@
 #include "forms/expr/StringOperations.h"
 
+#include "engine/support/WideString.h"
+
 namespace forms {
 namespace {
 
@@ -9,7 +11,6 @@ constexpr uint8_t kSpanInside = 0, kSpanOutside = 1;
 constexpr uint64_t kNotFound = UINT64_MAX;
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 std::u16string Digits(uint64_t value, unsigned base, bool upper) {
   std::u16string text;
@@ -28,7 +29,7 @@ bool IsIndex(const HiiValue& value) { return value.isNumber(); }
 
 std::u16string ChangeCase(const std::u16string& text, bool upper) {
   std::u16string out = text;
-  for (char16_t& c : out) c = upper ? Upper(c) : Lower(c);
+  for (char16_t& c : out) c = upper ? UpperCaseLetter(c) : Lower(c);
   return out;
 }
 

@@ -57,6 +57,8 @@ inline constexpr uint16_t ART_FRAME_SMALL_MARK = 4;
 inline constexpr uint16_t ART_FRAME_TITLE_BAND = 5;
 inline constexpr uint16_t ART_FRAME_TAB = 11;
 inline constexpr uint16_t ART_FRAME_SUBMENU_ARROW = 277;
+// The submenu arrow of a greyed-out row, in the greyed prompt's colour (15 x 25).
+inline constexpr uint16_t ART_FRAME_SUBMENU_ARROW_DISABLED = 279;
 inline constexpr uint16_t ART_FRAME_VALUE_CELL_FIRST = 268;
 inline constexpr uint16_t ART_FRAME_VOLTAGE_CELL = 272;
 inline constexpr uint16_t ART_FRAME_SHORTCUT_BAND = 2563;

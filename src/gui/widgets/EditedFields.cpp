@@ -1,6 +1,6 @@
 #include "gui/widgets/EditedFields.h"
 
-#include "gui/widgets/Calendar.h"
+#include "forms/cache/Calendar.h"
 
 namespace gui::widgets {
 namespace {
@@ -13,7 +13,7 @@ int32_t Wrap(int32_t value, int32_t first, int32_t last, FieldStep step) {
 }
 
 int32_t LastDay(const EditedDate& date) {
-  return DaysInMonth(static_cast<uint32_t>(date.year), static_cast<uint32_t>(date.month));
+  return forms::DaysInMonth(static_cast<uint32_t>(date.year), static_cast<uint32_t>(date.month));
 }
 
 // A day past the end of its month (31 February after a month step) becomes the last day.

@@ -15,8 +15,10 @@
 #include "forms/parse/PendingPackages.h"
 #include "forms/records/FormTables.h"
 #include "gui/elements/Element.h"
+#include "gui/images/ArtworkIds.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/UpdateQueue.h"
+#include "gui/widgets/KeyInputReady.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/ValueText.h"
@@ -257,6 +259,7 @@ void PrependSubmenuArrow(PageNode* row, SETUP_CONTROL_RECORD* control) {
   PageNode* arrow =
       NewNode(NewControlItem(ITEM_KIND_NONE, control), LAYOUT_TYPE_IMAGE_BOX, KEY_SUBMENU_ARROW);
   arrow->fixedInPlace = 1;
+  arrow->disabledImage = gui::ART_FRAME_SUBMENU_ARROW_DISABLED;
   arrow->parent = row;
   arrow->nextSibling = row->firstChild;
   if (row->firstChild != nullptr) row->firstChild->previousSibling = arrow;
@@ -475,6 +478,20 @@ void OnRowFocus(PageItem* row, bool gained) {
     platform::TraceHex("lumo: row focused, question ", control->keyA);
 }
 
+// Option lists and texts are not refreshed while the page takes no keys (it slides, or a combo
+// box's list is open): the list would be bound anew under the user's hands. They wait for their
+// next round; the other controls keep their pace.
+bool WaitsForKeyInput(const SETUP_CONTROL_RECORD& control) {
+  switch (forms::ControlKind(control)) {
+    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
+    case SETUP_CONTROL_KIND::STRING:
+      return gKeyInputReady == 0;
+    default:
+      return false;
+  }
+}
+
 void OnPageTick() {
   NavigationState& nav = Navigation();
   if (nav.shownPage != gAdvanced.root) return;
@@ -487,6 +504,7 @@ void OnPageTick() {
     if (--item->refreshCountdown != 0) return;
     const auto* control = item->Source<SETUP_CONTROL_RECORD>();
     item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
+    if (WaitsForKeyInput(*control)) return;
     node->RaiseRefresh(REFRESH_TEXT);
     changed = true;
   });

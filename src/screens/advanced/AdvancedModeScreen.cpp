@@ -326,7 +326,10 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrEnd(KEY_CHECKBOX_PROMPT),
     AttrInt(KEY_SUBMENU_PROMPT, ATTR_X, 12),
     AttrInt(KEY_SUBMENU_PROMPT, ATTR_WIDTH, 500),
-    AttrInt(KEY_SUBMENU_PROMPT, ATTR_HEIGHT, 25),
+    // A button centres its text where a label prompt starts its own at the top: at the height of
+    // its text line the two stand on one line, so the rows of links and actions keep the step of
+    // the other rows.
+    AttrInt(KEY_SUBMENU_PROMPT, ATTR_HEIGHT, 20),
     AttrInt(KEY_SUBMENU_PROMPT, ATTR_FONT_SIZE, 16),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_TEXT_COLOR, kText),
     AttrColor(KEY_SUBMENU_PROMPT, ATTR_FOCUS_TEXT_COLOR, kAccent),

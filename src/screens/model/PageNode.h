@@ -117,6 +117,9 @@ struct PageNode {
   uint8_t wantsEvents = 0;
   // Stays where its attributes put it: its parent's layout flows the other children around it.
   uint8_t fixedInPlace = 0;
+  // The picture of the front end's image package that the node's widget shows while disabled
+  // (0: none); the style has no attribute for it.
+  uint16_t disabledImage = 0;
   uint32_t itemKey = 0;
   uint32_t nodeId = 0;
   PageNode* parent = nullptr;

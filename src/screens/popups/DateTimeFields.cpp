@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "forms/cache/Calendar.h"
+
 namespace screens {
 namespace {
-
-constexpr uint8_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 uint8_t Wrapped(int64_t value, int64_t last) {
   return value < 0 || value > last ? 0 : static_cast<uint8_t>(value);
@@ -15,16 +15,11 @@ uint8_t Bounded(int64_t value, int64_t last) {
   return static_cast<uint8_t>(std::clamp<int64_t>(value, 1, last));
 }
 
-void CutDay(EFI_TIME& time) { time.Day = std::min(time.Day, DaysInMonth(time.Year, time.Month)); }
+void CutDay(EFI_TIME& time) {
+  time.Day = std::min(time.Day, forms::DaysInMonth(time.Year, time.Month));
+}
 
 }  // namespace
-
-bool IsLeapYear(uint16_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-uint8_t DaysInMonth(uint16_t year, uint8_t month) {
-  if (month < 1 || month > 12) return 31;
-  return month == 2 && IsLeapYear(year) ? 29 : kMonthDays[month - 1];
-}
 
 void StoreDateTimeField(EFI_TIME& time, DATE_TIME_FIELD field, int64_t value) {
   switch (field) {
@@ -37,7 +32,7 @@ void StoreDateTimeField(EFI_TIME& time, DATE_TIME_FIELD field, int64_t value) {
       CutDay(time);
       return;
     case FIELD_DAY:
-      time.Day = Bounded(value, DaysInMonth(time.Year, time.Month));
+      time.Day = Bounded(value, forms::DaysInMonth(time.Year, time.Month));
       return;
     case FIELD_HOUR:
       time.Hour = Wrapped(value, 23);

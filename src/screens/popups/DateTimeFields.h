@@ -19,9 +19,6 @@ enum DATE_TIME_FIELD : uint8_t {
 inline constexpr uint16_t kFirstYear = 1998;
 inline constexpr uint16_t kLastYear = 2097;
 
-bool IsLeapYear(uint16_t year);
-uint8_t DaysInMonth(uint16_t year, uint8_t month);
-
 // Stores an entry into the time: a year outside the kept range becomes the nearer bound; month
 // and day go to 1 when 0 and to their last value when above it; an hour, minute or second past
 // its last value becomes 0. A change of year or month cuts the day to the month's length, so

@@ -37,12 +37,12 @@ constexpr LayoutRow kRows[] = {
 };
 
 // Until the caller places it, the popup stands under the top bar's right end.
-constexpr auto kStyle =
-    StyleTable(Place(KEY_ROOT, 760, 40, 250, 300), End(KEY_ROOT), Place(KEY_LIST, 0, 0, 250, 300),
-               Text(KEY_LIST, 15, kPopupText), ListLook(KEY_LIST, kPopupBand),
-               StyleRows<2>{AttrColor(KEY_LIST, kListRowColour + 4, kPopupAccent),
-                            AttrColor(KEY_LIST, kListRowColour + 6, kPopupAccent)},
-               StyleRows<1>{AttrInt(KEY_LIST, ATTR_CANCEL_ON_CLICK_ELSEWHERE, 1)}, End(KEY_LIST));
+constexpr auto kStyle = StyleTable(
+    Place(KEY_ROOT, 760, 40, 250, 300), End(KEY_ROOT), Place(KEY_LIST, 0, 0, 250, 300),
+    Text(KEY_LIST, 15, kPopupText), ListLook(KEY_LIST, kPopupBand),
+    StyleRows<2>{AttrColor(KEY_LIST, RowColourAttribute(ROW_HOVERED_TEXT), kPopupAccent),
+                 AttrColor(KEY_LIST, RowColourAttribute(ROW_HOVERED_FOCUSED_TEXT), kPopupAccent)},
+    StyleRows<1>{AttrInt(KEY_LIST, ATTR_CANCEL_ON_CLICK_ELSEWHERE, 1)}, End(KEY_LIST));
 
 PageNode* gRoot = nullptr;
 

@@ -6,6 +6,7 @@
 #include "LumoStrings.h"
 #include "engine/security/HddSecurity.h"
 #include "engine/security/Passwords.h"
+#include "engine/support/WideString.h"
 #include "forms/cache/ControlValueSize.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/callbacks/QuestionCallback.h"

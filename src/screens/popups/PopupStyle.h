@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "gui/widgets/LayoutAttribute.h"
+#include "gui/widgets/ListBox.h"
 #include "screens/model/ScreenTable.h"
 
 namespace screens {
@@ -23,8 +24,6 @@ inline constexpr uint32_t kPopupQuietText = 0xFFB4B9C0;
 inline constexpr uint32_t kPopupButton = 0xFF3A3D42;
 inline constexpr uint32_t kPopupField = 0xFF1A1E24;
 inline constexpr uint32_t kPopupRule = 0xFF777777;
-// The list box's row colours: normal text and background, focused text and background.
-inline constexpr uint32_t kListRowColour = 1016;
 inline constexpr int32_t kDesignWidth = 1024;
 inline constexpr int32_t kDesignHeight = 768;
 
@@ -55,12 +54,15 @@ constexpr StyleRows<6> ButtonLook(uint32_t key) {
 // A list: a quiet frame around its ground, rows lit in the accent colour. On the band the
 // ground is the fields' dark one; a list standing over a page takes the band's.
 constexpr StyleRows<6> ListLook(uint32_t key, uint32_t ground = kPopupField) {
-  return {AttrColor(key, gui::widgets::ATTR_BORDER_COLOR + 0, kPopupRule),
-          AttrColor(key, gui::widgets::ATTR_FILL_COLOR + 0, ground),
-          AttrColor(key, kListRowColour + 0, kPopupText),
-          AttrColor(key, kListRowColour + 1, ground),
-          AttrColor(key, kListRowColour + 2, kPopupAccent),
-          AttrColor(key, kListRowColour + 3, kPopupButton)};
+  return {
+      AttrColor(key, gui::widgets::ATTR_BORDER_COLOR + 0, kPopupRule),
+      AttrColor(key, gui::widgets::ATTR_FILL_COLOR + 0, ground),
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_NORMAL_TEXT), kPopupText),
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_NORMAL_BACKGROUND), ground),
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_FOCUSED_TEXT),
+                kPopupAccent),
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_FOCUSED_BACKGROUND),
+                kPopupButton)};
 }
 constexpr StyleRows<1> End(uint32_t key) { return {AttrEnd(key)}; }
 

@@ -26,8 +26,6 @@ inline constexpr uint32_t kToolButton = 0xFF3A3D42;
 inline constexpr uint32_t kToolBand = 0xFF2B2C2D;
 inline constexpr uint32_t kToolVeil = 0x46000000;
 
-constexpr uint32_t ToolRowColour(gui::widgets::ROW_COLOUR colour) {
-  return gui::widgets::ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
 }
 
 #define TOOL_PLACE(key, x, y, w, h)                                             \
@@ -47,22 +45,29 @@ constexpr uint32_t ToolRowColour(gui::widgets::ROW_COLOUR colour) {
       AttrColor(key, gui::widgets::ATTR_BACKGROUND_COLOR, kToolButton), \
       AttrColor(key, gui::widgets::ATTR_FOCUS_TEXT_COLOR, kToolAccent), \
       AttrColor(key, gui::widgets::ATTR_HOVER_TEXT_COLOR, kToolAccent)
-#define TOOL_LIST_LOOK(key)                                                               \
-  AttrInt(key, gui::widgets::ATTR_FONT_SIZE, 15),                                         \
-      AttrColor(key, gui::widgets::ATTR_BACKGROUND_COLOR, kToolPanel),                    \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR, kToolText),                           \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 1, kToolPanel),                      \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 2, kToolAccent),                     \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 3, kToolPanel),                      \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 4, kToolAccent),                     \
-      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 5, kToolPanel),                      \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_NORMAL_BACKGROUND), kToolPanel),     \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_NORMAL_TEXT), kToolText),            \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_FOCUSED_TEXT), kToolAccent),         \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_FOCUSED_BACKGROUND), kToolRowFocus), \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_HOVERED_TEXT), kToolAccent),         \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_HOVERED_FOCUSED_TEXT), kToolAccent), \
-      AttrColor(key, ToolRowColour(gui::widgets::ROW_HOVERED_FOCUSED_BACKGROUND), kToolRowFocus)
+#define TOOL_LIST_LOOK(key)                                                                       \
+  AttrInt(key, gui::widgets::ATTR_FONT_SIZE, 15),                                                 \
+      AttrColor(key, gui::widgets::ATTR_BACKGROUND_COLOR, kToolPanel),                            \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR, kToolText),                                   \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 1, kToolPanel),                              \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 2, kToolAccent),                             \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 3, kToolPanel),                              \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 4, kToolAccent),                             \
+      AttrColor(key, gui::widgets::ATTR_LIST_COLOR + 5, kToolPanel),                              \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_NORMAL_BACKGROUND),       \
+                kToolPanel),                                                                      \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_NORMAL_TEXT), kToolText), \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_FOCUSED_TEXT),            \
+                kToolAccent),                                                                     \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_FOCUSED_BACKGROUND),      \
+                kToolRowFocus),                                                                   \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_HOVERED_TEXT),            \
+                kToolAccent),                                                                     \
+      AttrColor(key, gui::widgets::RowColourAttribute(gui::widgets::ROW_HOVERED_FOCUSED_TEXT),    \
+                kToolAccent),                                                                     \
+      AttrColor(key,                                                                              \
+                gui::widgets::RowColourAttribute(gui::widgets::ROW_HOVERED_FOCUSED_BACKGROUND),   \
+                kToolRowFocus)
 
 // Gives a built node its callbacks and lets it take events.
 inline void WireToolNode(PageNode* root, uint32_t key, ItemCallback activate,

@@ -30,10 +30,6 @@ constexpr uint32_t kSeparator = 0xFF3A3F47;
 constexpr uint32_t kButton = 0xFF3A3D42;
 constexpr uint32_t kBand = 0xFF2B2C2D;
 
-constexpr uint32_t RowColour(ROW_COLOUR colour) {
-  return ATTR_ROW_COLOR + static_cast<uint32_t>(colour);
-}
-
 enum STORAGE_NODE : int32_t {
   N_ROOT = 1,
   N_BACKGROUND,
@@ -160,13 +156,13 @@ static_assert(std::size(kStorageRows) == 37);
       AttrColor(key, ATTR_LIST_COLOR, kText), AttrColor(key, ATTR_LIST_COLOR + 1, kPanel),       \
       AttrColor(key, ATTR_LIST_COLOR + 2, kAccent), AttrColor(key, ATTR_LIST_COLOR + 3, kPanel), \
       AttrColor(key, ATTR_LIST_COLOR + 4, kAccent), AttrColor(key, ATTR_LIST_COLOR + 5, kPanel), \
-      AttrColor(key, RowColour(ROW_NORMAL_BACKGROUND), kPanel),                                  \
-      AttrColor(key, RowColour(ROW_NORMAL_TEXT), kText),                                         \
-      AttrColor(key, RowColour(ROW_FOCUSED_TEXT), kAccent),                                      \
-      AttrColor(key, RowColour(ROW_FOCUSED_BACKGROUND), kRowFocus),                              \
-      AttrColor(key, RowColour(ROW_HOVERED_TEXT), kAccent),                                      \
-      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_TEXT), kAccent),                              \
-      AttrColor(key, RowColour(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),                      \
+      AttrColor(key, RowColourAttribute(ROW_NORMAL_BACKGROUND), kPanel),                         \
+      AttrColor(key, RowColourAttribute(ROW_NORMAL_TEXT), kText),                                \
+      AttrColor(key, RowColourAttribute(ROW_FOCUSED_TEXT), kAccent),                             \
+      AttrColor(key, RowColourAttribute(ROW_FOCUSED_BACKGROUND), kRowFocus),                     \
+      AttrColor(key, RowColourAttribute(ROW_HOVERED_TEXT), kAccent),                             \
+      AttrColor(key, RowColourAttribute(ROW_HOVERED_FOCUSED_TEXT), kAccent),                     \
+      AttrColor(key, RowColourAttribute(ROW_HOVERED_FOCUSED_BACKGROUND), kRowFocus),             \
       AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_NORMAL}, kPanel),                         \
       AttrColor(key, ATTR_FILL_COLOR + uint32_t{VISUAL_FOCUSED}, kPanel),                        \
       AttrColor(key, ATTR_BORDER_COLOR + uint32_t{VISUAL_NORMAL}, kSeparator),                   \

@@ -171,6 +171,10 @@ void BindNodeWidget(PageNode* node) {
   if (widget == nullptr) return;
   widget->SetUserData(node->item == nullptr ? USER_DATA_NONE_ALL_ONES
                                             : reinterpret_cast<uintptr_t>(node->item));
+  if (node->disabledImage != 0) {
+    widget->imageSlots[VISUAL_DISABLED] = {node->disabledImage};
+    widget->hasDisabledImage = 1;
+  }
   if (node->attributes != nullptr) ApplyNodeAttributes(widget, node->attributes);
   if (node->item == nullptr) return;
   const bool formLabel =
@@ -226,6 +230,7 @@ void UpdateNodeState(PageNode* node) {
 uint8_t GetItemConditionState(const PageItem* item) {
   if (item == nullptr || item->source != ITEM_SOURCE_FORM) return CONDITION_VIEW_NORMAL;
   switch (item->kind) {
+    case ITEM_KIND_NONE:  // a mark of the row, such as a submenu row's arrow, dims with it
     case ITEM_CONTROL_PROMPT:
     case ITEM_CONTROL_HELP:
     case ITEM_CONTROL_VALUE:

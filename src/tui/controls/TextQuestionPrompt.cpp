@@ -9,6 +9,7 @@
 #include "engine/security/Passwords.h"
 #include "engine/support/HiiString.h"
 #include "engine/support/Memory.h"
+#include "engine/support/WideString.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/ControlValueSize.h"
 #include "forms/cache/VariableCache.h"
@@ -164,13 +165,6 @@ bool IsUpperCasedVariable(uint32_t index) {
 }
 
 }  // namespace
-
-void ConvertToUpperCase(char16_t* text, size_t count) {
-  if (text == nullptr) return;
-  for (size_t i = 0; i < count; ++i) {
-    if (text[i] >= u'a' && text[i] <= u'z') text[i] = static_cast<char16_t>(text[i] - u'a' + u'A');
-  }
-}
 
 EFI_STATUS PromptPasswordText(TUI_CONTROL* control, EFI_STRING_ID prompt, char16_t** text) {
   return RunPrompt(control, prompt, text, true);

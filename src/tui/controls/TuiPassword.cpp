@@ -10,6 +10,7 @@
 #include "engine/security/HddSecurity.h"
 #include "engine/support/HiiString.h"
 #include "engine/support/Memory.h"
+#include "engine/support/WideString.h"
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/cache/VariableCache.h"

@@ -35,9 +35,6 @@ extern const TUI_TEXT_QUESTION_METHODS TUI_STRING_METHODS_TABLE;
 EFI_STATUS TuiPasswordCreate(TUI_OBJECT** object);
 EFI_STATUS TuiStringCreate(TUI_OBJECT** object);
 
-// "a" to "z" become "A" to "Z" in the first `count` characters; nothing else changes.
-void ConvertToUpperCase(char16_t* text, size_t count);
-
 // One edit popup over the question, titled with the prompt string. SUCCESS with *text replaced
 // by a new pool copy of what was entered (the old one wiped and freed); UNSUPPORTED for Esc,
 // *text unchanged. A password popup shows "*" and takes its prompt from the engine's strings.

@@ -74,6 +74,13 @@ TEST(FindSubstring, FindsTheFirstOccurrence) {
   EXPECT_EQ(FindSubstring(text, u"&PATH="), nullptr);
 }
 
+TEST(ConvertToUpperCase, ChangesOnlyAsciiLettersWithinTheCount) {
+  char16_t text[] = u"ab1\u00e9cd";
+  ConvertToUpperCase(text, 5);
+  EXPECT_EQ(std::u16string(text), u"AB1\u00e9Cd");
+  ConvertToUpperCase(nullptr, 5);
+}
+
 TEST(AppendString, AppendsBehindTheExistingText) {
   char16_t buffer[16] = u"Boot";
   EXPECT_EQ(AppendString(buffer, u"0001"), buffer);

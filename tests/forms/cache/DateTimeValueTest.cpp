@@ -1,5 +1,6 @@
 // DATE and TIME questions kept in a var store: out-of-range fields fall back to the stored value
 // or the lowest valid one, and a day must exist in its month.
+#include "forms/cache/Calendar.h"
 #include "forms/cache/DateTimeValue.h"
 #include "forms/cache/DayOfWeek.h"
 
@@ -104,6 +105,20 @@ TEST(DayOfWeek, KnownDatesFallOnTheirWeekdays) {
     time.Day = c.day;
     EXPECT_EQ(forms::GetDayOfWeek(time), c.weekday)
         << c.year << "-" << int{c.month} << "-" << int{c.day};
+  }
+}
+
+TEST(Calendar, CenturiesAreLeapOnlyEveryFourHundredYears) {
+  struct Case {
+    uint32_t year, month;
+    uint8_t days;
+  };
+  const Case cases[] = {
+      {2024, 2, 29}, {2023, 2, 28},  {2000, 2, 29}, {1900, 2, 28},  {2100, 2, 28},
+      {2023, 4, 30}, {2023, 12, 31}, {2023, 0, 31}, {2023, 13, 31},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
   }
 }
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "forms/ifr/IfrOpcode.h"
+#include "gui/elements/Element.h"
 #include "gui/widgets/BoundData.h"
+#include "gui/widgets/ImageBox.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/model/NodeTree.h"
+#include "screens/widgets/NodeWidgets.h"
 #include "tests/firmware/FakeFirmware.h"
 
 namespace screens {
@@ -143,6 +146,38 @@ TEST_F(ControlRowsTest, SubmenusAndSubtitlesHaveOnlyAPrompt) {
   EXPECT_EQ(second->firstChild->layoutType, LAYOUT_TYPE_BUTTON);
   EXPECT_EQ(second->firstChild->wantsEvents, 1);
   EXPECT_EQ(second->firstChild->nextSibling, nullptr);
+}
+
+// A submenu row's arrow is a form item without a kind of its own: it greys out with the row's
+// prompt, while a layout item stays as it is.
+TEST_F(ControlRowsTest, ARowsMarkWithoutAKindGreysOutWithThePrompt) {
+  for (const uint32_t flags : {0u, forms::SETUP_CONTROL_READ_ONLY}) {
+    auto control = Control(SETUP_CONTROL_KIND::SUBMENU, nullptr);
+    control.flags = flags;
+    const uint8_t expected = flags != 0 ? CONDITION_VIEW_GRAYED : CONDITION_VIEW_NORMAL;
+    PageItem* prompt = NewControlItem(ITEM_CONTROL_PROMPT, &control);
+    PageItem* mark = NewControlItem(ITEM_KIND_NONE, &control);
+    EXPECT_EQ(GetItemConditionState(prompt), expected);
+    EXPECT_EQ(GetItemConditionState(mark), expected);
+    mark->source = ITEM_SOURCE_LAYOUT;
+    EXPECT_EQ(GetItemConditionState(mark), CONDITION_VIEW_NORMAL);
+    delete prompt;
+    delete mark;
+  }
+}
+
+// The style has no attribute for a disabled picture; the node gives one to its widget.
+TEST_F(ControlRowsTest, ANodesDisabledPictureGoesToItsWidget) {
+  auto* parent = new gui::CElement(nullptr);
+  auto* box = new CImageBox(parent);
+  box->Release();  // the element holds it
+  PageNode node{};
+  node.widget = box;
+  node.disabledImage = 279;
+  BindNodeWidget(&node);
+  EXPECT_EQ(box->imageSlots[VISUAL_DISABLED].id, 279);
+  EXPECT_EQ(box->hasDisabledImage, 1);
+  parent->Release();
 }
 
 }  // namespace

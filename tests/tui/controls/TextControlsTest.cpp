@@ -264,12 +264,6 @@ TEST_F(TextControlsTest, AnEmptyNewPasswordWithoutAnOldOneIsRefused) {
   EXPECT_EQ(Messages(strings::STR_TEXT_CLEAR_OLD_PASSWORD), 0u);
 }
 
-TEST_F(TextControlsTest, ConvertToUpperCaseChangesOnlyAsciiLettersWithinTheCount) {
-  char16_t text[] = u"ab1\u00e9cd";
-  ConvertToUpperCase(text, 5);
-  EXPECT_EQ(std::u16string(text), u"AB1\u00e9Cd");
-}
-
 TEST_F(TextControlsTest, AStringOutsideItsLengthsIsRefusedAndTheOldValueKept) {
   Press(kTag, kEnter, Typed(u"lab4"));
   EXPECT_EQ(StoredText(kTag), u"lab4");

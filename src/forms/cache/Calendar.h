@@ -1,9 +1,9 @@
-// Calendar rules for the date editor: the Gregorian leap year and the length of a month.
+// The Gregorian calendar's leap year and month lengths, for every editor and store of a date.
 #pragma once
 
 #include <cstdint>
 
-namespace gui::widgets {
+namespace forms {
 
 constexpr bool IsLeapYear(uint32_t year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -17,4 +17,4 @@ constexpr uint8_t DaysInMonth(uint32_t year, uint32_t month) {
   return kDays[month - 1];
 }
 
-}  // namespace gui::widgets
+}  // namespace forms
