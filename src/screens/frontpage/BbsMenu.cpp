@@ -200,8 +200,6 @@ bool BuildBbsMenuScreen() {
   return true;
 }
 
-PageNode* BbsMenuRoot() { return gBbs.root; }
-
 void OpenBbsMenu() {
   if (gBbs.root == nullptr) return;
   BuildEntries();
