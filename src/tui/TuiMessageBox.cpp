@@ -58,11 +58,6 @@ uint8_t Buttons(const TUI_MESSAGE_BOX& box) {
   return buttons;
 }
 
-std::u16string OwnString(EFI_STRING_ID id) {
-  PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text == nullptr ? std::u16string() : std::u16string(text.get());
-}
-
 std::u16string CutToColumns(std::u16string text, uint64_t columns) {
   text.resize(GetCharsFittingWidth(text.c_str(), columns));
   return text;

@@ -199,3 +199,14 @@ INTN FormatText(char16_t* buffer, const char16_t* format, ...) {
   va_end(list);
   return count;
 }
+
+std::u16string FormatToString(size_t characters, const char16_t* format, ...) {
+  if (characters == 0) return {};  // a size of 0 would mean no bound
+  std::u16string text(characters, u'\0');
+  va_list arguments;
+  va_start(arguments, format);
+  FormatTextV(text.data(), text.size(), format, arguments);
+  va_end(arguments);
+  text.resize(std::char_traits<char16_t>::length(text.data()));
+  return text;
+}

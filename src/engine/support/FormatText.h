@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "platform/uefi/Base.h"
 
@@ -22,3 +23,6 @@ INTN FormatText(char16_t* buffer, const char16_t* format, ...);
 // Formats into `buffer` of `size` characters with the terminator (0: no bound), so at most
 // size − 1 characters are written; the result is always terminated.
 INTN FormatTextV(char16_t* buffer, UINTN size, const char16_t* format, va_list arguments);
+
+// The formatted text as a string of its own, at most `characters` − 1 long.
+std::u16string FormatToString(size_t characters, const char16_t* format, ...);

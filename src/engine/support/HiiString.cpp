@@ -183,3 +183,8 @@ char16_t* HiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char16_t* 
   if (EFI_ERROR(ReadHiiStringInLanguage(handle, id, code.get(), &size, text))) FreeAndClear(&text);
   return text;
 }
+
+std::u16string OwnString(EFI_STRING_ID id) {
+  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
+  return text ? std::u16string(text.get()) : std::u16string();
+}

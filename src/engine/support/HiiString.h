@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/uefi/Hii.h"
 
@@ -41,3 +42,5 @@ EFI_STATUS ReadHiiStringInLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, cons
 // which is PlatformLang until the user chooses another), falling back to the build's default
 // language and en-US when the string is missing there. Null when nothing can be found.
 char16_t* HiiGetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const char16_t* language);
+// A string of the engine's own package in the current language; empty when there is none.
+std::u16string OwnString(EFI_STRING_ID id);

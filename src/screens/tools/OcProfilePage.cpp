@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -304,20 +303,6 @@ struct OcPage {
 };
 OcPage gPage;
 
-std::u16string Format(const char16_t* format, ...) {
-  std::array<char16_t, kLineCharacters> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  FormatTextV(line.data(), line.size(), format, arguments);
-  va_end(arguments);
-  return std::u16string(line.data());
-}
-
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
-
 PageNode* Node(uint32_t key) { return FindNodeByKey(gPage.root, key); }
 
 void SetLabel(OC_TEXT which, std::u16string text) {
@@ -558,10 +543,13 @@ void InitOcProfileScreen() {
   SetPathLine();
   BuildOcProfilePage();
   const FIRMWARE_VERSION& running = RunningFirmwareVersion();
-  SetLabel(OC_TEXT_MODEL, Format(u"%s %a", OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
+  SetLabel(OC_TEXT_MODEL, FormatToString(kLineCharacters, u"%s %a",
+                                         OwnString(STR_FLASH_MODEL).c_str(), kBoardModel));
   SetLabel(OC_TEXT_VERSION,
-           Format(u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(), running.Major, running.Minor));
-  SetLabel(OC_TEXT_DATE, Format(u"%s%a", OwnString(STR_FLASH_DATE).c_str(), running.Date));
+           FormatToString(kLineCharacters, u"%s %a%a", OwnString(STR_FLASH_VERSION).c_str(),
+                          running.Major, running.Minor));
+  SetLabel(OC_TEXT_DATE, FormatToString(kLineCharacters, u"%s%a", OwnString(STR_FLASH_DATE).c_str(),
+                                        running.Date));
   ListOcProfileFolder();
 }
 

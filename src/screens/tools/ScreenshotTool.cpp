@@ -48,11 +48,6 @@ struct ScreenshotTool {
 };
 ScreenshotTool gTool;
 
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
-
 // Message boxes return to the page they find current; ours is the one F12 was pressed on.
 void ShowSavedPage() {
   NavigationState& nav = Navigation();

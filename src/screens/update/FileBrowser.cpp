@@ -1,7 +1,5 @@
 #include "screens/update/FileBrowser.h"
 
-#include <cstdarg>
-
 #include "engine/support/FormatText.h"
 #include "screens/widgets/ListRows.h"
 
@@ -10,29 +8,21 @@ namespace {
 
 constexpr size_t kRowCharacters = 160;
 
-std::u16string Format(const char16_t* format, ...) {
-  std::array<char16_t, kRowCharacters> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  FormatTextV(line.data(), line.size(), format, arguments);
-  va_end(arguments);
-  return std::u16string(line.data());
-}
-
 }  // namespace
 
 std::vector<std::u16string> FileListRows(const DirectoryListing& listing) {
   std::vector<std::u16string> rows;
   for (uint64_t i = 0; i < listing.Count && i < kMaxListRows && i < listing.Names.size(); ++i) {
     const EFI_TIME& t = listing.Times[i];
-    const std::u16string date =
-        Format(u"%02d/%02d/%d %02d:%02d", t.Month, t.Day, t.Year, t.Hour, t.Minute);
+    const std::u16string date = FormatToString(kRowCharacters, u"%02d/%02d/%d %02d:%02d", t.Month,
+                                               t.Day, t.Year, t.Hour, t.Minute);
     const char16_t* name = listing.Names[i] ? listing.Names[i].get() : u"";
     if (listing.IsDirectory[i] != 0)
-      rows.push_back(Format(u"%s          %s        %s", date.c_str(), u"<DIR>", name));
+      rows.push_back(FormatToString(kRowCharacters, u"%s          %s        %s", date.c_str(),
+                                    u"<DIR>", name));
     else
-      rows.push_back(Format(u"%s     %10d        %s", date.c_str(),
-                            static_cast<uint32_t>(listing.Sizes[i]), name));
+      rows.push_back(FormatToString(kRowCharacters, u"%s     %10d        %s", date.c_str(),
+                                    static_cast<uint32_t>(listing.Sizes[i]), name));
   }
   return rows;
 }

@@ -1,7 +1,6 @@
 #include "screens/update/FlashUtility.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -81,20 +80,6 @@ struct Utility {
   std::vector<std::u16string> fileRows;
 };
 Utility gUtility;
-
-std::u16string Format(const char16_t* format, ...) {
-  std::array<char16_t, kLineCharacters> line{};
-  va_list arguments;
-  va_start(arguments, format);
-  FormatTextV(line.data(), line.size(), format, arguments);
-  va_end(arguments);
-  return std::u16string(line.data());
-}
-
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
 
 PageNode* StorageNode(uint32_t key) { return FindNodeByKey(gUtility.storagePage, key); }
 
@@ -390,11 +375,14 @@ void ShowCurrentBiosInfo() {
   if (flash == nullptr || flash->Info == nullptr) return;
   const FIRMWARE_VERSION& running = RunningFirmwareVersion();
   SetLabel(FLASH_TEXT_MODEL,
-           Format(u"%s %a", OwnString(strings::STR_FLASH_MODEL).c_str(), flash->Info->Model));
-  SetLabel(FLASH_TEXT_VERSION, Format(u"%s %a%a", OwnString(strings::STR_FLASH_VERSION).c_str(),
-                                      running.Major, running.Minor));
+           FormatToString(kLineCharacters, u"%s %a", OwnString(strings::STR_FLASH_MODEL).c_str(),
+                          flash->Info->Model));
+  SetLabel(FLASH_TEXT_VERSION, FormatToString(kLineCharacters, u"%s %a%a",
+                                              OwnString(strings::STR_FLASH_VERSION).c_str(),
+                                              running.Major, running.Minor));
   SetLabel(FLASH_TEXT_DATE,
-           Format(u"%s%a", OwnString(strings::STR_FLASH_DATE).c_str(), running.Date));
+           FormatToString(kLineCharacters, u"%s%a", OwnString(strings::STR_FLASH_DATE).c_str(),
+                          running.Date));
 }
 
 void ListCurrentFolder() {
@@ -420,7 +408,7 @@ int32_t OnDriveListItem(int32_t request) {
   }
   if (request < 0 || static_cast<uint64_t>(request) >= Volumes().HandleCount) return 0;
   platform::TraceHex("lumo: flash utility drive ", static_cast<uint64_t>(request));
-  const std::u16string root = Format(u"fs%d:\\", request);
+  const std::u16string root = FormatToString(kLineCharacters, u"fs%d:\\", request);
   for (size_t i = 0; i <= root.size() && i < kFolderCapacity; ++i)
     gUtility.folder.get()[i] = root.c_str()[i];
   ListCurrentFolder();

@@ -335,11 +335,6 @@ struct NetworkScreenState {
 };
 NetworkScreenState gScreen;
 
-std::u16string OwnString(uint16_t id) {
-  platform::PoolPtr<char16_t> text(HiiGetString(OwnHiiHandle(), id, nullptr));
-  return text ? std::u16string(text.get()) : std::u16string();
-}
-
 void TraceLine(std::string_view what, std::u16string_view text) {
   std::array<char, 160> line{};
   size_t n = 0;
