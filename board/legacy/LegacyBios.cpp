@@ -20,8 +20,6 @@ constexpr uint16_t kBbsCdrom = 3;
 constexpr uint16_t kBbsUsb = 5;
 constexpr uint16_t kBbsEmbeddedNetwork = 6;
 
-constexpr uint8_t kSataSubType = 0x12;
-constexpr uint8_t kUsbSubType = 5;
 constexpr uint8_t kFirstHardDiskNumber = 0x80;
 constexpr size_t kEntries = 4;
 // The descriptions live below 1 MiB, where a segment and an offset reach them.
@@ -69,8 +67,8 @@ EFI_HANDLE FindDisk(Bus bus) {
     auto* io =
         platform::HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handles[i], EFI_BLOCK_IO_PROTOCOL_GUID);
     if (io == nullptr || io->Media == nullptr || io->Media->LogicalPartition) continue;
-    const bool wanted = bus == Bus::Sata ? PathHas(handles[i], MESSAGING_DEVICE_PATH, kSataSubType)
-                                         : PathHas(handles[i], MESSAGING_DEVICE_PATH, kUsbSubType);
+    const bool wanted = bus == Bus::Sata ? PathHas(handles[i], MESSAGING_DEVICE_PATH, MSG_SATA_DP)
+                                         : PathHas(handles[i], MESSAGING_DEVICE_PATH, MSG_USB_DP);
     if (wanted) return handles[i];
   }
   return nullptr;

@@ -22,7 +22,6 @@ constexpr char16_t kLegacyDevOrder[] = u"LegacyDevOrder";
 constexpr uint32_t kAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 constexpr uint32_t kLoadOptionActive = 1;
-constexpr uint8_t kBbsSubType = 1;
 constexpr size_t kMaxOptions = 128;
 
 struct TypeName {
@@ -86,13 +85,13 @@ uint16_t BbsTypeOf(const Bytes& option) {
   while (at + 1 < option.size() && (option[at] != 0 || option[at + 1] != 0)) at += 2;
   at += 2;  // the description's terminator
   if (pathLength < 8 || at + pathLength > option.size()) return 0;
-  if (option[at] != BBS_DEVICE_PATH || option[at + 1] != kBbsSubType) return 0;
+  if (option[at] != BBS_DEVICE_PATH || option[at + 1] != BBS_BBS_DP) return 0;
   return static_cast<uint16_t>(option[at + 4] | option[at + 5] << 8);
 }
 
 Bytes BbsOption(const TypeName& name) {
   Bytes node = {BBS_DEVICE_PATH,
-                kBbsSubType,
+                BBS_BBS_DP,
                 0,
                 0,
                 static_cast<uint8_t>(name.type),

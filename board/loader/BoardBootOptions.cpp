@@ -20,8 +20,6 @@ constexpr char16_t kBoardOptionsMarker[] = u"BoardBootOptions";
 constexpr uint32_t kOrderAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS | EFI_VARIABLE_RUNTIME_ACCESS;
 constexpr uint32_t kLoadOptionActive = 1;
-constexpr uint8_t kUsbClassSubType = 15;
-constexpr uint8_t kUsbSubType = 5;
 constexpr uint16_t kDiskOption = 1;
 constexpr uint16_t kUsbOption = 2;
 constexpr std::u16string_view kLoaderFile = u"\\EFI\\BOOT\\BOOTX64.EFI";
@@ -63,7 +61,7 @@ Bytes PathOf(EFI_HANDLE handle, bool* throughUsb, bool* onPartition) {
        node != nullptr && (node[0] & 0x7F) != END_DEVICE_PATH_TYPE;) {
     uint16_t length = static_cast<uint16_t>(node[2] | (node[3] << 8));
     if (length < sizeof(EFI_DEVICE_PATH_PROTOCOL)) return {};
-    if (node[0] == MESSAGING_DEVICE_PATH && node[1] == kUsbSubType) *throughUsb = true;
+    if (node[0] == MESSAGING_DEVICE_PATH && node[1] == MSG_USB_DP) *throughUsb = true;
     if (node[0] == MEDIA_DEVICE_PATH && node[1] == MEDIA_HARDDRIVE_DP) *onPartition = true;
     nodes.insert(nodes.end(), node, node + length);
     node += length;
@@ -97,7 +95,7 @@ Bytes DiskLoaderPath() {
 // Any USB mass-storage device: every id and class field a wildcard.
 Bytes AnyUsbStickPath() {
   Bytes path;
-  AppendNode(path, MESSAGING_DEVICE_PATH, kUsbClassSubType,
+  AppendNode(path, MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP,
              {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
   AppendNode(path, END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, {});
   return path;

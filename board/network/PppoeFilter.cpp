@@ -29,6 +29,17 @@ constexpr uint16_t kEtherTypeArp = 0x0806;
 constexpr uint16_t kEtherTypeSession = 0x8864;
 constexpr uint16_t kPppIp = 0x0021;
 constexpr size_t kArpLength = 28;
+// An Ethernet/IPv4 ARP packet: its operation, then the sender's and the target's hardware and
+// protocol addresses.
+constexpr size_t kArpOperation = 6;
+constexpr size_t kArpSenderHardware = 8;
+constexpr size_t kArpSenderAddress = 14;
+constexpr size_t kArpTargetHardware = 18;
+constexpr size_t kArpTargetAddress = 24;
+constexpr uint16_t kArpRequest = 1;
+constexpr uint16_t kArpReply = 2;
+constexpr size_t kMacLength = 6;
+constexpr size_t kIpv4Length = 4;
 constexpr size_t kSlots = 32;  // frames handed to the card and not yet given back
 
 uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
@@ -85,19 +96,23 @@ bool Remember(std::array<void*, kSlots>& slots, void* buffer) {
 // An ARP request of the stack for another address: the concentrator's address answers it.
 EFI_STATUS AnswerArp(Filter& f, const net::ORVE_PPPOE_DATA& s, const uint8_t* arp, size_t length,
                      void* buffer) {
-  if (length < kArpLength || Be16(arp + 6) != 1 || f.arpPending) return EFI_NOT_READY;
-  if (std::memcmp(arp + 24, arp + 14, 4) == 0) return EFI_NOT_READY;  // gratuitous: let it go
+  if (length < kArpLength || Be16(arp + kArpOperation) != kArpRequest || f.arpPending)
+    return EFI_NOT_READY;
+  // A gratuitous request, for the asker's own address, is let go.
+  if (std::memcmp(arp + kArpTargetAddress, arp + kArpSenderAddress, kIpv4Length) == 0)
+    return EFI_NOT_READY;
   if (!Remember(f.answered, buffer)) return EFI_NOT_READY;
   uint8_t* out = f.arpReply.data();
-  std::memcpy(out, s.ClientAddress, 6);
-  std::memcpy(out + 6, s.ServerAddress, 6);
-  PutBe16(out + 12, kEtherTypeArp);
+  std::memcpy(out, s.ClientAddress, kMacLength);
+  std::memcpy(out + kMacLength, s.ServerAddress, kMacLength);
+  PutBe16(out + 2 * kMacLength, kEtherTypeArp);
   uint8_t* reply = out + kEthernetHeader;
-  std::memcpy(reply, arp, 6);  // hardware and protocol types and sizes
-  PutBe16(reply + 6, 2);
-  std::memcpy(reply + 8, s.ServerAddress, 6);
-  std::memcpy(reply + 14, arp + 24, 4);  // the address asked for
-  std::memcpy(reply + 18, arp + 8, 10);  // the asker's hardware and protocol address
+  std::memcpy(reply, arp, kArpOperation);  // hardware and protocol types and sizes
+  PutBe16(reply + kArpOperation, kArpReply);
+  std::memcpy(reply + kArpSenderHardware, s.ServerAddress, kMacLength);
+  std::memcpy(reply + kArpSenderAddress, arp + kArpTargetAddress, kIpv4Length);
+  // The asker's hardware and protocol address become the target.
+  std::memcpy(reply + kArpTargetHardware, arp + kArpSenderHardware, kMacLength + kIpv4Length);
   f.arpPending = true;
   return EFI_SUCCESS;
 }

@@ -29,7 +29,6 @@ struct BlockIo2 {
   EFI_STATUS(EFIAPI* FlushBlocksEx)(BlockIo2* self, void* token);
 };
 
-constexpr uint8_t kSataSubType = 0x12;
 constexpr uint32_t kSecurityAttributes =
     EFI_VARIABLE_NON_VOLATILE | EFI_VARIABLE_BOOTSERVICE_ACCESS;
 // A drive counts failed unlocks and refuses every further one until it is power-cycled.
@@ -246,7 +245,7 @@ bool HasSataNode(EFI_HANDLE handle) {
     const uint16_t length = static_cast<uint16_t>(node[2] | node[3] << 8);
     if ((node[0] & 0x7F) == END_DEVICE_PATH_TYPE || length < sizeof(EFI_DEVICE_PATH_PROTOCOL))
       return false;
-    if (node[0] == MESSAGING_DEVICE_PATH && node[1] == kSataSubType) return true;
+    if (node[0] == MESSAGING_DEVICE_PATH && node[1] == MSG_SATA_DP) return true;
     node += length;
   }
   return false;

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr uint8_t kTypeMask = 0x7F;
-constexpr uint8_t MSG_USB_CLASS_DP = 15;
-constexpr uint8_t MSG_USB_WWID_DP = 16;
 constexpr uint16_t kAnyId = 0xFFFF;
 constexpr uint8_t kAnyByte = 0xFF;
 

@@ -11,10 +11,6 @@
 namespace {
 
 constexpr uint8_t kTypeMask = 0x7F;
-constexpr uint8_t MSG_ATAPI_DP = 1;
-constexpr uint8_t MSG_USB_DP = 5;
-constexpr uint8_t MSG_SATA_DP = 18;
-constexpr uint8_t MSG_NVME_NAMESPACE_DP = 23;
 constexpr uint8_t LEGACY_DEVICE_LOCATION_SUBTYPE = 9;
 constexpr uint32_t kUnknownBlockSize = 0xFFFF;
 constexpr size_t kSizeTextCharacters = 32;

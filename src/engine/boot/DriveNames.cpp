@@ -28,6 +28,14 @@ constexpr std::array<uint16_t, 8> gSataChannelToConnector = {1, 2, 5, 6, 3, 4, 7
 constexpr std::array<uint16_t, 8> gCpuSataChannelToConnector = {5, 6, 5, 6, 1, 1, 1, 1};
 constexpr std::array<uint16_t, 6> gIdePortTable = {0, 1, 2, 3, 4, 5};
 
+// A hard drive media node: its partition number, signature, MBR type and signature type.
+constexpr size_t kHardDrivePartition = 4;
+constexpr size_t kHardDriveSignature = 24;
+constexpr size_t kHardDriveMbrType = 40;
+constexpr size_t kHardDriveSignatureType = 41;
+constexpr uint8_t kSignatureMbr = 1;
+constexpr uint8_t kSignatureGuid = 2;
+
 constexpr uint32_t kChipsetSataIds[] = {0x43B51022, 0x43B61022, 0x43B71022, 0x43B81022, 0x43C81022};
 constexpr uint32_t kAddOnTestOnlyId = 0x43BD1022;
 constexpr uint16_t kCpuSataDeviceIds[] = {0x7901, 0x7904};
@@ -37,9 +45,6 @@ constexpr uint64_t kSocketStatusB = 0xFED8161A;
 constexpr uint64_t kM2Status = 0xFED816D2;
 constexpr uint8_t kBusyBits = 0x81;
 
-constexpr uint8_t kPciSubType = 1;
-constexpr uint8_t kAtapiSubType = 1;
-constexpr uint8_t kNvmeSubType = 23;
 constexpr uint16_t kClassSata = 0x0106;
 constexpr uint16_t kClassNvme = 0x0108;
 constexpr UINTN kModelCharacters = 100;
@@ -138,40 +143,41 @@ void AppendNodeText(std::vector<char16_t>& out, const EFI_DEVICE_PATH_PROTOCOL* 
   EFI_GUID guid{};
   if (DevicePathNodeLength(*node) >= 4 + sizeof(EFI_GUID))
     std::memcpy(&guid, Data(node) + 4, sizeof(guid));
-  if (type == HARDWARE_DEVICE_PATH && sub == 1) {
+  if (type == HARDWARE_DEVICE_PATH && sub == HW_PCI_DP) {
     FormatString(piece, 128, u"PCI(%X|%X)\\", ReadAt<uint8_t>(node, 5), ReadAt<uint8_t>(node, 4));
-  } else if (type == HARDWARE_DEVICE_PATH && sub == 2) {
+  } else if (type == HARDWARE_DEVICE_PATH && sub == HW_PCCARD_DP) {
     FormatString(piece, 128, u"Pccard(Socket %x)\\", ReadAt<uint8_t>(node, 4));
-  } else if (type == HARDWARE_DEVICE_PATH && sub == 4) {
+  } else if (type == HARDWARE_DEVICE_PATH && sub == HW_VENDOR_DP) {
     FormatString(piece, 128, u"VenHw(%g)\\", &guid);
-  } else if (type == MESSAGING_DEVICE_PATH && sub == 1) {
+  } else if (type == MESSAGING_DEVICE_PATH && sub == MSG_ATAPI_DP) {
     FormatString(piece, 128, u"ATA(%s,%s)\\", ReadAt<uint8_t>(node, 4) == 0 ? u"Pri" : u"Sec",
                  ReadAt<uint8_t>(node, 5) == 0 ? u"Ma" : u"Sl");
-  } else if (type == MESSAGING_DEVICE_PATH && sub == 2) {
+  } else if (type == MESSAGING_DEVICE_PATH && sub == MSG_SCSI_DP) {
     FormatString(piece, 128, u"SCSI(%x,%x)\\", ReadAt<uint16_t>(node, 4),
                  ReadAt<uint16_t>(node, 6));
-  } else if (type == MESSAGING_DEVICE_PATH && sub == 5) {
+  } else if (type == MESSAGING_DEVICE_PATH && sub == MSG_USB_DP) {
     FormatString(piece, 128, u"USB(%x,%x)\\", ReadAt<uint8_t>(node, 4), ReadAt<uint8_t>(node, 5));
-  } else if (type == MESSAGING_DEVICE_PATH && sub == 10) {
+  } else if (type == MESSAGING_DEVICE_PATH && sub == MSG_VENDOR_DP) {
     FormatString(piece, 128, u"VenMsg(%g)\\", &guid);
   } else if (type == MEDIA_DEVICE_PATH && sub == MEDIA_HARDDRIVE_DP) {
-    // Partition number at 4, signature at 24, MBR type at 40, signature type at 41.
-    const uint32_t partition = ReadAt<uint32_t>(node, 4);
-    const uint8_t signatureType = ReadAt<uint8_t>(node, 41);
+    const uint32_t partition = ReadAt<uint32_t>(node, kHardDrivePartition);
+    const uint8_t signatureType = ReadAt<uint8_t>(node, kHardDriveSignatureType);
     EFI_GUID signature{};
-    if (DevicePathNodeLength(*node) >= 40) std::memcpy(&signature, Data(node) + 24, 16);
-    if (signatureType == 1)
-      FormatString(piece, 128, u"HD(Part%d,Sig%08X)", partition, ReadAt<uint32_t>(node, 24));
-    else if (signatureType == 2)
+    if (DevicePathNodeLength(*node) >= kHardDriveSignature + sizeof(signature))
+      std::memcpy(&signature, Data(node) + kHardDriveSignature, sizeof(signature));
+    if (signatureType == kSignatureMbr)
+      FormatString(piece, 128, u"HD(Part%d,Sig%08X)", partition,
+                   ReadAt<uint32_t>(node, kHardDriveSignature));
+    else if (signatureType == kSignatureGuid)
       FormatString(piece, 128, u"HD(Part%d,Sig%g)", partition, &signature);
     else
       FormatString(piece, 128, u"HD(Part%d,MBRType=%02x,SigType=%02x)", partition,
-                   ReadAt<uint8_t>(node, 40), signatureType);
-  } else if (type == MEDIA_DEVICE_PATH && sub == 2) {
+                   ReadAt<uint8_t>(node, kHardDriveMbrType), signatureType);
+  } else if (type == MEDIA_DEVICE_PATH && sub == MEDIA_CDROM_DP) {
     FormatString(piece, 128, u"CDROM(Entry%x)\\", ReadAt<uint32_t>(node, 4));
-  } else if (type == MEDIA_DEVICE_PATH && sub == 3) {
+  } else if (type == MEDIA_DEVICE_PATH && sub == MEDIA_VENDOR_DP) {
     FormatString(piece, 128, u"VenMedia(%g)\\", &guid);
-  } else if (type == MEDIA_DEVICE_PATH && sub == 4) {
+  } else if (type == MEDIA_DEVICE_PATH && sub == MEDIA_FILEPATH_DP) {
     FormatString(piece, 128, u"%g\\", &guid);
   } else if (type == 0xFF) {
     FormatString(piece, 128, u"|");
@@ -206,17 +212,17 @@ uint16_t GetSataPortIndex(EFI_HANDLE disk) {
   for (const EFI_DEVICE_PATH_PROTOCOL* node = path;
        DevicePathNodeLength(*node) >= sizeof(EFI_DEVICE_PATH_PROTOCOL) && !IsEnd(*node);
        node = Next(node)) {
-    if (node->Type == HARDWARE_DEVICE_PATH && node->SubType == kPciSubType) pci = node;
+    if (node->Type == HARDWARE_DEVICE_PATH && node->SubType == HW_PCI_DP) pci = node;
     if (node->Type == MESSAGING_DEVICE_PATH) messaging = node;
   }
   auto* info = platform::HandleProtocol<EFI_DISK_INFO_PROTOCOL>(disk, EFI_DISK_INFO_PROTOCOL_GUID);
   uint32_t channel = 0;
   uint32_t device = 0;
   if (info == nullptr || EFI_ERROR(info->WhichIde(info, &channel, &device))) return kNoConnector;
-  if (messaging != nullptr && messaging->SubType == kNvmeSubType) return kNoConnector;
+  if (messaging != nullptr && messaging->SubType == MSG_NVME_NAMESPACE_DP) return kNoConnector;
   const uint8_t function = pci == nullptr ? 0 : ReadAt<uint8_t>(pci, 4);
   const uint8_t pciDevice = pci == nullptr ? 0 : ReadAt<uint8_t>(pci, 5);
-  if (messaging != nullptr && messaging->SubType == kAtapiSubType) {
+  if (messaging != nullptr && messaging->SubType == MSG_ATAPI_DP) {
     const uint32_t position = channel + 2 * device + (function == 5 ? 4 : 0);
     return position < gIdePortTable.size() ? gIdePortTable[position] : kNoConnector;
   }

@@ -21,7 +21,9 @@ EFI_STATUS InstallBootSupportProtocol();
 // The freeze of the drives' security state that the boot support offers before a boot (the
 // drive-security code hands its own in when it starts watching the drives).
 void UseHddSecurityFreeze(EFI_STATUS(EFIAPI* freeze)());
-// The platform's boot-policy record (byte 0 and byte 69 are read), or null.
-const uint8_t* BootPolicyRecord();
-// The same, located again now (the record may have come since the engine started).
+// The platform's boot-policy record, located again now (it may have come since the engine
+// started), or null. The boot password check reads two of its bytes: the prompt may be skipped
+// only while the first is nonzero, and is always shown when the second is 1.
+inline constexpr size_t kBootPolicyPromptSkipByte = 0;
+inline constexpr size_t kBootPolicyPromptForceByte = 69;
 const uint8_t* LocateBootPolicyRecord();

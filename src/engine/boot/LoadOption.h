@@ -16,8 +16,7 @@ inline constexpr size_t LOAD_OPTION_ATTRIBUTES_OFFSET = 0;
 inline constexpr size_t LOAD_OPTION_PATH_LENGTH_OFFSET = 4;
 inline constexpr size_t LOAD_OPTION_DESCRIPTION_OFFSET = 6;
 
-// BBS nodes begin legacy boot options; the node's u16 at byte 4 is the BBS device type.
-inline constexpr uint8_t BBS_BBS_DP = 0x01;
+// The u16 at byte 4 of a BBS node is the BBS device type.
 inline constexpr size_t BBS_NODE_DEVICE_TYPE_OFFSET = 4;
 
 // Views into the variable's bytes; nothing is copied.

@@ -91,13 +91,12 @@ std::vector<EFI_HANDLE> HandlesWith(const EFI_GUID& guid, EFI_LOCATE_SEARCH_TYPE
 }
 
 bool HasPciNode(const EFI_DEVICE_PATH_PROTOCOL* path) {
-  constexpr uint8_t kPciSubType = 1;
   for (const auto* node = reinterpret_cast<const uint8_t*>(path);;) {
     const auto* header = reinterpret_cast<const EFI_DEVICE_PATH_PROTOCOL*>(node);
     const uint16_t length = DevicePathNodeLength(*header);
     if (header->Type == END_DEVICE_PATH_TYPE || length < sizeof(EFI_DEVICE_PATH_PROTOCOL))
       return false;
-    if (header->Type == HARDWARE_DEVICE_PATH && header->SubType == kPciSubType) return true;
+    if (header->Type == HARDWARE_DEVICE_PATH && header->SubType == HW_PCI_DP) return true;
     node += length;
   }
 }

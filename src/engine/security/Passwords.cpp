@@ -374,7 +374,8 @@ uint64_t CheckBootPasswordPolicy() {
     check = 0;
   // Located again here: without a record the prompt is not skipped.
   const uint8_t* policy = LocateBootPolicyRecord();
-  if (policy == nullptr || policy[0] == 0 || policy[69] == 1 || check != 0)
+  if (policy == nullptr || policy[kBootPolicyPromptSkipByte] == 0 ||
+      policy[kBootPolicyPromptForceByte] == 1 || check != 0)
     return BootPasswordCheck();
   return 0;
 }

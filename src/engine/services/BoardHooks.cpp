@@ -35,6 +35,14 @@ constexpr size_t kDeviceSsp = 291;           // u16, bit 1 supported, bit 2 enab
 constexpr size_t kMostAtaHandles = 255;
 constexpr size_t kMostDevices = 64;
 constexpr size_t kCommandBlockSize = 49;
+// The bytes of a command block that SET FEATURES uses: its subcommand, the feature it names and
+// the ATA command itself.
+constexpr size_t kCommandFeatures = 12;
+constexpr size_t kCommandSectorCount = 14;
+constexpr size_t kCommandOpcode = 23;
+constexpr uint8_t kAtaSetFeatures = 0xEF;
+constexpr uint8_t kDisableSataFeature = 0x90;
+constexpr uint8_t kSataFeatureSsp = 6;
 
 using NonDataCommand = EFI_STATUS(EFIAPI*)(void* interface, void* device, void* command);
 
@@ -54,9 +62,9 @@ bool WantsSspOff(const uint8_t* device) {
 // SET FEATURES, disable, Software Settings Preservation.
 void DisableSsp(uint8_t* interface, uint8_t* device) {
   uint8_t command[kCommandBlockSize] = {};
-  command[12] = 0x90;
-  command[14] = 6;
-  command[23] = 0xEF;
+  command[kCommandFeatures] = kDisableSataFeature;
+  command[kCommandSectorCount] = kSataFeatureSsp;
+  command[kCommandOpcode] = kAtaSetFeatures;
   auto** slots = reinterpret_cast<NonDataCommand*>(interface);
   slots[kNonDataCommandSlot](interface, device, command);
 }

@@ -59,8 +59,6 @@ void UseHddSecurityFreeze(EFI_STATUS(EFIAPI* freeze)()) {
   gBootSupport.FreezeHddSecurity = freeze != nullptr ? freeze : FreezeNoHddSecurity;
 }
 
-const uint8_t* BootPolicyRecord() { return gState->bootPolicy; }
-
 const uint8_t* LocateBootPolicyRecord() {
   void* policy = nullptr;
   if (EFI_ERROR(platform::BootServices().LocateProtocol(&kBootPolicyGuid, nullptr, &policy)))

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdarg>
-
 #include <string>
 
 #include "platform/uefi/Base.h"

@@ -5,6 +5,12 @@
 #include "engine/support/Memory.h"
 #include "platform/Firmware.h"
 
+bool VariableExists(const char16_t* name, const EFI_GUID& vendor) {
+  UINTN size = 0;
+  return platform::RuntimeServices().GetVariable(name, &vendor, nullptr, &size, nullptr) ==
+         EFI_BUFFER_TOO_SMALL;
+}
+
 void* ReadVariableAlloc(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
                         UINTN* size) {
   EFI_RUNTIME_SERVICES& runtime = platform::RuntimeServices();

@@ -5,6 +5,9 @@
 
 #include "platform/uefi/Base.h"
 
+// Whether the variable exists, whatever its size.
+bool VariableExists(const char16_t* name, const EFI_GUID& vendor);
+
 // Reads a variable into a new zeroed buffer one byte longer than its data (so that a text
 // variable is always terminated). *size receives the data size; it is what GetVariable
 // reported also when the read fails. The attributes are written back when `attributes` is

@@ -211,6 +211,11 @@ constexpr uint32_t kM2Port[] = {1, 3, 1};
 
 constexpr EFI_GUID kChipsetDevicesGuid = {
     0xDB4A79AC, 0x5BBB, 0x4625, {0xA6, 0x9E, 0xFE, 0xBF, 0x9D, 0x6D, 0x95, 0xEB}};
+// The chipset's device information: its interface holds a pointer to a record that gives the
+// index of the bridge the SATA controller sits behind and the controller's vendor and device id.
+constexpr size_t kChipsetRecordPointerOffset = 24;
+constexpr size_t kChipsetBridgeIndexOffset = 28;
+constexpr size_t kChipsetSataIdOffset = 37;
 
 uint8_t ConfigRead8(uint32_t bus, uint32_t device, uint32_t function, uint32_t reg) {
   return platform::MmioRead8(kConfigWindow + (bus << 20) + (device << 15) + (function << 12) + reg);
@@ -243,12 +248,12 @@ std::optional<uint8_t> ChipsetSubClass() {
   const auto* interface = platform::LocateProtocol<uint8_t>(kChipsetDevicesGuid);
   if (interface == nullptr) return std::nullopt;
   uintptr_t address = 0;
-  std::memcpy(&address, interface + 24, sizeof(address));
+  std::memcpy(&address, interface + kChipsetRecordPointerOffset, sizeof(address));
   const auto* record = reinterpret_cast<const uint8_t*>(address);
   if (record == nullptr) return std::nullopt;
-  const uint8_t bridgeIndex = record[28];
+  const uint8_t bridgeIndex = record[kChipsetBridgeIndexOffset];
   uint32_t id = 0;
-  std::memcpy(&id, record + 37, sizeof(id));
+  std::memcpy(&id, record + kChipsetSataIdOffset, sizeof(id));
   if (bridgeIndex >= std::size(kBridgeByIndex) ||
       std::find(std::begin(kChipsetSataIds), std::end(kChipsetSataIds), id) ==
           std::end(kChipsetSataIds))

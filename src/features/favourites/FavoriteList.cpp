@@ -26,6 +26,11 @@ constexpr uint16_t kDynamicTemplate = 0xFFFF;
 constexpr EFI_GUID kBoardFormSet = {
     0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
 
+// The board's default list: questions known by the prompt string id of the board's forms.
+struct DefaultFavoriteRow {
+  uint16_t promptId;
+  uint16_t formId;
+};
 constexpr DefaultFavoriteRow kDefaultRows[] = {
     {1946, 10009}, {1991, 10009}, {1810, 10009}, {1814, 10009}, {1813, 10009}, {1817, 10009},
     {1820, 10009}, {1909, 10009}, {195, 10038},  {502, 10010},  {2838, 10010}, {39, 10015},
@@ -169,8 +174,6 @@ EFI_STATUS WriteFavoritesDeletedAll(uint8_t value) {
   return platform::RuntimeServices().SetVariable(kCheckFavDelAllName, &kFavoritesVendor,
                                                  kCheckFavDelAllAttributes, sizeof(value), &value);
 }
-
-std::span<const DefaultFavoriteRow> DefaultFavoriteRows() { return kDefaultRows; }
 
 bool BuildDefaultFavorites(bool rebuild) {
   if (!rebuild && StoredFavoritesExist()) return false;

@@ -85,13 +85,6 @@ EFI_STATUS StoreMyFavorites();
 std::optional<uint8_t> ReadFavoritesDeletedAll();
 EFI_STATUS WriteFavoritesDeletedAll(uint8_t value);
 
-// The board's default list: questions known by the prompt string id of the board's forms.
-struct DefaultFavoriteRow {
-  uint16_t promptId;
-  uint16_t formId;
-};
-std::span<const DefaultFavoriteRow> DefaultFavoriteRows();
-
 // The default list from the engine's pages, in page and control order. Unless `rebuild` is set
 // it is built only when the user never saved a list of their own; true when it was built (the
 // list then holds it and exists).

@@ -23,7 +23,7 @@ struct RegisterRow {
 };
 
 // First processor type: offsets in the memory-mapped configuration window.
-constexpr RegisterRow kTableA[] = {
+constexpr RegisterRow kFirstTypeTimings[] = {
     {1977, 0xC2200, 0x1F, 0},        {1979, 0xC2200, 0x1F, 8},  {1981, 0xC2200, 0x1F, 16},
     {1983, 0xC2200, 0x3F, 24},       {2023, 0xC2094, 0x1, 20},  {1985, 0xC2204, 0x7F, 0},
     {2062, 0xC2204, 0xF, 24},        {2064, 0xC2204, 0xF, 8},   {2070, 0xC2204, 0xF, 12},
@@ -39,8 +39,25 @@ constexpr RegisterRow kTableA[] = {
     {2147, 0xC2228, 0xFF, kNoShift}, {2151, 0xC222C, 0xFF, 24},
 };
 
+// Rows of the first type whose register holds both channels: channel A in the low bits,
+// channel B from this shift up.
+struct ChannelBShift {
+  uint16_t key;
+  uint32_t shift;
+};
+constexpr ChannelBShift kChannelBShifts[] = {{1989, 16}, {2147, 8}};
+// The row whose register counts from zero: the setting is one more than the field.
+constexpr uint16_t kCountedFromZeroKey = 2023;
+
+uint32_t ShiftFor(const RegisterRow& row, uint8_t channel) {
+  if (channel == 1)
+    for (const ChannelBShift& split : kChannelBShifts)
+      if (split.key == row.key) return split.shift;
+  return row.shift == kNoShift ? 0 : row.shift;
+}
+
 // Second and third processor types: offsets from the channel's controller base.
-constexpr RegisterRow kTableB[] = {
+constexpr RegisterRow kLaterTypeTimings[] = {
     {1977, 0x204, 0x3F, 0},   {1981, 0x208, 0x3F, 16},  {1983, 0x204, 0x7F, 8},
     {2100, 0x204, 0x3F, 16},  {2102, 0x204, 0x3F, 24},  {2070, 0x20C, 0x1F, 8},
     {2064, 0x20C, 0x1F, 0},   {2153, 0x208, 0xFF, 0},   {2155, 0x20C, 0x1F, 0},
@@ -55,7 +72,7 @@ constexpr RegisterRow kTableB[] = {
 };
 
 // Termination values of the first type: indexes of the controller's additional-data registers.
-constexpr RegisterRow kTableC[] = {
+constexpr RegisterRow kFirstTypeTerminations[] = {
     {2025, 0x3041, 0x3F, 0},   {2026, 0x209041, 0x3F, 0}, {2027, 0x4041, 0x3F, 0},
     {2028, 0x102041, 0x3F, 0}, {2029, 0x10041, 0x7F, 0},  {2030, 0x18041, 0x7F, 0},
     {2031, 0x1B04D, 0xF, 0},
@@ -65,7 +82,7 @@ struct VoltageRow {
   uint16_t key;
   EFI_GUID reader;
 };
-constexpr VoltageRow kTableD[] = {
+constexpr VoltageRow kVoltageReaders[] = {
     {1810, {0x2AE82C66, 0x56F0, 0x47CC, {0xAC, 0x88, 0x64, 0x13, 0xDF, 0x3D, 0x2B, 0x13}}},
     {1836, {0x6AFC9097, 0x9A43, 0x4BDC, {0x80, 0xBF, 0x48, 0x71, 0x67, 0x96, 0x7D, 0xB8}}},
     {1909, {0x6895BF48, 0x92A7, 0x4AAE, {0xBD, 0xC8, 0x7E, 0x8B, 0x12, 0x31, 0xC4, 0xFF}}},
@@ -199,13 +216,13 @@ std::u16string GetDramValueText(uint16_t key, uint8_t column) {
 bool IsDramValueItemForType(uint8_t type, uint16_t key, uint8_t* kind) {
   RefreshChannels(type);
   bool value = false;
-  if (type == 1) value = InTable(kTableA, key) || InTable(kTableC, key);
-  if (type == 2 || type == 3) value = InTable(kTableB, key);
+  if (type == 1) value = InTable(kFirstTypeTimings, key) || InTable(kFirstTypeTerminations, key);
+  if (type == 2 || type == 3) value = InTable(kLaterTypeTimings, key);
   if (value) {
     if (kind != nullptr) *kind = DRAM_ITEM_LIVE_VALUE;
     return true;
   }
-  if (InTable(kTableD, key)) {
+  if (InTable(kVoltageReaders, key)) {
     if (kind != nullptr) *kind = DRAM_ITEM_VOLTAGE;
     return true;
   }
@@ -215,25 +232,22 @@ bool IsDramValueItemForType(uint8_t type, uint16_t key, uint8_t* kind) {
 uint32_t ReadDctTimingValue(uint16_t key, uint8_t channel, bool* found) {
   uint32_t value = 0;
   if (found != nullptr) *found = false;
-  for (const RegisterRow& row : kTableA) {
+  for (const RegisterRow& row : kFirstTypeTimings) {
     if (row.key != key) continue;
     if (found != nullptr) *found = true;
     if (channel < 2 && gChannels->present[channel]) {
       SelectChannel(channel);
       const uint32_t raw = platform::MmioRead32(kConfigWindow + row.reg);
-      uint32_t shift = row.shift == kNoShift ? 0 : row.shift;
-      if (key == 1989 && channel == 1) shift = 16;
-      if (key == 2147 && channel == 1) shift = 8;
-      value = (raw >> shift) & row.mask;
+      value = (raw >> ShiftFor(row, channel)) & row.mask;
     }
-    if (key == 2023) value += 1;
+    if (key == kCountedFromZeroKey) value += 1;
   }
   return value;
 }
 
 uint32_t ReadTerminationValue(uint16_t key, uint8_t channel, std::u16string* text) {
   uint32_t value = 0;
-  for (const RegisterRow& row : kTableC) {
+  for (const RegisterRow& row : kFirstTypeTerminations) {
     if (row.key != key) continue;
     value = 0;
     if (channel < 2 && gChannels->present[channel]) {
@@ -264,7 +278,7 @@ std::u16string GetDramValueTextForType(uint8_t type, uint16_t key, uint8_t colum
       }
       if (type == 2 || type == 3) {
         uint32_t value = 0;
-        for (const RegisterRow& row : kTableB)
+        for (const RegisterRow& row : kLaterTypeTimings)
           if (row.key == key && present)
             value = (SmnRead(ControllerBase(type, column) + row.reg) >> row.shift) & row.mask;
         return present ? Padded(value, 5) : u"";
@@ -275,9 +289,9 @@ std::u16string GetDramValueTextForType(uint8_t type, uint16_t key, uint8_t colum
       return Padded(0, 3);
     case DRAM_COLUMN_VOLTAGE: {
       // A question without a reader of its own shows no voltage rather than nothing at all.
-      const auto row = std::find_if(std::begin(kTableD), std::end(kTableD),
+      const auto row = std::find_if(std::begin(kVoltageReaders), std::end(kVoltageReaders),
                                     [key](const VoltageRow& r) { return r.key == key; });
-      if (row == std::end(kTableD)) return MillivoltText(0);
+      if (row == std::end(kVoltageReaders)) return MillivoltText(0);
       auto* reader = platform::LocateProtocol<boardinfo::BOARD_VOLTAGE_READER>(row->reader);
       uint64_t millivolts = 0;
       if (reader == nullptr || reader->Read == nullptr || EFI_ERROR(reader->Read(&millivolts)))

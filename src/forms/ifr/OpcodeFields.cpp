@@ -14,7 +14,6 @@ constexpr size_t kNumericLimitsOffset = 14;
 constexpr size_t kPasswordMinOffset = 13;
 constexpr size_t kPasswordMaxOffset = 15;
 constexpr size_t kStringMinOffset = 13;
-constexpr size_t kStringMaxOffset = 14;
 constexpr size_t kFormTitleOffset = 4;
 constexpr size_t kFormSetTitleOffset = 18;
 constexpr size_t kEqIdValValueOffset = 4;

@@ -3,6 +3,8 @@
 // the variable cache and the front end rely on.
 #pragma once
 
+#include <cstddef>
+
 #include "forms/records/SetupControlRecord.h"
 
 namespace forms::ifr {
@@ -20,6 +22,8 @@ uint16_t GetTitleStringId(const uint8_t* op);
 uint64_t GetMinimumValue(const uint8_t* op);
 uint64_t GetMaximumValue(const uint8_t* op);
 uint64_t GetStepValue(const uint8_t* op);
+// The byte of a STRING opcode that holds its maximum size in characters.
+inline constexpr size_t kStringMaxOffset = 14;
 
 // The bytes a question stores. 0 for opcodes without a fixed width, ORDERED_LIST included.
 uint16_t GetQuestionWidth(const uint8_t* op);

@@ -272,11 +272,6 @@ void Canvas::DrawPolyline(std::span<const Point> points, const Paint& paint) {
   DrawShape(path, stroke);
 }
 
-void Canvas::DrawPath(const Path& path, const Paint& paint) {
-  if (target_ == nullptr || path.IsEmpty()) return;
-  DrawShape(path, paint);
-}
-
 void Canvas::DrawShape(const Path& path, const Paint& paint) {
   Matrix matrix = state_.matrix;
   const bool stroke = paint.style == Paint::Style::kStroke;

@@ -54,7 +54,6 @@ class Canvas {
   void DrawOval(const Rect& r, const Paint& paint);
   void DrawLine(Point from, Point to, const Paint& paint);
   void DrawPolyline(std::span<const Point> points, const Paint& paint);
-  void DrawPath(const Path& path, const Paint& paint);
 
   // The bitmap at (x, y), at the paint's alpha (null paint: opaque, unfiltered).
   void DrawBitmap(const Bitmap& bitmap, float x, float y, const Paint* paint = nullptr);

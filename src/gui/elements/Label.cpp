@@ -96,7 +96,7 @@ void CLabel::SizeElement() {
     element->SetWidth(width);
   } else if (element->GetAutoHeight()) {
     layout_.mode = Mode();
-    layout_.SetText(text_, &paint);
+    LayOutText(paint, static_cast<float>(element->GetWidth() - rightInset));
     layout_.box = {left, top, left + static_cast<float>(element->GetWidth() - rightInset), bottom};
     const int32_t height = textHeight(layout_);
     layout_.SetText(text_, nullptr);
@@ -107,6 +107,13 @@ void CLabel::SizeElement() {
     measure.SetText(text_, &paint);
     element->SetWidth(textWidth(measure));
   }
+}
+
+void CLabel::LayOutText(const TextPaint& paint, float width) {
+  layout_.SetText(text_, &paint);
+  if (!ellipsis || multiLine) return;
+  elided_ = ElideToWidth(layout_.Text(), paint, width);
+  if (elided_ != layout_.Text()) layout_.SetText(elided_, &paint);
 }
 
 int32_t CLabel::TextWidth() {
@@ -179,7 +186,7 @@ void CLabel::Paint(CCacheSurface& surface) {
   layout_.lineFactor = lineFactor;
   layout_.lineExtra = lineExtra;
   layout_.mode = Mode();
-  layout_.SetText(text_, &paint_);
+  LayOutText(paint_, box.right - box.left);
   // The height counts the lines that the box's width gives.
   layout_.box = box;
   const float textHeight = layout_.GetTextHeight();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "gui/canvas/Geometry.h"
@@ -63,6 +64,8 @@ class CLabel : public CController {
   uint32_t horizontalAlignment = LABEL_ALIGN_LEFT;
   bool multiLine = true;
   bool wordWrap = true;
+  // A one-line text wider than the label ends in an ellipsis where it is cut.
+  bool ellipsis = false;
   float lineFactor = 1.0f;
   float lineExtra = 4.0f;
   int32_t glowMargin = 4;  // with DrawGlow: the glow's blur and offset are this less 2
@@ -82,12 +85,15 @@ class CLabel : public CController {
   // The box the text is laid out in, before the alignments move it.
   canvas::Rect PaintBox() const;
   void SizeElement();
+  // Hands the text to the layout; a cut one-line text as the ellipsis shows it.
+  void LayOutText(const TextPaint& paint, float width);
   void PaintGlow(canvas::Canvas& canvas, const canvas::Rect& box, float textHeight);
 
   std::u16string_view text_;
   TextPaint paint_;
   canvas::Rect textBox_;
   CTextLayout layout_;
+  std::u16string elided_;  // what a cut text shows, while it is shown
 };
 
 }  // namespace gui

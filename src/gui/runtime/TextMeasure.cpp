@@ -56,6 +56,26 @@ size_t FitTextToWidth(std::u16string_view text, const TextPaint& paint, float wi
   return text.size();
 }
 
+std::u16string ElideToWidth(std::u16string_view text, const TextPaint& paint, float width) {
+  constexpr char16_t kEllipsis = u'\u2026';
+  const int64_t limit = Limit(width);
+  if (MeasureTextWidthFixed(text, paint) <= limit) return std::u16string(text);
+  WidthWalker walker(paint);
+  size_t kept = 0;
+  for (size_t i = 0; i < text.size();) {
+    const TextCharacter c = CharacterAt(text, i);
+    walker.Add(c.code);
+    WidthWalker closed = walker;
+    if (closed.Add(kEllipsis) > limit) break;
+    i += c.units;
+    kept = i;
+  }
+  while (kept > 0 && IsSpaceLike(text[kept - 1])) --kept;
+  std::u16string shown(text.substr(0, kept));
+  shown.push_back(kEllipsis);
+  return shown;
+}
+
 size_t BreakLineAtWord(std::u16string_view text, const TextPaint& paint, float width) {
   const size_t hardEnd = text.find_first_of(std::u16string_view(u"\0\n", 2));
   const size_t byLineFeed = hardEnd == std::u16string_view::npos ? text.size() : hardEnd + 1;

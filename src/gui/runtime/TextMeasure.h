@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "gui/canvas/Utf16.h"
@@ -26,6 +27,10 @@ int32_t MeasureTextWidth(std::u16string_view text, const TextPaint& paint);
 // Units up to and including the first character at which the running width reaches the
 // limit; the whole text when it never does.
 size_t FitTextToWidth(std::u16string_view text, const TextPaint& paint, float width);
+// The text as one line of the width shows it: the text itself when it fits, otherwise the
+// longest start of it that fits together with a closing ellipsis, spaces before the ellipsis
+// dropped (the ellipsis alone when nothing else fits).
+std::u16string ElideToWidth(std::u16string_view text, const TextPaint& paint, float width);
 // Units of the first line when the text is broken at words to the width. A line feed or NUL
 // always ends a line and belongs to it.
 size_t BreakLineAtWord(std::u16string_view text, const TextPaint& paint, float width);

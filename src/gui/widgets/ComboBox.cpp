@@ -52,6 +52,7 @@ CComboBox::CComboBox(CElement* parent) : CWidget(parent) {
   value_->verticalAlignment = LABEL_ALIGN_CENTRE;
   value_->multiLine = false;
   value_->wordWrap = false;
+  value_->ellipsis = true;
   CElement* text = value_->GetElement();
   text->SetAutoHeight(true);
   text->SetWidth(300);

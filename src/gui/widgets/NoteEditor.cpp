@@ -21,6 +21,8 @@ constexpr float kNoteLineExtra = 26.0f;
 // A click lands on the line that starts at most this far above it, this far right of the text.
 constexpr int32_t kClickSlackY = 5;
 constexpr int32_t kClickSlackX = 15;
+// The note's own attribute: where its text starts, kept as room on both sides.
+constexpr uint32_t ATTR_NOTE_TEXT_OFFSET_X = 333;
 
 }  // namespace
 
@@ -197,7 +199,7 @@ void CNoteEditor::ApplyAttributes(const LAYOUT_ATTRIBUTE* list) {
       label_->horizontalAlignment = a->Byte().value_or(0);
     } else if (a->id == ATTR_PADDING_X) {
       inset += 2 * a->Int().value_or(0);
-    } else if (a->id == 333) {  // the text's offset
+    } else if (a->id == ATTR_NOTE_TEXT_OFFSET_X) {
       text->SetX(a->Int().value_or(0));
       inset += 2 * a->Int().value_or(0);
     }

@@ -23,8 +23,6 @@ PppoeFrame::PppoeFrame(const MacAddress& destination, const MacAddress& source, 
   bytes_[kFrameSessionId + 1] = sessionId[1];
 }
 
-uint16_t PppoeFrame::payloadLength() const { return ReadBe16(bytes_, kFrameLength); }
-
 void PppoeFrame::SetPayloadLength(size_t length) {
   bytes_[kFrameLength] = static_cast<uint8_t>(length >> 8);
   bytes_[kFrameLength + 1] = static_cast<uint8_t>(length);

@@ -65,7 +65,6 @@ class PppoeFrame {
   void AddPayload(std::span<const uint8_t> bytes);
 
   std::span<const uint8_t> bytes() const { return bytes_; }
-  uint16_t payloadLength() const;
 
  private:
   void SetPayloadLength(size_t length);

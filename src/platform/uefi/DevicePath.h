@@ -22,7 +22,25 @@ inline constexpr uint8_t END_DEVICE_PATH_TYPE = 0x7F;
 inline constexpr uint8_t END_ENTIRE_DEVICE_PATH_SUBTYPE = 0xFF;
 inline constexpr uint8_t END_INSTANCE_DEVICE_PATH_SUBTYPE = 0x01;
 
+// BBS nodes begin legacy boot options.
+inline constexpr uint8_t BBS_BBS_DP = 0x01;
+
+inline constexpr uint8_t HW_PCI_DP = 0x01;
+inline constexpr uint8_t HW_PCCARD_DP = 0x02;
+inline constexpr uint8_t HW_VENDOR_DP = 0x04;
+
+inline constexpr uint8_t MSG_ATAPI_DP = 0x01;
+inline constexpr uint8_t MSG_SCSI_DP = 0x02;
+inline constexpr uint8_t MSG_USB_DP = 0x05;
+inline constexpr uint8_t MSG_VENDOR_DP = 0x0A;
+inline constexpr uint8_t MSG_USB_CLASS_DP = 0x0F;
+inline constexpr uint8_t MSG_USB_WWID_DP = 0x10;
+inline constexpr uint8_t MSG_SATA_DP = 0x12;
+inline constexpr uint8_t MSG_NVME_NAMESPACE_DP = 0x17;
+
 inline constexpr uint8_t MEDIA_HARDDRIVE_DP = 0x01;
+inline constexpr uint8_t MEDIA_CDROM_DP = 0x02;
+inline constexpr uint8_t MEDIA_VENDOR_DP = 0x03;
 inline constexpr uint8_t MEDIA_FILEPATH_DP = 0x04;
 inline constexpr uint8_t MEDIA_PIWG_FW_FILE_DP = 0x06;
 inline constexpr uint8_t MEDIA_PIWG_FW_VOL_DP = 0x07;

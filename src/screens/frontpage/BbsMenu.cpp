@@ -193,8 +193,6 @@ bool BuildBbsMenuScreen() {
   return true;
 }
 
-PageNode* BbsMenuRoot() { return gBbs.root; }
-
 void OpenBbsMenu() {
   if (gBbs.root == nullptr) return;
   BuildEntries();

@@ -10,7 +10,6 @@
 namespace screens {
 
 bool BuildBbsMenuScreen();
-PageNode* BbsMenuRoot();
 // Lists the boot-now entries afresh and shows the menu.
 void OpenBbsMenu();
 // Back to the menu, the current screen again (its question was answered Cancel).

@@ -267,8 +267,6 @@ void BuildStartScreens() {
   InstallFrontPageScreens(screens);
 }
 
-PageNode* FrontPageRoot() { return gFront.root; }
-
 void ShowStartScreen(PageNode* page) {
   if (page == nullptr) return;
   NavigationState& nav = Navigation();

@@ -31,7 +31,6 @@ FrontPageOrder ArrangeFrontPageButtons(std::span<const uint16_t> stored);
 bool BuildFrontPage();
 // The front page and the two screens it opens, the Boot page and the BBS menu.
 void BuildStartScreens();
-PageNode* FrontPageRoot();
 // Shows the page and makes it the current screen.
 void ShowFrontPage();
 // Shows one of the start screens again as the current screen.

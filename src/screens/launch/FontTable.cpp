@@ -71,14 +71,6 @@ EFI_STATUS LoadFontResources() {
   return EFI_SUCCESS;
 }
 
-const canvas::Typeface* FindTypeface(const EFI_GUID& file) {
-  for (uint16_t i = 0; i < gFontCount; ++i)
-    if (SameGuid(gFonts[i].file, file)) return gFonts[i].typeface.get();
-  return nullptr;
-}
-
-uint16_t LoadedFontCount() { return gFontCount; }
-
 void FreeFontResources() {
   gui::RegisterFontRows({});
   for (FontRow& row : gFonts) {

@@ -33,9 +33,6 @@ struct FontRow {
 // Reads the files that the volumes carry; a missing or unreadable file is left out, and labels
 // that ask for it fall back to the default typeface. Always SUCCESS.
 EFI_STATUS LoadFontResources();
-// The typeface of a font file, or null when that file was not loaded.
-const canvas::Typeface* FindTypeface(const EFI_GUID& file);
-uint16_t LoadedFontCount();
 // Drops every row (typefaces first, then their bytes).
 void FreeFontResources();
 

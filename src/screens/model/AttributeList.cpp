@@ -150,10 +150,4 @@ void ApplyAttributeTable(PageNode* root, std::span<const LayoutAttributeRow> tab
     ApplyAttributeTable(child, table);
 }
 
-const AttributeEntry* FindAttribute(const AttributeEntry* head, uint32_t attribute) {
-  for (const AttributeEntry* entry = head; entry != nullptr; entry = entry->next)
-    if (entry->attribute == attribute) return entry;
-  return nullptr;
-}
-
 }  // namespace screens

@@ -43,7 +43,4 @@ void BuildAttributeList(AttributeEntry*& head, std::span<const LayoutAttributeRo
 // has no run, keeps its list) and sets its refresh level to 4.
 void ApplyAttributeTable(PageNode* root, std::span<const LayoutAttributeRow> table);
 
-// The first entry of an attribute in a list, or null.
-const AttributeEntry* FindAttribute(const AttributeEntry* head, uint32_t attribute);
-
 }  // namespace screens

@@ -167,6 +167,4 @@ void OpenBootMenuPopup() {
   platform::Trace("lumo: boot menu shown\n");
 }
 
-PageNode* BootMenuPopupRoot() { return gMenu.root; }
-
 }  // namespace screens

@@ -12,7 +12,6 @@ namespace screens {
 // The list, or "The system cannot find any bootable devices." when there is no entry.
 void OpenBootMenuPopup();
 inline void ShowBootMenuPopup() { OpenBootMenuPopup(); }
-PageNode* BootMenuPopupRoot();
 
 // The entry shown at list position `position` when the entries marked (non-zero) in `disabled` are
 // left out; `disabled.size()` when the position names none.

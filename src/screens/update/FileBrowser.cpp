@@ -6,8 +6,6 @@
 #include "screens/widgets/ListRows.h"
 
 namespace screens {
-namespace {}  // namespace
-
 std::vector<std::u16string> FileListRows(const DirectoryListing& listing) {
   std::vector<std::u16string> rows;
   for (uint64_t i = 0; i < listing.Count && i < kMaxListRows && i < listing.Names.size(); ++i) {

@@ -413,8 +413,6 @@ void ShowVentoPage() {
 
 }  // namespace
 
-PageNode* VentoControlRoot() { return gVento->root; }
-
 void BuildVentoControlScreen() {
   VentoPage& page = gVento.Get();
   page.root = BuildScreen({VentoControlRows(), VentoControlStyle(), VentoRowKind});

@@ -25,7 +25,6 @@ void OnVentoControlButtonHover(PageItem* item, void* argument);
 // The page's nodes from its table; and those with a button and a curve graph per fan.
 void BuildVentoControlScreen();
 void BuildVentoPage();
-PageNode* VentoControlRoot();
 
 // The page's callbacks.
 void OnFanSelected(PageItem* item, const uint32_t* value);

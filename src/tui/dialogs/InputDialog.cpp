@@ -11,6 +11,7 @@
 #include "engine/text/TextColourScheme.h"
 #include "engine/text/TextScreen.h"
 #include "forms/ifr/IfrOpcode.h"
+#include "forms/ifr/OpcodeFields.h"
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/uefi/Console.h"
@@ -127,7 +128,7 @@ EFI_STATUS BuildField(InputBox& box, Field& field) {
   field.opcode[0] = forms::ifr::STRING;
   field.opcode[1] = kStringOpcodeLength;
   StoreUint16(&field.opcode[2], in.promptId);
-  field.opcode[14] = in.maximumLength;  // maximum size
+  field.opcode[forms::ifr::kStringMaxOffset] = in.maximumLength;
   EFI_STATUS status = TuiEditPopupCreate(&field.popup);
   if (EFI_ERROR(status)) return status;
   auto& methods = MethodsOf<TUI_EDIT_POPUP_METHODS>(field.popup);

@@ -416,10 +416,6 @@ EFI_STATUS TuiFrameCreate(TUI_OBJECT** object) {
 }
 
 NOTIFY_PAGE_RECORD& GoToPageRecord() { return gGoToPage; }
-NOTIFY_PAGE_RECORD& TabSelectedRecord() { return gTabSelected; }
-NOTIFY_VALUE_RECORD& ValueChangedRecord() { return gValueChanged; }
-NOTIFY_PASSWORD_RECORD& PasswordChangedRecord() { return gPasswordChanged; }
-const CONTROL_CLASS_ROW* ControlClassTable() { return kControlClassTable; }
 
 uint16_t ControlWidthIn(const TUI_FRAME& frame) {
   const int32_t width = int32_t{frame.layout.width} - ControlIndent() - 2;

@@ -87,12 +87,6 @@ struct NOTIFY_PASSWORD_RECORD {
 static_assert(sizeof(NOTIFY_PASSWORD_RECORD) == 40);
 
 NOTIFY_PAGE_RECORD& GoToPageRecord();
-NOTIFY_PAGE_RECORD& TabSelectedRecord();
-NOTIFY_VALUE_RECORD& ValueChangedRecord();
-NOTIFY_PASSWORD_RECORD& PasswordChangedRecord();
-
-// The classes, in table order; a control kind without a row gets no control.
-const CONTROL_CLASS_ROW* ControlClassTable();
 
 // Control-list rows are indented and leave the column right of the frame to the scroll bar.
 uint16_t ControlWidthIn(const TUI_FRAME& frame);

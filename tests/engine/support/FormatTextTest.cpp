@@ -82,6 +82,12 @@ TEST(FormatTextV, KeepsToItsBound) {
   EXPECT_EQ(Bounded(3, &count, u"%8x", 1), u"  ");
 }
 
+TEST(FormatToString, KeepsToItsBoundAndAZeroBoundGivesNothing) {
+  EXPECT_EQ(FormatToString(4, u"%d!", 12345), u"123");
+  EXPECT_EQ(FormatToString(16, u"%s %d", u"Drive", 2), u"Drive 2");
+  EXPECT_EQ(FormatToString(0, u"%d!", 12345), u"");
+}
+
 TEST(FormatText, RefusesANullBufferOrFormat) {
   char16_t buffer[4];
   EXPECT_EQ(FormatText(nullptr, u"x"), -1);

@@ -65,6 +65,20 @@ TEST_F(TextLayoutTest, FitIncludesTheCharacterThatReachesTheLimitAndBreakExclude
   EXPECT_EQ(BreakLineAtWord(u"\U0001F600x", paint_, 1), 2u);
 }
 
+TEST_F(TextLayoutTest, ACutTextEndsInAnEllipsisWithoutTheSpacesBeforeIt) {
+  constexpr std::u16string_view kName = u"P0: QEMU HARDDISK (1024M)";
+  const struct {
+    float width;
+    std::u16string_view shown;
+  } cases[] = {
+      {Width(kName) + 1, kName},
+      {Width(u"P0: QEMU HARD\u2026") + 1, u"P0: QEMU HARD\u2026"},
+      {Width(u"P0: QEMU \u2026") + 1, u"P0: QEMU\u2026"},
+      {1, u"\u2026"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ElideToWidth(kName, paint_, c.width), c.shown) << c.width;
+}
+
 TEST_F(TextLayoutTest, WordsBreakAfterTheirSpaceAndLineFeedsAlwaysEndALine) {
   Layout(u"abc def", TextLayoutMode::kLinesWords, Width(u"abc d") + 1);
   EXPECT_EQ(layout_.LastLine(), 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/KeyMap.h"
+#include "gui/runtime/TextMeasure.h"
 #include "gui/widgets/KeyInputReady.h"
 #include "gui/widgets/OptionMarkup.h"
 #include "gui/widgets/ValueText.h"
@@ -129,6 +130,25 @@ TEST_F(ComboBoxTest, AnEmptyOrFailedTextKeepsTheShownOneAlive) {
   EXPECT_EQ(combo->ValueText().Text(), u"Long value text");
   combo->SetText(ValueOf(uint16_t{7}));  // past the options: unchanged
   EXPECT_EQ(combo->ValueText().Text(), u"Long value text");
+}
+
+// A name wider than the box is cut with an ellipsis on one line; one that fits is shown whole.
+TEST_F(ComboBoxTest, AValueWiderThanTheBoxEndsInAnEllipsis) {
+  CComboBox* combo = Combo({u"P0: QEMU HARDDISK (1024MB)", u"USB"});
+  WriteSheet("combo-box-cut");
+  const CLabel& value = combo->ValueText();
+  const std::u16string_view shown = value.Layout().Text();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), u'\u2026');
+  EXPECT_TRUE(std::u16string_view(u"P0: QEMU HARDDISK (1024MB)")
+                  .starts_with(shown.substr(0, shown.size() - 1)));
+  EXPECT_LE(MeasureTextWidth(shown, value.MakePaint()), value.GetElement()->GetWidth());
+  const int32_t cutHeight = value.GetElement()->GetHeight();
+  combo->SetText(ValueOf(uint16_t{1}));
+  Pass();
+  EXPECT_EQ(value.Layout().Text(), u"USB");
+  // The cut text takes one line, as a short one does: it stays centred in the box.
+  EXPECT_EQ(value.GetElement()->GetHeight(), cutHeight);
 }
 
 TEST_F(ComboBoxTest, NearThePanelsBottomTheListOpensJustAboveTheBox) {

@@ -9,6 +9,7 @@ UPDATE_COUNT_VENDOR = "81C76078-BFDE-4368-9790-570914C01A65"
 FORM_MAIN = 10004
 FORM_BOOT = 10015
 TABS = [10003, FORM_MAIN, 10009, 10010, 10013, FORM_BOOT, 10017, 10018]
+SPARE_DISK = "Spare Disk of the Second SATA Port"
 
 
 def _numbers(data):
@@ -51,7 +52,8 @@ def _three_options(m):
         m.wait_for_trace(r"^lumo: waiting for hot keys$", timeout=120)
     first = m.variable("Boot0001")
     assert first is not None, "the board wrote no Boot0001"
-    m.set_variable("Boot0003", _option("Spare Disk", _device_path(first.data)))
+    # A name too long for the priority box: the box cuts it with an ellipsis.
+    m.set_variable("Boot0003", _option(SPARE_DISK, _device_path(first.data)))
     m.set_variable("BootOrder", struct.pack("<3H", 3, 1, 2))
 
 
@@ -138,5 +140,5 @@ def a_deleted_uefi_option_is_gone_after_the_save_and_reset(run):
     # The board may give the freed number to an option of its own at the next power-on: what
     # must be gone is the deleted option itself.
     names = [v.name for v in m.variables()
-             if v.name.startswith("Boot0") and "Spare Disk".encode("utf-16-le") in v.data]
+             if v.name.startswith("Boot0") and SPARE_DISK.encode("utf-16-le") in v.data]
     assert not names, f"the deleted option is still stored as {names}"

@@ -155,7 +155,7 @@ EFI_STATUS EFIAPI ProbeRoute(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16
   uint8_t data[kProbeStoreSize];
   ReadProbeStore(data);
   UINTN size = sizeof(data);
-  // The block the browser sent: its WIDTH field, as the text gives it.
+  // The WIDTH field of the block the browser sent, read from the config string.
   const char16_t* width = config;
   while (*width != 0 && !(width[0] == u'W' && width[1] == u'I' && width[2] == u'D' &&
                           width[3] == u'T' && width[4] == u'H' && width[5] == u'='))

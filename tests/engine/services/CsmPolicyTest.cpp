@@ -1,6 +1,5 @@
-// The board's platform functions: the CSM state kept consistent with Secure Boot at every save,
-// and the save counter.
-#include "engine/services/PlatformHooks.h"
+// The CSM state kept consistent with Secure Boot at every save.
+#include "engine/services/CsmPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr EFI_GUID kUpdateCount = {
-    0x81C76078, 0xBFDE, 0x4368, {0x97, 0x90, 0x57, 0x09, 0x14, 0xC0, 0x1A, 0x65}};
 constexpr EFI_GUID kValuesSaving = {
     0xF7AE935C, 0xE0CF, 0x42C6, {0xA6, 0x34, 0xE9, 0x2D, 0x73, 0xAE, 0xB1, 0x07}};
 constexpr EFI_GUID kDefaultBootOrder = {
@@ -63,14 +60,6 @@ TEST_F(BoardCache, EverySaveOfAVisitAppliesTheCsmPolicy) {
   ASSERT_EQ(SetVariableValue(kSetupVariable, 422, 1, &disabled), EFI_SUCCESS);
   SignalProtocolEvent(kValuesSaving);
   EXPECT_EQ(Cached(kSetupVariable)[423], 2);
-}
-
-TEST(SaveCounter, EachSaveAddsOne) {
-  fake::FakeFirmware firmware;
-  for (int i = 0; i < 3; ++i) CountSave();
-  const fake::Variable* count = firmware.GetVariable(u"SetUpdateCountVar", kUpdateCount);
-  ASSERT_NE(count, nullptr);
-  EXPECT_EQ(count->data, Bytes({3, 0, 0, 0}));
 }
 
 }  // namespace
