@@ -26,8 +26,6 @@ inline constexpr uint32_t kToolButton = 0xFF3A3D42;
 inline constexpr uint32_t kToolBand = 0xFF2B2C2D;
 inline constexpr uint32_t kToolVeil = 0x46000000;
 
-}
-
 #define TOOL_PLACE(key, x, y, w, h)                                             \
   AttrInt(key, gui::widgets::ATTR_X, x), AttrInt(key, gui::widgets::ATTR_Y, y), \
       AttrInt(key, gui::widgets::ATTR_WIDTH, w), AttrInt(key, gui::widgets::ATTR_HEIGHT, h)

@@ -416,6 +416,7 @@ EFI_STATUS TuiFrameCreate(TUI_OBJECT** object) {
 }
 
 NOTIFY_PAGE_RECORD& GoToPageRecord() { return gGoToPage; }
+NOTIFY_PASSWORD_RECORD& PasswordChangedRecord() { return gPasswordChanged; }
 
 uint16_t ControlWidthIn(const TUI_FRAME& frame) {
   const int32_t width = int32_t{frame.layout.width} - ControlIndent() - 2;

@@ -87,6 +87,7 @@ struct NOTIFY_PASSWORD_RECORD {
 static_assert(sizeof(NOTIFY_PASSWORD_RECORD) == 40);
 
 NOTIFY_PAGE_RECORD& GoToPageRecord();
+NOTIFY_PASSWORD_RECORD& PasswordChangedRecord();
 
 // Control-list rows are indented and leave the column right of the frame to the scroll bar.
 uint16_t ControlWidthIn(const TUI_FRAME& frame);

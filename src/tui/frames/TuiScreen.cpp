@@ -527,6 +527,8 @@ void GoBackFromKeyHelp() {
 
 const TUI_HOT_KEY_ROW* TextHotKeyTable() { return kTextHotKeyTable; }
 
+const TUI_CLICK_AREA_ROW* TextClickAreaTable() { return kTextClickAreaTable; }
+
 void SetTextHotKeyHandlers(const TEXT_HOT_KEY_HANDLERS* handlers) {
   gHotKeyHandlers.Get() = handlers;
 }

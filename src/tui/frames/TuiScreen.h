@@ -97,6 +97,7 @@ void GoBackFromKeyHelp();
 inline constexpr size_t kTextHotKeyCount = 11;
 inline constexpr size_t kTextClickAreaCount = 7;
 const TUI_HOT_KEY_ROW* TextHotKeyTable();
+const TUI_CLICK_AREA_ROW* TextClickAreaTable();
 
 // What the hot keys do is the front end's: until it names its handlers, a hot key takes its
 // key and does nothing.

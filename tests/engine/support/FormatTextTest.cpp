@@ -82,10 +82,10 @@ TEST(FormatTextV, KeepsToItsBound) {
   EXPECT_EQ(Bounded(3, &count, u"%8x", 1), u"  ");
 }
 
-TEST(FormatToString, KeepsToItsBoundAndAZeroBoundGivesNothing) {
-  EXPECT_EQ(FormatToString(4, u"%d!", 12345), u"123");
-  EXPECT_EQ(FormatToString(16, u"%s %d", u"Drive", 2), u"Drive 2");
-  EXPECT_EQ(FormatToString(0, u"%d!", 12345), u"");
+TEST(FormatLine, KeepsToOneScreenLine) {
+  EXPECT_EQ(FormatLine(u"%s %d", u"Drive", 2), u"Drive 2");
+  const std::u16string longText(2 * kFormattedLineCharacters, u'x');
+  EXPECT_EQ(FormatLine(u"%s", longText.c_str()).size(), kFormattedLineCharacters - 1);
 }
 
 TEST(FormatText, RefusesANullBufferOrFormat) {
