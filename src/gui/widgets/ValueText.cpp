@@ -101,7 +101,7 @@ size_t IntegerWidth(uint32_t type) {
 
 bool IsTextType(uint32_t type) {
   return type == VALUE_TYPE_STRING || type == VALUE_TYPE_OPTION || type == VALUE_TYPE_PASSWORD ||
-         type == VALUE_TYPE_STRING_ALT;
+         type == VALUE_TYPE_STRING_ALT || type == VALUE_TYPE_BOARD_VALUE;
 }
 
 size_t IntToDecimalText(int64_t value, std::span<char16_t, DECIMAL_TEXT_CHARS> out) {

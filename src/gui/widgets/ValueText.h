@@ -28,8 +28,9 @@ enum VALUE_TYPE : uint32_t {
   VALUE_TYPE_INT32 = 112,
   VALUE_TYPE_INT64 = 113,
   VALUE_TYPE_PASSWORD = 114,
-  VALUE_TYPE_STRING_ALT = 115,  // shown like a text, never parsed back
-  VALUE_TYPE_TIME_HM = 116,     // EFI_TIME, hour and minute
+  VALUE_TYPE_STRING_ALT = 115,   // shown like a text, never parsed back
+  VALUE_TYPE_TIME_HM = 116,      // EFI_TIME, hour and minute
+  VALUE_TYPE_BOARD_VALUE = 117,  // a value the board read, shown as it stands
 };
 
 // The integer types, their width in bytes and whether they are signed.

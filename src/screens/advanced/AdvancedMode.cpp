@@ -8,6 +8,7 @@
 #include "engine/post/BoardSetupVariables.h"
 #include "engine/support/HiiString.h"
 #include "features/boardinfo/BoardInfo.h"
+#include "features/overclock/DramValues.h"
 #include "forms/cache/ConditionSource.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/conditions/QuestionChecks.h"
@@ -31,6 +32,7 @@
 #include "screens/advanced/HardwareMonitorPanel.h"
 #include "screens/advanced/ModeScreens.h"
 #include "screens/events/ItemEvents.h"
+#include "screens/forms/BoardSubItems.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/forms/DynamicRows.h"
 #include "screens/frontpage/FrontPage.h"
@@ -246,13 +248,6 @@ void DropValueNode(PageNode* value) {
   FreeControlRow(value);
 }
 
-// The row's text: found by its kind, since a submenu row's arrow comes before it.
-PageNode* PromptOfRow(PageNode* row) {
-  for (PageNode* child = row->firstChild; child != nullptr; child = child->nextSibling)
-    if (child->item != nullptr && child->item->kind == ITEM_CONTROL_PROMPT) return child;
-  return nullptr;
-}
-
 // A submenu row leads with the arrow that marks it as the way into a page of its own; the
 // style puts the arrow at the row's right end.
 void PrependSubmenuArrow(PageNode* row, SETUP_CONTROL_RECORD* control) {
@@ -305,6 +300,12 @@ void AppendControlRow(PageNode* list, SETUP_CONTROL_RECORD* control, uint16_t fo
   } else if (value != nullptr) {
     value->item->refreshCountdown = ControlRefreshCountdown(*control, 0);
   }
+  AddBoardSubItems(row, control, formId, features::overclock::IsDramValueItem);
+  ForEachNode(row, [&](PageNode* node) {
+    if (node->item == nullptr || node->item->kind != ITEM_CONTROL_SUBITEM) return;
+    OwnedItem(node->item);
+    node->item->conditionState = view;
+  });
 }
 
 // A row of a dynamic list, styled at once: lists are expanded again on pages already styled.
@@ -500,11 +501,16 @@ void OnPageTick() {
   bool changed = false;
   ForEachNode(nav.currentFormPage, [&](PageNode* node) {
     PageItem* item = node->item;
-    if (item == nullptr || item->kind != ITEM_CONTROL_VALUE || item->refreshCountdown == 0) return;
+    if (item == nullptr || item->refreshCountdown == 0) return;
+    if (item->kind != ITEM_CONTROL_VALUE && item->kind != ITEM_CONTROL_SUBITEM) return;
     if (--item->refreshCountdown != 0) return;
-    const auto* control = item->Source<SETUP_CONTROL_RECORD>();
-    item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
-    if (WaitsForKeyInput(*control)) return;
+    if (item->kind == ITEM_CONTROL_SUBITEM) {
+      item->refreshCountdown = item->refreshInterval;
+    } else {
+      const auto* control = item->Source<SETUP_CONTROL_RECORD>();
+      item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
+      if (WaitsForKeyInput(*control)) return;
+    }
     node->RaiseRefresh(REFRESH_TEXT);
     changed = true;
   });
@@ -606,6 +612,8 @@ void OnFormTablesChanged(const forms::FORM_TABLE_CHANGE& change) {
         return;
       bound->sourceRecord =
           forms::GetControl(static_cast<uint32_t>(address - change.previousControls));
+      if (SubItemData* data = SubItemOf(*bound))
+        data->control = bound->Source<SETUP_CONTROL_RECORD>();
     });
     page = next;
   }

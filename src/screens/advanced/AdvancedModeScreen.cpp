@@ -13,6 +13,7 @@
 #include "gui/widgets/ToggleSwitch.h"
 #include "gui/widgets/ValueText.h"
 #include "screens/advanced/FrameButtons.h"
+#include "screens/forms/BoardSubItems.h"
 #include "screens/forms/ControlRows.h"
 #include "screens/model/ScreenRows.h"
 
@@ -60,6 +61,18 @@ constexpr LayoutRow ButtonRow(ItemCallback activate, int32_t parent, int32_t id,
   AttrInt(key, ATTR_X, x), AttrInt(key, ATTR_Y, y), AttrInt(key, ATTR_WIDTH, width),         \
       AttrInt(key, ATTR_HEIGHT, height), AttrGuid(key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID), \
       AttrInt(key, ATTR_IMAGE_ID, image), AttrEnd(key)
+
+// A prompt narrowed for the board's value boxes beside it: the prompt's look at a width of its
+// own.
+#define NARROW_PROMPT(key, width)                                                           \
+  AttrInt(key, ATTR_X, 12), AttrInt(key, ATTR_WIDTH, width), AttrInt(key, ATTR_HEIGHT, 25), \
+      AttrInt(key, ATTR_FONT_SIZE, 16), AttrColor(key, ATTR_TEXT_COLOR, kText),             \
+      AttrColor(key, ATTR_DISABLED_TEXT_COLOR, kDisabledText), AttrEnd(key)
+// A value box: its picture, and the board's value over it in the value font.
+#define VALUE_BOX(key, width, image)                                                          \
+  AttrInt(key, ATTR_Y, 1), AttrInt(key, ATTR_WIDTH, width), AttrInt(key, ATTR_HEIGHT, 28),    \
+      AttrGuid(key, ATTR_IMAGE_DATA, IMAGE_PACKAGE_GUID), AttrInt(key, ATTR_IMAGE_ID, image), \
+      AttrInt(key, ATTR_FONT_SIZE, 12), AttrEnd(key)
 
 constexpr LayoutRow kRows[] = {
     Row(LAYOUT_TYPE_PAGE_CONTAINER, 0, NODE_ADVANCED_ROOT, KEY_ADVANCED_ROOT),
@@ -317,6 +330,23 @@ constexpr LayoutAttributeRow kFormPageStyle[] = {
     AttrColor(KEY_ONE_OF_PROMPT, ATTR_TEXT_COLOR, kText),
     AttrColor(KEY_ONE_OF_PROMPT, ATTR_DISABLED_TEXT_COLOR, kDisabledText),
     AttrEnd(KEY_ONE_OF_PROMPT),
+    // Beside one to four value boxes, or the one wide box, the prompts give up their room.
+    NARROW_PROMPT(KEY_NARROW_PROMPT_FIRST + 0, 450),
+    NARROW_PROMPT(KEY_NARROW_PROMPT_FIRST + 1, 400),
+    NARROW_PROMPT(KEY_NARROW_PROMPT_FIRST + 2, 350),
+    NARROW_PROMPT(KEY_NARROW_PROMPT_FIRST + 3, 300),
+    NARROW_PROMPT(KEY_NARROW_PROMPT_FIRST + 4, 440),
+    NARROW_PROMPT(KEY_NARROW_ONE_OF_PROMPT_FIRST + 0, 450),
+    NARROW_PROMPT(KEY_NARROW_ONE_OF_PROMPT_FIRST + 1, 400),
+    NARROW_PROMPT(KEY_NARROW_ONE_OF_PROMPT_FIRST + 2, 350),
+    NARROW_PROMPT(KEY_NARROW_ONE_OF_PROMPT_FIRST + 3, 300),
+    NARROW_PROMPT(KEY_NARROW_ONE_OF_PROMPT_FIRST + 4, 440),
+    VALUE_BOX(KEY_VALUE_CELL_FIRST + 0, 50, gui::ART_FRAME_VALUE_CELL_FIRST + 0),
+    VALUE_BOX(KEY_VALUE_CELL_FIRST + 1, 50, gui::ART_FRAME_VALUE_CELL_FIRST + 1),
+    VALUE_BOX(KEY_VALUE_CELL_FIRST + 2, 50, gui::ART_FRAME_VALUE_CELL_FIRST + 2),
+    VALUE_BOX(KEY_VALUE_CELL_FIRST + 3, 50, gui::ART_FRAME_VALUE_CELL_FIRST + 3),
+    VALUE_BOX(KEY_WIDE_VALUE_CELL, 60, gui::ART_FRAME_VOLTAGE_CELL),
+    VALUE_BOX(KEY_VOLTAGE_CELL, 60, gui::ART_FRAME_VOLTAGE_CELL),
     AttrInt(KEY_CHECKBOX_PROMPT, ATTR_X, 12),
     AttrInt(KEY_CHECKBOX_PROMPT, ATTR_WIDTH, 500),
     AttrInt(KEY_CHECKBOX_PROMPT, ATTR_HEIGHT, 25),

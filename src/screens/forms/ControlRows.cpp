@@ -227,6 +227,12 @@ PageNode* CreateControlItemNodes(PageNode* itemList, forms::SETUP_CONTROL_RECORD
                  DATA_KIND_TEXT, KEY_HELP, false);
 }
 
+PageNode* PromptOfRow(PageNode* row) {
+  for (PageNode* child = row->firstChild; child != nullptr; child = child->nextSibling)
+    if (child->item != nullptr && child->item->kind == ITEM_CONTROL_PROMPT) return child;
+  return nullptr;
+}
+
 void FreeControlRow(PageNode* row) {
   if (row == nullptr) return;
   for (PageNode* child = row->firstChild; child != nullptr;) {

@@ -50,6 +50,8 @@ OptionVector* OptionsOf(const PageItem& item);
 // Appends the control's row (its prompt and, unless the control is a submenu or a subtitle, its
 // value) to the item list, and returns the control's help node, which is not linked.
 PageNode* CreateControlItemNodes(PageNode* itemList, forms::SETUP_CONTROL_RECORD* control);
+// The row's prompt node: found by its kind, since other nodes may come before it.
+PageNode* PromptOfRow(PageNode* row);
 // Fills the value node's widget class, value type, data kind, key and event flag by the
 // control's kind; kinds without a value widget leave the node as it is.
 void MapControlToWidget(PageNode* node, const forms::SETUP_CONTROL_RECORD& control);

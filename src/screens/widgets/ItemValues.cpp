@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/support/HiiString.h"
+#include "features/overclock/DramValues.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/conditions/ConditionState.h"
 #include "forms/ifr/IfrOpcode.h"
@@ -14,6 +15,7 @@
 #include "platform/Firmware.h"
 #include "platform/Pool.h"
 #include "platform/Trace.h"
+#include "screens/forms/BoardSubItems.h"
 #include "screens/forms/ControlRows.h"
 
 namespace screens {
@@ -125,6 +127,11 @@ ValueBuffer FormItemText(PageItem& item, const SETUP_CONTROL_RECORD& control) {
       return StringOf(control.hiiHandle, control.help);
     case ITEM_CONTROL_VALUE:
       return ControlValueText(item, control);
+    case ITEM_CONTROL_SUBITEM:
+      if (const SubItemData* data = SubItemOf(item))
+        return ValueBuffer::FromText(
+            features::overclock::GetDramValueText(data->promptId, data->column));
+      return {};
     default:
       return {};
   }

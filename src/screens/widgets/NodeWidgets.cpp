@@ -235,6 +235,7 @@ uint8_t GetItemConditionState(const PageItem* item) {
     case ITEM_CONTROL_HELP:
     case ITEM_CONTROL_VALUE:
     case ITEM_CONTROL_ROW:
+    case ITEM_CONTROL_SUBITEM:
       break;
     default:
       return CONDITION_VIEW_NORMAL;

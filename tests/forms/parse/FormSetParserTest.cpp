@@ -96,7 +96,7 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
 
   // The tuning tab: a ratio under GRAYOUT_IF, its defaults, its store.
   auto tuning = Controls(4);
-  ASSERT_EQ(tuning.size(), 10u);
+  ASSERT_EQ(tuning.size(), 12u);
   SETUP_CONTROL_RECORD& ratio = *tuning[2];
   EXPECT_EQ(ControlKind(ratio), SETUP_CONTROL_KIND::NUMERIC);
   EXPECT_EQ(OpcodeByte(ratio.conditionOpcode), ifr::GRAYOUT_IF);
@@ -109,13 +109,13 @@ TEST_F(FormSetParserTest, BoardFormSetBecomesPagesOfItsForms) {
   // The keys that name it across boots: its question and its prompt.
   EXPECT_EQ(ratio.keyA, ratio.questionId);
   EXPECT_EQ(ratio.keyB, ratio.prompt);
-  EXPECT_NE(tuning[9]->keyB, 0);  // the check: its message
+  EXPECT_NE(tuning[11]->keyB, 0);  // the check: its message
   EXPECT_EQ(GetVariable(ratio.variableIndex)->flags, SETUP_STORE_EFI_VARIABLE);
   EXPECT_EQ(GetVariable(ratio.variableIndex)->varStoreInfo, 70);  // the last question: the name
   EXPECT_EQ(OpcodeByte(tuning[6]->conditionOpcode), ifr::SUPPRESS_IF);
-  EXPECT_EQ(ControlKind(*tuning[9]), SETUP_CONTROL_KIND::INCONSISTENT);
-  EXPECT_EQ(OpcodeByte(tuning[9]->conditionOpcode), ifr::INCONSISTENT_IF);
-  EXPECT_EQ(tuning[9]->ifrOpcode, 0u);
+  EXPECT_EQ(ControlKind(*tuning[11]), SETUP_CONTROL_KIND::INCONSISTENT);
+  EXPECT_EQ(OpcodeByte(tuning[11]->conditionOpcode), ifr::INCONSISTENT_IF);
+  EXPECT_EQ(tuning[11]->ifrOpcode, 0u);
 
   // Advanced: links to its sub-forms, the template row of the other drivers' forms (a link
   // under a condition that compares the count's question), and a check box off by default.

@@ -68,11 +68,11 @@ TEST_F(ValueText, DatesTimesBooleansAndTextsFormat) {
   uint8_t on = 7;
   EXPECT_EQ(FormatValue(ValueBytes(on), VALUE_TYPE_BOOLEAN, 0).Text(), u"1");
   const char16_t text[] = u"Auto";
-  for (uint32_t type :
-       {VALUE_TYPE_STRING, VALUE_TYPE_OPTION, VALUE_TYPE_PASSWORD, VALUE_TYPE_STRING_ALT})
+  for (uint32_t type : {VALUE_TYPE_STRING, VALUE_TYPE_OPTION, VALUE_TYPE_PASSWORD,
+                        VALUE_TYPE_STRING_ALT, VALUE_TYPE_BOARD_VALUE})
     EXPECT_EQ(FormatValue(ValueBytes(text), type, 0).Text(), u"Auto");
   // Unknown types have no text, and a value shorter than its type is no value.
-  EXPECT_FALSE(FormatValue(ValueBytes(on), 117, 0));
+  EXPECT_FALSE(FormatValue(ValueBytes(on), 118, 0));
   EXPECT_FALSE(FormatValue(ValueBytes(on), VALUE_TYPE_UINT16, DISPLAY_UINT_DEC));
   EXPECT_FALSE(FormatValue(ValueBytes(on), VALUE_TYPE_TIME, 0));
 }

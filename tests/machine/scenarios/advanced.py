@@ -132,11 +132,27 @@ def _submenu_row_drawn(shot, y):
             and not _text_in(shot, 560, y - 12, 772, y + 12, _quiet))
 
 
+# The tuning page's voltage row: its box of the voltage read now between prompt and value.
+FORM_TUNER = 10009
+VOLTAGE_BOX = (452, 390, 508, 412)
+VALUE_BOX_GROUND = (0x1E, 0x22, 0x28)
+
+
+def _voltage_box_drawn(shot):
+    sx, sy = shot.width / 1024, shot.height / 768
+    x0, y0, x1, y1 = VOLTAGE_BOX
+    ground = shot.pixel(int((x0 + 3) * sx), int((y0 + 2) * sy)) == VALUE_BOX_GROUND
+    return ground and _text_in(shot, x0 + 6, y0 + 4, x1 - 6, y1 - 4)
+
+
 @scenario(timeout=500)
 def the_advanced_page_opens_the_forms_of_the_machines_drivers(run):
     with run.machine() as m:
         _enter_setup(m)
-        _tab_to(m, FORM_MAIN, FORM_ADVANCED)
+        _tab_to(m, FORM_MAIN, FORM_TUNER)
+        shot = m.screenshot("tuner")
+        assert _voltage_box_drawn(shot), "the voltage row shows no box with the voltage read"
+        _tab_to(m, FORM_TUNER, FORM_ADVANCED)
         shot = m.screenshot("advanced")
         for row in (SECURE_BOOT_ROW, ISCSI_ROW, IPV4_ROW):
             assert _submenu_row_drawn(shot, row), f"the submenu row at {row} is not drawn right"
