@@ -3,6 +3,7 @@
 // out. Dispatched before the engine, which finds both when it enumerates the boot options.
 #include "board/legacy/LegacyBios.h"
 #include "board/legacy/LegacyBootOptions.h"
+#include "engine/post/BoardSetupVariables.h"
 #include "platform/Firmware.h"
 #include "platform/Trace.h"
 #include "platform/runtime/ModuleEntry.h"
@@ -11,8 +12,7 @@ namespace {
 
 constexpr EFI_GUID kSetupGuid = {
     0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
-// Setup's byte of the CSM state in force: 1 enabled, 2 disabled.
-constexpr size_t kCsmStateOffset = 423;
+// The CSM state byte while CSM is in force (2: disabled).
 constexpr uint8_t kCsmEnabled = 1;
 constexpr size_t kSetupSize = 455;
 
@@ -25,7 +25,7 @@ bool CsmInForce() {
   uint8_t setup[kSetupSize] = {};
   size = sizeof setup;
   return !EFI_ERROR(runtime.GetVariable(u"Setup", &kSetupGuid, nullptr, &size, setup)) &&
-         size > kCsmStateOffset && setup[kCsmStateOffset] == kCsmEnabled;
+         size > kSetupCsmState && setup[kSetupCsmState] == kCsmEnabled;
 }
 
 }  // namespace

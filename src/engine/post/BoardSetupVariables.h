@@ -17,6 +17,18 @@ inline constexpr size_t kSetupVariableSize = 455;
 inline constexpr size_t kSetupBootMenuDisabled = 441;
 // Nonzero: the setup-key prompt is drawn under the logo.
 inline constexpr size_t kSetupShowSetupPrompt = 447;
+// 1: the Lumo Mode leaves out its list of storage ports.
+inline constexpr size_t kSetupHideStorageList = 245;
+// The compatibility module's state in force.
+inline constexpr size_t kSetupCsmState = 423;
+// Nonzero: setup opens in the Lumo Mode.
+inline constexpr size_t kSetupStartInLumoMode = 436;
+// The tuning preset (0 to 3).
+inline constexpr size_t kSetupTunerMode = 437;
+// 0: a new Advanced Mode tab slides in.
+inline constexpr size_t kSetupNoPageSlides = 438;
+// Nonzero: the screens leave out the small mark in their top left corner.
+inline constexpr size_t kSetupHideSmallMark = 453;
 
 // The byte at `offset` of a variable, or nothing when the variable cannot be read or is too
 // short to hold it.

@@ -18,7 +18,6 @@ constexpr EFI_GUID kValuesSavingGuid = {
     0xF7AE935C, 0xE0CF, 0x42C6, {0xA6, 0x34, 0xE9, 0x2D, 0x73, 0xAE, 0xB1, 0x07}};
 
 constexpr size_t kCsmChoice = 422;
-constexpr size_t kCsmState = 423;
 constexpr size_t kCsmCompanions = 428;
 constexpr uint8_t kCsmEnabled = 1;
 constexpr uint8_t kCsmDisabled = 2;
@@ -37,7 +36,7 @@ void DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
 }
 
 std::optional<uint8_t> StoredCsmState() {
-  return ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kCsmState);
+  return ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupCsmState);
 }
 
 // Every save, also a second one in the same visit, stores a CSM state that agrees with the
@@ -55,8 +54,8 @@ void EFIAPI OnValuesSaving(EFI_EVENT, void*) {
                               u"SecureBootSetup", &kSecureBootSetupGuid, &secure, &secureSize)) &&
                           secureSize != 0;
   ApplyCsmPolicy(setup, setupSize, haveSecure ? secure[0] : 0, gCsm->forceCsm);
-  if (setupSize > kCsmState && gCsm->stateAtEntry == kCsmDisabled &&
-      setup[kCsmState] == kCsmEnabled) {
+  if (setupSize > kSetupCsmState && gCsm->stateAtEntry == kCsmDisabled &&
+      setup[kSetupCsmState] == kCsmEnabled) {
     DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
     DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
   }
@@ -67,12 +66,12 @@ void EFIAPI OnValuesSaving(EFI_EVENT, void*) {
 void ApplyCsmPolicy(uint8_t* setup, uint64_t setupSize, uint8_t secureBoot, bool forceCsm) {
   if (setup == nullptr || setupSize < kCsmCompanions + sizeof(kAutomaticCompanions)) return;
   if (setup[kCsmChoice] != 0) {
-    setup[kCsmState] = setup[kCsmChoice];
+    setup[kSetupCsmState] = setup[kCsmChoice];
     return;
   }
-  setup[kCsmState] = secureBoot == 1 ? kCsmDisabled : kCsmEnabled;
+  setup[kSetupCsmState] = secureBoot == 1 ? kCsmDisabled : kCsmEnabled;
   std::memcpy(setup + kCsmCompanions, kAutomaticCompanions, sizeof(kAutomaticCompanions));
-  if (forceCsm) setup[kCsmState] = kCsmEnabled;
+  if (forceCsm) setup[kSetupCsmState] = kCsmEnabled;
 }
 
 void WatchCsmPolicy() {

@@ -1,5 +1,6 @@
 #include "features/overclock/TunerMode.h"
 
+#include "engine/post/BoardSetupVariables.h"
 #include "features/board/SetupBuffers.h"
 #include "forms/cache/VariableCache.h"
 #include "platform/PerBinding.h"
@@ -7,8 +8,6 @@
 namespace features::overclock {
 namespace {
 
-constexpr size_t kTunerModeByte = 437;
-constexpr size_t kNoPageSlidesByte = 438;
 constexpr size_t kFlagByte13 = 13;
 constexpr size_t kFlagByte8 = 8;
 constexpr uint8_t kNothingRemembered = 0xFF;
@@ -24,7 +23,7 @@ platform::PerBinding<Flags> gRemembered;
 constexpr Flags kModeFlags[] = {{1, 0}, {0, 0}, {0, 1}};
 
 std::span<uint8_t> SetupBuffer() {
-  return CachedVariableOfSize(u"Setup", kBoardSetupGuid, kNoPageSlidesByte + 1);
+  return CachedVariableOfSize(u"Setup", kBoardSetupGuid, kSetupNoPageSlides + 1);
 }
 
 std::span<uint8_t> OcSettings() {
@@ -36,7 +35,7 @@ std::span<uint8_t> OcSettings() {
 EFI_STATUS GetSetupByte(TunerMode* out) {
   std::span<uint8_t> setup = SetupBuffer();
   if (setup.empty()) return EFI_NOT_FOUND;
-  out->mode = setup[kTunerModeByte];
+  out->mode = setup[kSetupTunerMode];
   out->count = kTunerModeCount;
   return EFI_SUCCESS;
 }
@@ -44,8 +43,8 @@ EFI_STATUS GetSetupByte(TunerMode* out) {
 EFI_STATUS SetSetupByte(uint8_t mode) {
   std::span<uint8_t> setup = SetupBuffer();
   if (setup.empty()) return EFI_NOT_FOUND;
-  if (setup[kTunerModeByte] == mode) return EFI_SUCCESS;
-  setup[kTunerModeByte] = mode;
+  if (setup[kSetupTunerMode] == mode) return EFI_SUCCESS;
+  setup[kSetupTunerMode] = mode;
   ApplyTunerModeToOcSettings();
   forms::gResetNeeded.Get() = true;
   return EFI_SUCCESS;
@@ -55,7 +54,7 @@ void ApplyTunerModeToOcSettings() {
   std::span<uint8_t> setup = SetupBuffer();
   std::span<uint8_t> settings = OcSettings();
   if (setup.empty() || settings.empty()) return;
-  const uint8_t mode = setup[kTunerModeByte];
+  const uint8_t mode = setup[kSetupTunerMode];
   if (mode >= std::size(kModeFlags)) return;
   settings[kFlagByte13] = kModeFlags[mode].byte13;
   settings[kFlagByte8] = kModeFlags[mode].byte8;
@@ -76,12 +75,12 @@ void CheckOcSettingsChanged() {
   if (remembered.byte13 == kNothingRemembered || remembered.byte8 == kNothingRemembered)
     RememberOcSettings();
   const Flags now{settings[kFlagByte13], settings[kFlagByte8]};
-  if (!(now == remembered)) setup[kTunerModeByte] = kTunerModeOther;
+  if (!(now == remembered)) setup[kSetupTunerMode] = kTunerModeOther;
 }
 
 bool IsSetupByte438Clear() {
   std::span<uint8_t> setup = SetupBuffer();
-  return !setup.empty() && setup[kNoPageSlidesByte] == 0;
+  return !setup.empty() && setup[kSetupNoPageSlides] == 0;
 }
 
 }  // namespace features::overclock

@@ -56,10 +56,6 @@ using forms::SETUP_CONTROL_RECORD;
 using forms::SETUP_PAGE_RECORD;
 using namespace gui::widgets;
 
-// Page slides run unless `Setup` byte 438 is set.
-constexpr size_t kSetupNoPageSlides = 438;
-// The small mark of the frame's top left corner is left out when `Setup` byte 453 is set.
-constexpr size_t kSetupNoSmallMark = 453;
 // The forms built with the frame; the others when first shown.
 constexpr uint16_t kEagerForms[] = {10009, 10010, 10003, 10013, 10015, 10017, 10018};
 constexpr char16_t kSeparatorPrompt[] = u":--:";
@@ -523,7 +519,8 @@ std::vector<LayoutRow> FrameRows() {
   std::vector<LayoutRow> rows(table.begin(), table.end());
   rows.push_back({});  // the end of the table
   auto capacity = static_cast<uint32_t>(rows.size());
-  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoSmallMark).value_or(0) != 0)
+  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupHideSmallMark).value_or(0) !=
+      0)
     RemoveLayoutRow(rows.data(), capacity, NODE_SMALL_MARK);
   return rows;
 }

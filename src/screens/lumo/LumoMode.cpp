@@ -57,9 +57,6 @@ namespace boardinfo = features::boardinfo;
 namespace fans = features::fans;
 namespace overclock = features::overclock;
 
-// `Setup` bytes the dashboard reads.
-constexpr size_t kSetupHideStorageList = 245;
-constexpr size_t kSetupStartInLumoMode = 436;
 constexpr uint16_t kHiddenBootOption = 1u << 3;
 constexpr uint16_t kUnusedBootSlot = 0xFFFF;
 // The temperature history: one sample a round of the sensors, the top of the graph at 100
@@ -676,15 +673,13 @@ bool StorageListShown() {
   return setup.size() <= kSetupHideStorageList || setup[kSetupHideStorageList] != 1;
 }
 
-// `Setup` byte that, when set, drops the small mark of the top left corner.
-constexpr size_t kSetupNoSmallMark = 453;
-
 PageNode* BuildScreenTree() {
   std::vector<LayoutRow> rows(LumoModeRows().begin(), LumoModeRows().end());
   if (!StorageListShown())
     std::erase_if(rows, [](const LayoutRow& row) { return row.nodeId == NODE_LUMO_STORAGE_LIST; });
   // The small mark of the top left corner is left out when `Setup` asks so, as in the frame.
-  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupNoSmallMark).value_or(0) != 0)
+  if (ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupHideSmallMark).value_or(0) !=
+      0)
     std::erase_if(rows, [](const LayoutRow& row) { return row.nodeId == NODE_LUMO_SMALL_MARK; });
   rows.push_back({});
   return BuildScreen({rows, LumoModeStyle(), RowKind});

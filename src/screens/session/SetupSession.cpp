@@ -101,7 +101,7 @@ void InstallSessionScreens(SessionScreensFunction build, SessionScreensFunction 
 
 EFI_STATUS StartSetupSession() {
   gHideSmallLogo.Get() =
-      ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupHideSmallLogo).value_or(0);
+      ReadVariableByte(kSetupVariableName, SETUP_VARIABLE_GUID, kSetupHideSmallMark).value_or(0);
   if (!gPrepared.Get()) {
     EFI_STATUS status = PrepareSession();
     if (EFI_ERROR(status)) return status;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/post/BoardSetupVariables.h"
 #include "forms/cache/VariableCache.h"
 #include "forms/records/SetupControlRecord.h"
 #include "forms/records/SetupPageRecord.h"
@@ -15,10 +16,6 @@ namespace screens {
 // The main setup form set; its pages are the ones the front end finds by form id alone.
 inline constexpr EFI_GUID kMainFormSetGuid = {
     0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
-
-// `Setup` bytes the session reads on entry.
-inline constexpr size_t kSetupStartInLumoMode = 436;
-inline constexpr size_t kSetupHideSmallLogo = 453;
 
 // Builds the screens of a session and shows its first one; the front end installs it. False
 // when no screen could be built.

@@ -51,7 +51,6 @@ using namespace strings;
 constexpr uint16_t kScanF2 = 0x0C;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr uint32_t kControlPressed = 0x04 | 0x08;
-constexpr size_t kSetupHideSmallImage = 453;
 constexpr const char16_t* kProfileFilter = u".cmo";
 constexpr const char16_t* kProfileFilterUpper = u".CMO";
 constexpr char kBoardModel[] = "TAMSO K17VQ-E";
@@ -339,9 +338,9 @@ uint8_t HideSmallImage() {
   EFI_GUID guid = SETUP_VARIABLE_GUID;
   if (EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
                                                         nullptr, &size, setup.data())) ||
-      size <= kSetupHideSmallImage)
+      size <= kSetupHideSmallMark)
     return 0;
-  return setup[kSetupHideSmallImage];
+  return setup[kSetupHideSmallMark];
 }
 
 void OnDriveList(PageItem*) { OnOcDriveListItem(PopupPick().index); }

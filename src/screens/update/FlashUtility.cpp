@@ -50,7 +50,6 @@ using namespace gui::widgets;
 
 constexpr size_t kSetupStoredBitlockerNotice = 13;
 constexpr size_t kSetupCachedBitlockerShown = 18;
-constexpr size_t kSetupHideSmallImage = 453;
 constexpr uint32_t kNonVolatileBootService = 3;
 constexpr uint16_t kScanEscape = 0x17;
 constexpr const char16_t* kCapsuleFilter = u".cap";
@@ -305,8 +304,8 @@ void ReadSetupSettings() {
   gUtility.hideSmallImage = 0;
   if (!EFI_ERROR(platform::RuntimeServices().GetVariable(const_cast<char16_t*>(u"Setup"), &guid,
                                                          nullptr, &size, setup.data())) &&
-      size > kSetupHideSmallImage)
-    gUtility.hideSmallImage = setup[kSetupHideSmallImage];
+      size > kSetupHideSmallMark)
+    gUtility.hideSmallImage = setup[kSetupHideSmallMark];
 }
 
 EFI_STATUS ClearEnterLumoUpdate() {
