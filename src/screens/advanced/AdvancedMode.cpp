@@ -19,7 +19,6 @@
 #include "gui/images/ArtworkIds.h"
 #include "gui/runtime/Application.h"
 #include "gui/runtime/UpdateQueue.h"
-#include "gui/widgets/KeyInputReady.h"
 #include "gui/widgets/LayoutTypes.h"
 #include "gui/widgets/PageContainer.h"
 #include "gui/widgets/ValueText.h"
@@ -28,6 +27,7 @@
 #include "platform/Trace.h"
 #include "screens/advanced/AdvancedModeScreen.h"
 #include "screens/advanced/ConfirmDialog.h"
+#include "screens/advanced/ControlTick.h"
 #include "screens/advanced/FrameButtons.h"
 #include "screens/advanced/HardwareMonitorPanel.h"
 #include "screens/advanced/ModeScreens.h"
@@ -475,42 +475,14 @@ void OnRowFocus(PageItem* row, bool gained) {
     platform::TraceHex("lumo: row focused, question ", control->keyA);
 }
 
-// Option lists and texts are not refreshed while the page takes no keys (it slides, or a combo
-// box's list is open): the list would be bound anew under the user's hands. They wait for their
-// next round; the other controls keep their pace.
-bool WaitsForKeyInput(const SETUP_CONTROL_RECORD& control) {
-  switch (forms::ControlKind(control)) {
-    case SETUP_CONTROL_KIND::OPTION_SELECTOR:
-    case SETUP_CONTROL_KIND::ENGINE_OPTION_SELECTOR:
-    case SETUP_CONTROL_KIND::STRING:
-      return gKeyInputReady == 0;
-    default:
-      return false;
-  }
-}
-
 void OnPageTick() {
   NavigationState& nav = Navigation();
   if (nav.shownPage != gAdvanced.root) return;
   OnHardwareMonitorTick(gAdvanced.monitorBody);
-  if (nav.currentFormPage == nullptr) return;
+  if (nav.currentFormRoot == nullptr || nav.currentFormPage == nullptr) return;
   bool changed = false;
-  ForEachNode(nav.currentFormPage, [&](PageNode* node) {
-    PageItem* item = node->item;
-    if (item == nullptr || item->refreshCountdown == 0) return;
-    if (item->kind != ITEM_CONTROL_VALUE && item->kind != ITEM_CONTROL_SUBITEM) return;
-    if (--item->refreshCountdown != 0) return;
-    if (item->kind == ITEM_CONTROL_SUBITEM) {
-      item->refreshCountdown = item->refreshInterval;
-    } else {
-      const auto* control = item->Source<SETUP_CONTROL_RECORD>();
-      item->refreshCountdown = ControlRefreshCountdown(*control, item->refreshInterval);
-      if (WaitsForKeyInput(*control)) return;
-    }
-    node->RaiseRefresh(REFRESH_TEXT);
-    changed = true;
-  });
-  if (changed) RefreshNodeTree(gAdvanced.root);
+  RefreshControlTick(nav.currentFormPage, changed);
+  if (changed) RefreshNodeTree(nav.currentFormRoot);
 }
 
 // The frame's rows; without the small mark of the top left corner when `Setup` asks so.
