@@ -47,7 +47,7 @@ TEST(HardwareMonitorPanel, TheLastCellOfAnOddGroupTakesTheWholeLine) {
 // Sensor 5 (the core voltage) reads; sensor 12 (the memory's capacity) has nothing to say.
 bool Readings(uint32_t sensor, std::u16string& text) {
   if (sensor == 12) return false;
-  text = sensor == 5 ? u"1.250 V" : u"x";
+  text = sensor == 5 ? u"0.980 V" : u"x";
   return true;
 }
 
@@ -62,7 +62,7 @@ TEST(HardwareMonitorPanel, EverySensorIsReadBeforeTheFirstFrame) {
   BuildHardwareMonitorPanel(&body);
   InstallBoardInfoTextSource(nullptr);
   EXPECT_EQ(hii.StringAt(EngineHiiHandle(), "en-US", strings::STR_MONITOR_VALUE_CORE_VOLTAGE),
-            u"1.250 V");
+            u"0.980 V");
   EXPECT_EQ(hii.StringAt(EngineHiiHandle(), "en-US", strings::STR_MONITOR_VALUE_MEM_CAPACITY),
             u"N/A");
   SetEngineHiiHandle(nullptr);
